@@ -1,0 +1,41 @@
+// Named broadcasts between nodes that do not know each other. Main thread only.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Ref;
+
+class NotificationCenter {
+public:
+    using Callback = std::function<void(Ref* object)>;
+
+    static NotificationCenter& instance();
+
+    /// Registers `callback` of `observer` for `name`. The same observer may register for many names.
+    void addObserver(const void* observer, const std::string& name, Callback callback);
+    void removeObserver(const void* observer, const std::string& name);
+    void removeAllObservers(const void* observer);
+    /// Calls every observer of `name` in registration order. Observers added during the post hear
+    /// only later posts; observers removed during the post are not called.
+    void postNotification(const std::string& name, Ref* object = nullptr);
+    size_t observerCount(const std::string& name) const;
+
+private:
+    struct Entry {
+        const void* observer;
+        std::string name;
+        Callback callback;
+        unsigned long id;
+        bool removed;
+    };
+    std::vector<Entry> entries_;
+    unsigned long nextId_ = 1;
+    int posting_ = 0;
+    void compact();
+};
+
+}  // namespace eng

@@ -1,0 +1,54 @@
+// Small helpers shared by the test suites: captured log lines and scratch folders.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+
+namespace testing_support {
+
+/// Captures every log line while alive; restores the previous sink on destruction.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    struct Line {
+        eng::LogLevel level;
+        std::string tag;
+        std::string message;
+    };
+    std::vector<Line> lines() const;
+    /// Lines whose tag or message contains `needle`.
+    size_t count(const std::string& needle) const;
+    size_t countAtLeast(eng::LogLevel level) const;
+    std::string joined() const;
+
+private:
+    struct Shared;
+    Shared* shared_;
+    eng::LogSink previous_;
+};
+
+/// A fresh folder under the system temp dir, removed with its contents on destruction.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    /// Writes `content` to `name` (creating parent folders) and returns the full path.
+    std::string write(const std::string& name, const std::string& content) const;
+
+private:
+    std::string path_;
+};
+
+std::string readFile(const std::string& path);
+
+}  // namespace testing_support
