@@ -1,0 +1,136 @@
+// Owns the stage: the running scene, the frame loop's order, the design resolution and the
+// per-frame services (scheduler, actions, touch and key dispatch).
+//
+// Frame order (stepFrame): queued input events, scheduler (timers, per-frame updates), actions,
+// main-thread tasks (HTTP and peer completions), the queued scene switch, draw, autorelease-pool drain.
+// Scene switches requested at any point are applied at that one place, never inside a touch or update.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/action/ActionManager.h"
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/input/Keypad.h"
+#include "engine/input/TouchDispatcher.h"
+#include "engine/sched/Scheduler.h"
+
+namespace eng {
+
+class Renderer;
+class Scene;
+class TransitionFade;
+
+enum class ResolutionPolicy {
+    ShowAll,  // the whole design area, scaled uniformly, letterboxed
+};
+
+class Director {
+public:
+    static Director& instance();
+    /// False before the first instance() and after destroy(); destructors of nodes check it.
+    static bool exists();
+    /// Ends the stage and drops every service (tests start each case from a clean director).
+    static void destroy();
+
+    Scheduler& scheduler() { return scheduler_; }
+    ActionManager& actionManager() { return actions_; }
+    TouchDispatcher& touchDispatcher() { return touch_; }
+    KeypadDispatcher& keypadDispatcher() { return keypad_; }
+
+    /// The backend frames are drawn with (not owned). Null: frames are not drawn.
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* renderer() const { return renderer_; }
+
+    void setDesignResolutionSize(Size design, ResolutionPolicy policy = ResolutionPolicy::ShowAll);
+    /// The design size in points (640 x 960 for the game).
+    Size getWinSize() const { return design_; }
+    /// The window (or offscreen target) size in pixels.
+    void setFrameSize(Size pixels);
+    Size getFrameSize() const { return frame_; }
+    /// Where the design area sits in the frame, in pixels from the top-left corner.
+    Rect getViewport() const;
+    float getViewportScale() const;
+    /// A frame pixel (top-left origin, y down) as a design point (bottom-left origin, y up).
+    Vec2 convertFrameToDesign(Vec2 pixel) const;
+
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double getAnimationInterval() const { return interval_; }
+
+    /// The first scene. Like every switch it is applied at the end of the next frame.
+    void runWithScene(Scene* scene);
+    /// A cut: the old scene leaves the stage, then the new one enters.
+    void replaceScene(Scene* scene);
+    /// A fade through `color` over `duration`: the old scene fades out and leaves the stage,
+    /// then the new one enters and fades in. Touches are off during the fade.
+    void replaceSceneWithFade(Scene* scene, float duration = 0.2f, Color3B color = Color3B::black());
+    /// The scene on the stage (a transition while a fade runs).
+    Scene* getRunningScene() const { return running_.get(); }
+    /// The scene a queued switch will bring (null when none is queued).
+    Scene* getPendingScene() const { return pending_.scene.get(); }
+    bool isInTransition() const;
+
+    /// Timers and actions stop; drawing, input and main-thread tasks go on.
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+    /// The loop stops ticking: stepFrame runs only queued input and main-thread tasks.
+    void stopAnimation();
+    void startAnimation();
+    bool isAnimating() const { return animating_; }
+
+    /// Queues an input event for the start of the next frame.
+    void queueInput(std::function<void()> event);
+    /// One frame of `dt` seconds.
+    void stepFrame(float dt);
+    /// Draws the running scene once (also used for screenshots).
+    void drawScene();
+    void setClearColor(Color4B color) { clearColor_ = color; }
+
+    uint64_t getTotalFrames() const { return frames_; }
+    double getTotalTime() const { return totalTime_; }
+
+    /// Called by a fade when it is done: the new scene becomes the running one at the end of the frame.
+    void transitionFinished(TransitionFade* transition, Scene* incoming);
+
+private:
+    Director();
+    ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
+    struct PendingSwitch {
+        RefPtr<Scene> scene;
+        bool fade = false;
+        float duration = 0;
+        Color3B color;
+        bool fromTransition = false;  // the fade is handing over to its incoming scene
+    };
+    void applyPendingSwitch();
+    void endStage();
+
+    Scheduler scheduler_;
+    ActionManager actions_;
+    TouchDispatcher touch_;
+    KeypadDispatcher keypad_;
+    Renderer* renderer_ = nullptr;
+    Size design_{640, 960};
+    Size frame_{640, 960};
+    double interval_ = 1.0 / 60;
+    RefPtr<Scene> running_;
+    PendingSwitch pending_;
+    PendingSwitch queuedAfterTransition_;
+    std::vector<std::function<void()>> input_;
+    bool paused_ = false;
+    bool animating_ = true;
+    Color4B clearColor_{0, 0, 0, 255};
+    uint64_t frames_ = 0;
+    double totalTime_ = 0;
+
+    friend struct std::default_delete<Director>;
+};
+
+}  // namespace eng

@@ -1,0 +1,39 @@
+// The fade through a colour between two scenes. The outgoing scene stays on the stage while the
+// colour covers it, leaves the stage at the midpoint, and the incoming one enters and is uncovered.
+#pragma once
+
+#include "engine/scene/Scene.h"
+
+namespace eng {
+
+class LayerColor;
+
+class TransitionFade : public Scene {
+public:
+    TransitionFade(Scene* outgoing, Scene* incoming, float duration, Color3B color);
+    ~TransitionFade() override;
+    const char* className() const override { return "TransitionFade"; }
+
+    void onEnter() override;
+    void update(float dt) override;
+    void visit(Renderer& renderer, const VisitState& state) override;
+
+    Scene* incoming() const { return in_.get(); }
+    Scene* outgoing() const { return out_.get(); }
+    /// The cover's opacity now (0 to 255).
+    uint8_t coverOpacity() const;
+    bool isDone() const { return done_; }
+
+private:
+    void swapScenes();
+
+    RefPtr<Scene> out_;
+    RefPtr<Scene> in_;
+    RefPtr<LayerColor> cover_;
+    float duration_;
+    float elapsed_ = 0;
+    bool swapped_ = false;
+    bool done_ = false;
+};
+
+}  // namespace eng
