@@ -14,6 +14,7 @@ public:
     using Callback = std::function<void(Ref* object)>;
 
     static NotificationCenter& instance();
+    NotificationCenter() = default;
 
     /// Registers `callback` of `observer` for `name`. The same observer may register for many names.
     void addObserver(const void* observer, const std::string& name, Callback callback);
