@@ -4,7 +4,10 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/scene/TransitionFade.h"
 #include "engine/sched/MainThreadQueue.h"
 
@@ -60,6 +63,10 @@ void Director::endStage() {
     }
     AutoreleasePool::instance().drain();
     input_.clear();
+    // Cached textures belong to the renderer of this stage; they must not outlive it.
+    SpriteFrameCache::instance().removeSpriteFrames();
+    LabelBMFont::purgeCachedData();
+    TextureCache::instance().removeAllTextures();
 }
 
 void Director::setDesignResolutionSize(Size design, ResolutionPolicy) { design_ = design; }

@@ -13,6 +13,10 @@ LayerColor* LayerColor::create(Color4B color, float width, float height) {
 LayerColor::LayerColor(Color4B color) {
     setColor(color.rgb());
     setOpacity(color.a);
+    // A colour layer is often a transparent container: its colour and alpha are its own fill, not a tint
+    // for what it holds.
+    setCascadeOpacityEnabled(false);
+    setCascadeColorEnabled(false);
 }
 
 LayerColor::LayerColor(Color4B color, float width, float height) : LayerColor(color) {
