@@ -15,6 +15,11 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         ta.order = nextOrder_++;
         it = targets_.emplace(target, std::move(ta)).first;
         targetOrder_.push_back(target);
+    } else if (std::all_of(it->second.actions.begin(), it->second.actions.end(),
+                           [](const Entry& e) { return e.removed; })) {
+        // Only finished entries wait for compaction (possibly of a node that was at this address before):
+        // the caller's pause state is the one that holds.
+        it->second.paused = paused;
     }
     it->second.actions.push_back({RefPtr<Action>(action), false});
     action->startWithTarget(target);
