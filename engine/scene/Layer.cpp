@@ -58,7 +58,10 @@ void Layer::setTouchMode(TouchMode mode) {
 void Layer::setTouchPriority(int priority) {
     if (touchPriority_ == priority) return;
     touchPriority_ = priority;
-    if (registered_) {
+    if (registered_ && touchMode_ == TouchMode::OneByOne) {
+        // Keeps the touches this layer already claimed.
+        Director::instance().touchDispatcher().setPriority(this, priority);
+    } else if (registered_) {
         unregisterFromTouchDispatcher();
         registerWithTouchDispatcher();
     }

@@ -1,0 +1,106 @@
+// Items of a Menu. A MenuItem is a node with a callback, an enabled flag and a selected look; the menu
+// selects the item under the finger and activates it on release. MenuItemSprite shows a normal, a
+// selected and a disabled node; MenuItemImage makes those from image files or frame names; MenuItemLabel
+// shows a label that grows while selected and greys out while disabled.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/scene/Node.h"
+
+namespace eng {
+
+class SpriteFrame;
+
+class MenuItem : public Node {
+  public:
+    using Callback = std::function<void(Ref* sender)>;
+
+    static MenuItem* create(Callback callback = nullptr);
+    MenuItem();
+    const char* className() const override { return "MenuItem"; }
+
+    void setCallback(Callback callback) { callback_ = std::move(callback); }
+    /// Calls the callback with this item as sender, when enabled.
+    virtual void activate();
+    virtual void selected() { selected_ = true; }
+    virtual void unselected() { selected_ = false; }
+    bool isSelected() const { return selected_; }
+    virtual void setEnabled(bool on) { enabled_ = on; }
+    bool isEnabled() const { return enabled_; }
+    /// The item's rectangle in its parent's space.
+    Rect rect() const { return getBoundingBox(); }
+
+  private:
+    Callback callback_;
+    bool enabled_ = true;
+    bool selected_ = false;
+};
+
+class MenuItemSprite : public MenuItem {
+  public:
+    static MenuItemSprite* create(Node* normal, Node* selected, Callback callback = nullptr);
+    static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled, Callback callback = nullptr);
+    const char* className() const override { return "MenuItemSprite"; }
+
+    /// The item takes the normal node's size.
+    void setNormalImage(Node* image);
+    void setSelectedImage(Node* image);
+    void setDisabledImage(Node* image);
+    Node* getNormalImage() const { return normal_.get(); }
+    Node* getSelectedImage() const { return selectedImage_.get(); }
+    Node* getDisabledImage() const { return disabled_.get(); }
+
+    void selected() override;
+    void unselected() override;
+    void setEnabled(bool on) override;
+
+  private:
+    void replaceImage(RefPtr<Node>& slot, Node* image);
+    /// Shows the image of the current state; a state without one shows the normal image.
+    void updateImagesVisibility();
+
+    RefPtr<Node> normal_, selectedImage_, disabled_;
+};
+
+class MenuItemImage : public MenuItemSprite {
+  public:
+    /// Each name is a cached sprite-frame name or else an image file; empty names make no image.
+    static MenuItemImage* create(const std::string& normal, const std::string& selected,
+                                 Callback callback = nullptr);
+    static MenuItemImage* create(const std::string& normal, const std::string& selected,
+                                 const std::string& disabled, Callback callback = nullptr);
+    const char* className() const override { return "MenuItemImage"; }
+
+    void setNormalSpriteFrame(SpriteFrame* frame);
+    void setSelectedSpriteFrame(SpriteFrame* frame);
+    void setDisabledSpriteFrame(SpriteFrame* frame);
+};
+
+class MenuItemLabel : public MenuItem {
+  public:
+    /// `label` is any node (usually a Label); the item takes its size.
+    static MenuItemLabel* create(Node* label, Callback callback = nullptr);
+    const char* className() const override { return "MenuItemLabel"; }
+
+    void setLabel(Node* label);
+    Node* getLabel() const { return label_.get(); }
+    /// Sets the text when the label is a Label, and resizes the item.
+    void setString(const std::string& text);
+    void setDisabledColor(const Color3B& color) { disabledColor_ = color; }
+    const Color3B& getDisabledColor() const { return disabledColor_; }
+
+    void selected() override;
+    void unselected() override;
+    void setEnabled(bool on) override;
+
+  private:
+    RefPtr<Node> label_;
+    Color3B disabledColor_{126, 126, 126};
+    Color3B colorBeforeDisable_ = Color3B::white();
+    bool zoomed_ = false;
+    float scaleBeforeZoom_ = 1;
+};
+
+}  // namespace eng
