@@ -1,0 +1,132 @@
+#include "platform/desktop/Host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/sdl/SdlAudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/Language.h"
+#include "engine/net/HttpClient.h"
+#include "engine/render/sdl/SdlRenderer.h"
+#include "engine/scene/Director.h"
+#include "platform/desktop/Gallery.h"
+#include "platform/desktop/InputMapper.h"
+
+namespace host {
+namespace {
+
+constexpr const char* kTag = "Host";
+constexpr double kFrameInterval = 1.0 / 60;
+constexpr double kMaxFrameTime = 0.1;
+
+}  // namespace
+
+bool displayAvailable() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+Host::Host(HostOptions options) : options_(std::move(options)) {}
+
+Host::~Host() { tearDown(); }
+
+bool Host::setUp() {
+    if (options_.seed) eng::random::setFixedSeed(*options_.seed);
+    if (!options_.language.empty()) eng::setLanguageOverride(options_.language);
+
+    eng::FileUtils& files = eng::FileUtils::instance();
+    std::vector<std::string> roots = options_.resourceDirs;
+    for (const char* dir : {BC_SOURCE_RESOURCES_DIR, BC_GENERATED_RESOURCES_DIR}) roots.push_back(dir);
+    files.setSearchPaths(roots);
+    std::string dataDir = options_.dataDir.empty() ? eng::FileUtils::defaultWritablePath() : options_.dataDir;
+    if (!files.setWritablePath(dataDir)) return false;
+
+    headless_ = options_.headless || !displayAvailable();
+    renderer_ = std::make_unique<eng::SdlRenderer>();
+    eng::Size windowSize(float(options_.windowWidth), float(options_.windowHeight));
+    if (!headless_ && !renderer_->createWindow("bubbleclimb", windowSize)) {
+        ENG_LOGW(kTag, "no window could be opened; running headless");
+        headless_ = true;
+    }
+    if (headless_ && !renderer_->createHeadless(windowSize)) {
+        ENG_LOGE(kTag, "the offscreen renderer could not be created");
+        return false;
+    }
+
+    if (headless_) {
+        ENG_LOGI(kTag, "headless: frames are drawn offscreen and sound is off");
+    } else {
+        eng::AudioEngine::setInstance(eng::createDeviceAudioEngine());
+    }
+
+    eng::Director& director = eng::Director::instance();
+    director.setDesignResolutionSize(eng::Size(640, 960), eng::ResolutionPolicy::ShowAll);
+    director.setFrameSize(renderer_->pixelSize());
+    director.setAnimationInterval(kFrameInterval);
+    director.setRenderer(renderer_.get());
+    director.runWithScene(createGalleryScene());
+    return true;
+}
+
+void Host::loop() {
+    eng::Director& director = eng::Director::instance();
+    InputMapper input(*renderer_);
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    bool running = true;
+    for (int frame = 0; running && (options_.frames == 0 || frame < options_.frames); ++frame) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (!input.handle(event)) running = false;
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+                renderer_->updateOutputSize())
+                director.setFrameSize(renderer_->pixelSize());
+        }
+        double dt = kFrameInterval;
+        if (!headless_) {
+            Clock::time_point now = Clock::now();
+            dt = std::min(kMaxFrameTime, std::chrono::duration<double>(now - last).count());
+            last = now;
+        }
+        director.stepFrame(static_cast<float>(dt));
+        if (!headless_) {
+            // Keep to the frame interval when the display does not pace us.
+            Clock::time_point next = last + std::chrono::duration_cast<Clock::duration>(
+                                                std::chrono::duration<double>(director.getAnimationInterval()));
+            std::this_thread::sleep_until(next);
+        }
+    }
+    if (!options_.screenshot.empty()) {
+        if (renderer_->saveScreenshot(options_.screenshot)) {
+            ENG_LOGI(kTag, "screenshot written to %s", options_.screenshot.c_str());
+        }
+    }
+}
+
+void Host::tearDown() {
+    if (!renderer_) return;
+    eng::HttpClient::instance().shutdown();
+    eng::Director::destroy();  // also empties the texture caches, which belong to the renderer
+    eng::AudioEngine::setInstance(nullptr);
+    renderer_.reset();
+}
+
+int Host::run() {
+    if (!setUp()) {
+        tearDown();
+        return 1;
+    }
+    loop();
+    tearDown();
+    return 0;
+}
+
+}  // namespace host

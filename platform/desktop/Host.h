@@ -1,0 +1,36 @@
+// The desktop host: sets up files, language, randomness, the renderer and audio, puts the first scene
+// on the stage and runs the frame loop (real, clamped frame times in a window; exactly 1/60 s headless).
+#pragma once
+
+#include <memory>
+
+#include "platform/desktop/HostOptions.h"
+
+namespace eng {
+class SdlRenderer;
+}
+
+namespace host {
+
+class Host {
+public:
+    explicit Host(HostOptions options);
+    ~Host();
+
+    /// Runs until the window closes or the frame count is reached. Answers the process exit code.
+    int run();
+
+private:
+    bool setUp();
+    void loop();
+    void tearDown();
+
+    HostOptions options_;
+    std::unique_ptr<eng::SdlRenderer> renderer_;
+    bool headless_ = false;
+};
+
+/// True when a window can be shown (an X11 or Wayland display is set).
+bool displayAvailable();
+
+}  // namespace host

@@ -1,0 +1,33 @@
+#include "platform/desktop/HostOptions.h"
+
+#include <CLI/CLI.hpp>
+
+namespace host {
+
+ParseResult parseHostOptions(int argc, char** argv) {
+    ParseResult result;
+    HostOptions& o = result.options;
+    CLI::App app{"bubbleclimb: the timed, floor-climbing bubble shooter (desktop host)"};
+    app.add_flag("--headless", o.headless, "Render offscreen without a window (automatic when there is no display)");
+    app.add_option("--frames", o.frames, "Stop after N frames (headless runs step exactly 1/60 s per frame)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file");
+    app.add_option("--data-dir", o.dataDir, "Folder for the player's local data");
+    app.add_option("--lang", o.language, "Language code that overrides the system language (en, ko)");
+    uint32_t seed = 0;
+    CLI::Option* seedOption = app.add_option("--seed", seed, "Fix the random generators so a run repeats exactly");
+    app.add_flag("--gallery", o.gallery, "Show the engine gallery (a visual check of the renderer)");
+    app.add_option("--resources", o.resourceDirs, "Extra resource folder, searched first (repeatable)");
+    app.add_option("--window-width", o.windowWidth, "Initial window width in pixels")->check(CLI::Range(64, 8192));
+    app.add_option("--window-height", o.windowHeight, "Initial window height in pixels")->check(CLI::Range(64, 8192));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        result.exitCode = app.exit(e);
+        return result;
+    }
+    if (seedOption->count() > 0) o.seed = seed;
+    return result;
+}
+
+}  // namespace host

@@ -1,0 +1,31 @@
+// The desktop host's command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct HostOptions {
+    bool headless = false;          // render offscreen; forced when there is no display
+    int frames = 0;                 // stop after this many frames (0: run until the window closes)
+    std::string screenshot;         // write the last frame as a PNG here
+    std::string dataDir;            // the data folder (user defaults, peer files); default: XDG data home
+    std::string language;           // overrides the system language ("ko", "en")
+    std::optional<uint32_t> seed;   // fixes the random generators so a headless run repeats
+    bool gallery = false;           // show the engine gallery instead of the game
+    std::vector<std::string> resourceDirs;  // extra resource roots, searched before the built-in ones
+    int windowWidth = 640;
+    int windowHeight = 960;
+};
+
+/// Parses argv. Answers the options, or an exit code when the program should stop (help, bad flags).
+struct ParseResult {
+    HostOptions options;
+    std::optional<int> exitCode;
+};
+ParseResult parseHostOptions(int argc, char** argv);
+
+}  // namespace host
