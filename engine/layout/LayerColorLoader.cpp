@@ -1,0 +1,25 @@
+#include "engine/layout/LayerColorLoader.h"
+
+#include "engine/layout/LayoutValues.h"
+#include "engine/layout/ReadContext.h"
+#include "engine/scene/LayerColor.h"
+
+namespace eng {
+
+Node* LayerColorLoader::createNode(const Value&, ReadContext&) {
+    return LayerColor::create();
+}
+
+bool LayerColorLoader::onHandleProperty(Node* node, const std::string& name, const Value& value,
+                                        ReadContext& ctx) {
+    if (name == "color" && value.isArray() && value.size() == 4) {
+        Color4B c;
+        if (!layout_values::readColor4(value, c)) return ctx.badValue(name, "[r, g, b] or [r, g, b, a]");
+        node->setColor(c.rgb());
+        node->setOpacity(c.a);
+        return true;
+    }
+    return LayerLoader::onHandleProperty(node, name, value, ctx);
+}
+
+}  // namespace eng

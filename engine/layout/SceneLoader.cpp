@@ -1,0 +1,11 @@
+#include "engine/layout/SceneLoader.h"
+
+#include "engine/scene/Scene.h"
+
+namespace eng {
+
+Node* SceneLoader::createNode(const Value&, ReadContext&) {
+    return Scene::create();
+}
+
+}  // namespace eng

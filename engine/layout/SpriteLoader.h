@@ -1,0 +1,15 @@
+// "Sprite": "frame" (a sprite-frame name; a missing one shows the placeholder), "flipX", "flipY".
+#pragma once
+
+#include "engine/layout/NodeLoader.h"
+
+namespace eng {
+
+class SpriteLoader : public NodeLoader {
+  public:
+    Node* createNode(const Value& description, ReadContext& ctx) override;
+    bool onHandleProperty(Node* node, const std::string& name, const Value& value, ReadContext& ctx) override;
+    int propertyRank(const std::string& name) const override;
+};
+
+}  // namespace eng
