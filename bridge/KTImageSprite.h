@@ -1,0 +1,42 @@
+// A node that shows a picture downloaded from a URL (a friend's profile picture): once the picture is
+// there it fills the parent's content size; when it cannot be had, the "friendship_q.png" frame shows.
+#pragma once
+
+#include <string>
+
+#include "bridge/KTImageDownloadInfo.h"
+#include "engine/scene/Node.h"
+
+class KTImageSprite : public eng::Node {
+public:
+    static constexpr const char* kPlaceholderFrame = "friendship_q.png";
+
+    static KTImageSprite* create();
+    /// When `parent` is not null: a new sprite added to it, loading `url`. Null otherwise.
+    static KTImageSprite* createWithKTInfo(eng::Node* parent, const std::string& url);
+    /// The square profile picture of `userId`: the picture base address, the id, "/picture?type=square".
+    static std::string photoUrl(const std::string& userId);
+    /// Where profile pictures come from (the Graph API at start; the desktop sandbox points elsewhere).
+    static void setPhotoBaseUrl(const std::string& base);
+    static const std::string& photoBaseUrl();
+
+    KTImageSprite() = default;
+    ~KTImageSprite() override;
+    const char* className() const override { return "KTImageSprite"; }
+
+    /// Queues the picture at `url`; an empty URL shows the placeholder at once.
+    void setUrl(const std::string& url);
+    /// The outcome for `url` (null for none).
+    void onKTImgDownloadCompleted(const char* url, bool ok);
+    bool isQueued() const { return queued_; }
+
+    void onExit() override;
+
+private:
+    /// The picture file as a sprite; null when it cannot be loaded.
+    eng::Node* loadPicture(const std::string& path) const;
+    void leaveQueue();
+
+    KTImageDownloadInfo info_;
+    bool queued_ = false;
+};

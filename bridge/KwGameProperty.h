@@ -1,0 +1,44 @@
+// The platform's persistent key/value store. Values survive restarts; a getter answers the stored value
+// of its type, or its default when the key was never set. When the peer cannot be reached the getters
+// answer fixed failure values, not their defaults: false, "", -1 and -1.0.
+#pragma once
+
+#include <string>
+
+class KwGameProperty {
+public:
+    static KwGameProperty* sharedInstance();
+    virtual ~KwGameProperty() = default;
+
+    /// The key prefix (empty at start). The getters and setters do not apply it.
+    void setPrivateKey(const std::string& prefix) { privateKey_ = prefix; }
+    std::string applyPrivateKey(const std::string& name) const { return privateKey_ + name; }
+
+    void setBool(const std::string& key, bool value);
+    void setString(const std::string& key, const std::string& value);
+    void setInt(const std::string& key, int value);
+    void setDouble(const std::string& key, double value);
+    bool getBool(const std::string& key, bool def);
+    std::string getString(const std::string& key, const std::string& def);
+    int getInt(const std::string& key, int def);
+    double getDouble(const std::string& key, double def);
+
+    static constexpr int kIntFailure = -1;
+    static constexpr double kDoubleFailure = -1.0;
+
+private:
+    KwGameProperty() = default;
+    std::string privateKey_;
+};
+
+// C-linkage operations; string results are fresh malloc'd copies that the caller frees with free().
+extern "C" {
+void KwGPSetBool(const char* key, bool value);
+void KwGPSetString(const char* key, const char* value);
+void KwGPSetInt(const char* key, int value);
+void KwGPSetDouble(const char* key, double value);
+bool KwGPGetBool(const char* key, bool def);
+char* KwGPGetString(const char* key, const char* def);
+int KwGPGetInt(const char* key, int def);
+double KwGPGetDouble(const char* key, double def);
+}

@@ -1,0 +1,77 @@
+#include "bridge/PeerCall.h"
+
+#include "engine/base/Log.h"
+
+namespace bridge {
+
+PeerCall::PeerCall(const char* tag, const char* className, const char* method, const char* signature)
+    : tag_(tag), methodName_(method) {
+    env_ = currentEnv(tag);
+    if (!env_) return;
+    std::string path = peerClassPath(className);
+    class_ = env_->FindClass(path.c_str());
+    if (!class_) {
+        env_->ExceptionClear();  // NoClassDefFoundError: the log line below says it all
+        ENG_LOGD(tag, "Failed to find class of %s", path.c_str());
+        return;
+    }
+    method_ = env_->GetStaticMethodID(class_, method, signature);
+    if (!method_) {
+        env_->ExceptionClear();  // NoSuchMethodError
+        ENG_LOGD(tag, "Failed to find static method id of %s", method);
+    }
+}
+
+PeerCall::~PeerCall() {
+    if (!env_) return;
+    for (jobject local : locals_) env_->DeleteLocalRef(local);
+    if (class_) env_->DeleteLocalRef(class_);
+}
+
+jvalue PeerCall::arg(const std::string& text) {
+    jvalue v;
+    v.l = nullptr;
+    if (!argumentsMade_) return v;
+    jstring s = newJavaString(env_, text);
+    if (!s) {
+        argumentsMade_ = false;
+        return v;
+    }
+    locals_.push_back(s);
+    v.l = s;
+    return v;
+}
+
+jvalue PeerCall::arg(bool value) {
+    jvalue v;
+    v.z = value ? JNI_TRUE : JNI_FALSE;
+    return v;
+}
+
+jvalue PeerCall::arg(int32_t value) {
+    jvalue v;
+    v.i = value;
+    return v;
+}
+
+jvalue PeerCall::arg(double value) {
+    jvalue v;
+    v.d = value;
+    return v;
+}
+
+jvalue PeerCall::arg(uint64_t value) {
+    jvalue v;
+    v.j = static_cast<jlong>(value);
+    return v;
+}
+
+bool PeerCall::finish() { return !clearPendingException(env_, tag_, methodName_); }
+
+std::string PeerCall::text(jobject result) {
+    if (!result) return "";
+    locals_.push_back(result);
+    return toStdString(env_, static_cast<jstring>(result));
+}
+
+}  // namespace bridge
