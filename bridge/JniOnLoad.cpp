@@ -1,8 +1,9 @@
 // The library's entry points for the VM. JNI_OnLoad is what System.loadLibrary calls on Android (and the
-// desktop host calls it right after creating the VM): it keeps the VM and registers every peer's native
-// methods. JNI_OnLoad_bubbleclimb is what the JDK calls when System.loadLibrary("bubbleclimb") finds the
-// library linked into the executable: it keeps the VM only, and the VM then links the native methods by
-// their exported names.
+// desktop host calls it right after creating the VM): it keeps the VM for every later bridge call,
+// registers every peer's native methods and answers JNI 1.4, the version the bridge asks threads for.
+// JNI_OnLoad_bubbleclimb is what the JDK calls when System.loadLibrary("bubbleclimb") finds the library
+// linked into the executable: it keeps the VM only, and the VM then links the native methods by their
+// exported names.
 #include <jni.h>
 
 #include <string>
@@ -43,11 +44,16 @@ size_t registerPeerNatives(JNIEnv* env) {
 BRIDGE_JNI_EXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     bridge::setJavaVM(vm);
     JNIEnv* env = bridge::currentEnv("JNI_OnLoad");
-    if (env) bridge::registerPeerNatives(env);
-    return JNI_VERSION_1_6;
+    if (env) {
+        size_t registered = bridge::registerPeerNatives(env);
+        ENG_LOGD("JNI_OnLoad", "Java VM handed over; %zu native methods registered", registered);
+    }
+    return bridge::kJniVersion;
 }
 
-BRIDGE_JNI_EXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) { bridge::setJavaVM(nullptr); }
+BRIDGE_JNI_EXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
+    bridge::setJavaVM(nullptr);
+}
 
 // A built-in library must answer at least JNI 1.8.
 BRIDGE_JNI_EXPORT jint JNICALL JNI_OnLoad_bubbleclimb(JavaVM* vm, void*) {
@@ -55,4 +61,6 @@ BRIDGE_JNI_EXPORT jint JNICALL JNI_OnLoad_bubbleclimb(JavaVM* vm, void*) {
     return JNI_VERSION_1_8;
 }
 
-BRIDGE_JNI_EXPORT void JNICALL JNI_OnUnload_bubbleclimb(JavaVM*, void*) { bridge::setJavaVM(nullptr); }
+BRIDGE_JNI_EXPORT void JNICALL JNI_OnUnload_bubbleclimb(JavaVM*, void*) {
+    bridge::setJavaVM(nullptr);
+}

@@ -3,6 +3,7 @@
 #include "bridge/BridgeSettings.h"
 #include "bridge/KTImageDownloader.h"
 #include "bridge/KwGameContentProxy.h"
+#include "bridge/PeerTexts.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
@@ -17,7 +18,9 @@ std::string& photoBase() {
 
 }  // namespace
 
-KTImageSprite* KTImageSprite::create() { return eng::autoreleased(new KTImageSprite()); }
+KTImageSprite* KTImageSprite::create() {
+    return eng::autoreleased(new KTImageSprite());
+}
 
 KTImageSprite* KTImageSprite::createWithKTInfo(eng::Node* parent, const std::string& url) {
     if (!parent) return nullptr;
@@ -31,11 +34,17 @@ std::string KTImageSprite::photoUrl(const std::string& userId) {
     return photoBase() + userId + "/picture?type=square";
 }
 
-void KTImageSprite::setPhotoBaseUrl(const std::string& base) { photoBase() = base; }
+void KTImageSprite::setPhotoBaseUrl(const std::string& base) {
+    photoBase() = base;
+}
 
-const std::string& KTImageSprite::photoBaseUrl() { return photoBase(); }
+const std::string& KTImageSprite::photoBaseUrl() {
+    return photoBase();
+}
 
-KTImageSprite::~KTImageSprite() { leaveQueue(); }
+KTImageSprite::~KTImageSprite() {
+    leaveQueue();
+}
 
 void KTImageSprite::setUrl(const std::string& url) {
     leaveQueue();
@@ -55,7 +64,10 @@ void KTImageSprite::onKTImgDownloadCompleted(const char* url, bool ok) {
     eng::Node* parent = getParent();
     if (!parent) return;
     std::string path;
-    if (ok && url && url[0]) path = KwGameContentProxy::sharedInstance()->getFilePathFromUrl(url);
+    if (ok && url && url[0]) {
+        path =
+            bridge::checkedDownloadedFilePath(KwGameContentProxy::sharedInstance()->getFilePathFromUrl(url));
+    }
     eng::Node* picture = path.empty() ? nullptr : loadPicture(path);
     if (picture) {
         const eng::Size& box = parent->getContentSize();

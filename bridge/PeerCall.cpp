@@ -8,6 +8,8 @@ PeerCall::PeerCall(const char* tag, const char* className, const char* method, c
     : tag_(tag), methodName_(method) {
     env_ = currentEnv(tag);
     if (!env_) return;
+    // An exception left by someone else's call would make the lookups below fail or misreport.
+    clearPendingException(env_, tag, "an earlier call");
     std::string path = peerClassPath(className);
     class_ = env_->FindClass(path.c_str());
     if (!class_) {
@@ -66,7 +68,9 @@ jvalue PeerCall::arg(uint64_t value) {
     return v;
 }
 
-bool PeerCall::finish() { return !clearPendingException(env_, tag_, methodName_); }
+bool PeerCall::finish() {
+    return !clearPendingException(env_, tag_, methodName_);
+}
 
 std::string PeerCall::text(jobject result) {
     if (!result) return "";

@@ -208,7 +208,8 @@ public final class KwGamePatcher {
             if (!Files.isRegularFile(to)) return true;
             FileTime a = Files.getLastModifiedTime(from);
             FileTime b = Files.getLastModifiedTime(to);
-            return a.compareTo(b) > 0 || Files.size(from) != Files.size(to);
+            // Milliseconds: a copy keeps the time only to the precision the file system and JDK give it.
+            return a.toMillis() > b.toMillis() || Files.size(from) != Files.size(to);
         } catch (IOException e) {
             return true;
         }

@@ -52,9 +52,11 @@ final class PeerConfig {
         Path base = root.toAbsolutePath().normalize();
         Path target = base.resolve(name).normalize();
         if (!target.startsWith(base) || target.equals(base)) return null;
+        // A root that does not exist yet holds no links that could lead out of it.
+        if (!Files.exists(base)) return target;
         try {
             // Follow the links that exist along the way: the nearest existing ancestor must stay inside.
-            Path realBase = Files.exists(base) ? base.toRealPath() : base;
+            Path realBase = base.toRealPath();
             Path existing = target;
             while (existing != null && !Files.exists(existing)) existing = existing.getParent();
             if (existing != null && !existing.toRealPath().startsWith(realBase)) return null;
