@@ -6,7 +6,13 @@
 
 namespace eng {
 
-Node* LayerColorLoader::createNode(const Value&, ReadContext&) {
+Node* LayerColorLoader::createNode(const Value& description, ReadContext&) {
+    // A layer given an [r, g, b] colour and no opacity is meant to be seen: it starts opaque. Without a
+    // colour it stays the transparent layer it is by default.
+    const Value& color = description["color"];
+    if (color.isArray() && color.size() == 3 && !description.has("opacity")) {
+        return LayerColor::create(Color4B(0, 0, 0, 255));
+    }
     return LayerColor::create();
 }
 

@@ -277,6 +277,10 @@ TEST_F(LayoutReaderTest, AppliesCommonAndClassKeys) {
     EXPECT_EQ(color->getColor(), Color3B(1, 2, 3));
     EXPECT_EQ(color->getOpacity(), 64);
     EXPECT_EQ(color->getContentSize(), Size(30, 40));
+    // An [r, g, b] colour makes an opaque layer; no colour leaves it transparent.
+    EXPECT_EQ(child("mOpaque")->getOpacity(), 255);
+    EXPECT_EQ(child("mOpaque")->getColor(), Color3B(4, 5, 6));
+    EXPECT_EQ(child("mClear")->getOpacity(), 0);
 
     EXPECT_EQ(root->getChildren().front(), child("mBack"));  // z -1 goes first
     EXPECT_EQ(root->getChildren().back(), child("mFront"));
