@@ -139,19 +139,41 @@ void addButton(Node* root) {
     Label* title = Label::create("Press", kFont, 30);
     ControlButton* button = ControlButton::create(title, background);
     button->setPreferredSize(Size(240, 90));
-    button->setPosition(Vec2(320, 170));
+    button->setPosition(Vec2(320, 195));
     root->addChild(button);
-    Label* counter = caption(root, "clicks: 0", Vec2(460, 170));
+    Label* counter = caption(root, "clicks: 0", Vec2(460, 195));
     auto clicks = std::make_shared<int>(0);
     button->addTargetWithActionForControlEvents(
         [counter, clicks](Ref*, unsigned) { counter->setString("clicks: " + std::to_string(++*clicks)); },
         ControlButton::TouchUpInside);
 
     Sprite* bouncing = Sprite::createWithSpriteFrameName("bubble_yellow.png");
-    bouncing->setPosition(Vec2(80, 60));
-    bouncing->runAction(RepeatForever::create(Sequence::create(
-        {EaseSineOut::create(MoveBy::create(0.5f, Vec2(480, 0))), EaseSineOut::create(MoveBy::create(0.5f, Vec2(-480, 0)))})));
+    bouncing->setScale(0.5f);
+    bouncing->setPosition(Vec2(80, 22));
+    bouncing->runAction(
+        RepeatForever::create(Sequence::create({EaseSineOut::create(MoveBy::create(0.5f, Vec2(480, 0))),
+                                                EaseSineOut::create(MoveBy::create(0.5f, Vec2(-480, 0)))})));
     root->addChild(bouncing);
+}
+
+/// A strip of generated game art from several sheets, scaled down to fit one row.
+void addArt(Node* root) {
+    caption(root, "generated art", Vec2(24, 128));
+    struct Item {
+        const char* frame;
+        float scale;
+    };
+    const Item items[] = {{"mon_01_01.png", 0.38f},  {"mon_37_03.png", 0.38f}, {"char_01_stay.png", 0.45f},
+                          {"creature_13.png", 0.6f}, {"fruit_07.png", 0.7f},   {"mtype_S.png", 0.9f},
+                          {"icon_jewel.png", 1.0f},  {"gold.png", 1.0f},       {"text_ok.png", 0.9f}};
+    float x = 50;
+    for (const Item& item : items) {
+        Sprite* s = Sprite::createWithSpriteFrameName(item.frame);
+        s->setScale(item.scale);
+        s->setPosition(Vec2(x, 70));
+        root->addChild(s);
+        x += 68;
+    }
 }
 
 }  // namespace
@@ -160,6 +182,10 @@ Scene* createGalleryScene() {
     SpriteFrameCache& frames = SpriteFrameCache::instance();
     frames.addSpriteFramesWithFile("game/bubbles.plist");
     frames.addSpriteFramesWithFile("ui/common/common.plist");
+    for (const char* sheet :
+         {"char/mon_BC_01_all_default.plist", "char/mon_BC_02_all_default.plist", "char/characters.plist",
+          "char/creatures.plist", "fruit/fruits.plist", "resen/lang_popupbutton_text_default.plist"})
+        frames.addSpriteFramesWithFile(sheet);
 
     Scene* scene = Scene::create();
     LayerColor* background = LayerColor::create(Color4B(34, 28, 54, 255));
@@ -172,6 +198,7 @@ Scene* createGalleryScene() {
     addClipping(scene);
     addTexts(scene);
     addButton(scene);
+    addArt(scene);
     return scene;
 }
 

@@ -1,0 +1,62 @@
+// Picture recipes: each draws one picture of a given size from its manifest parameters.
+#pragma once
+
+#include <cairo.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/artgen/Manifest.h"
+#include "tools/artgen/RecipeParams.h"
+
+namespace artgen {
+
+struct RecipeContext {
+    cairo_font_face_t* font = nullptr;  // the game font
+};
+
+using DrawFn = void (*)(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+/// Natural size of a picture whose manifest entry gives none; null for recipes that need a size.
+using SizeFn = void (*)(const RecipeParams& p, const RecipeContext& ctx, int& w, int& h);
+
+struct Recipe {
+    const char* name;
+    DrawFn draw;
+    SizeFn naturalSize;
+};
+
+/// The recipe called `name`, or null.
+const Recipe* findRecipe(const std::string& name);
+std::vector<std::string> recipeNames();
+
+/// Draws one picture into a new ARGB surface (the caller destroys it). On failure answers null and fills
+/// `error` with a message naming the picture.
+cairo_surface_t* renderPicture(const FrameSpec& frame, const RecipeContext& ctx, std::string& error);
+
+// Game pieces (RecipesGame.cpp).
+void drawBubble(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+void drawFruit(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+void drawMonster(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+void drawCloud(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+void drawSpark(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+void drawCreature(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+void drawCharacter(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+void drawBackdrop(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+void drawSign(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+
+// Interface pieces (RecipesUi.cpp).
+void drawButton(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+void drawPanel(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+void drawGauge(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+void drawBadge(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+void drawNumber(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+void drawTextFrame(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+void textFrameSize(const RecipeParams& p, const RecipeContext& ctx, int& w, int& h);
+void drawTransparent(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+void drawSolid(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+void drawChecker(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+
+// Icons (RecipesIcons.cpp).
+void drawIcon(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+
+}  // namespace artgen
