@@ -16,8 +16,11 @@
 #include "engine/net/HttpClient.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/Director.h"
+#include "Classes/frame/NativeEntryPoints.h"
+#include "platform/desktop/Automation.h"
 #include "platform/desktop/Gallery.h"
 #include "platform/desktop/InputMapper.h"
+#include "platform/desktop/PeerRuntime.h"
 
 namespace host {
 namespace {
@@ -43,11 +46,16 @@ bool Host::setUp() {
     if (!options_.language.empty()) eng::setLanguageOverride(options_.language);
 
     eng::FileUtils& files = eng::FileUtils::instance();
-    std::vector<std::string> roots = options_.resourceDirs;
+    std::string dataDir = options_.dataDir.empty() ? eng::FileUtils::defaultWritablePath() : options_.dataDir;
+    // Patched content comes first, as on the phone: the patcher's peer copies newer files there.
+    std::vector<std::string> roots{PeerRuntime::patchDir(dataDir)};
+    roots.insert(roots.end(), options_.resourceDirs.begin(), options_.resourceDirs.end());
     for (const char* dir : {BC_SOURCE_RESOURCES_DIR, BC_GENERATED_RESOURCES_DIR}) roots.push_back(dir);
     files.setSearchPaths(roots);
-    std::string dataDir = options_.dataDir.empty() ? eng::FileUtils::defaultWritablePath() : options_.dataDir;
     if (!files.setWritablePath(dataDir)) return false;
+
+    peers_ = std::make_unique<PeerRuntime>();
+    if (!peers_->start(options_.peersJar, files.writablePath(), options_.argv0.c_str())) return false;
 
     headless_ = options_.headless || !displayAvailable();
     renderer_ = std::make_unique<eng::SdlRenderer>();
@@ -72,8 +80,19 @@ bool Host::setUp() {
     director.setFrameSize(renderer_->pixelSize());
     director.setAnimationInterval(kFrameInterval);
     director.setRenderer(renderer_.get());
-    director.runWithScene(createGalleryScene());
+    startApplication();
     return true;
+}
+
+void Host::startApplication() {
+    if (options_.gallery) {
+        eng::Director::instance().runWithScene(createGalleryScene());
+        return;
+    }
+    // As the Android shell does once the library is loaded: the renderer starts, then the window gets focus.
+    eng::Size pixels = renderer_->pixelSize();
+    bcRendererNativeInit(int(pixels.width), int(pixels.height));
+    bcNativeOnWindowFocus(int(pixels.width), int(pixels.height));
 }
 
 void Host::loop() {
@@ -82,6 +101,17 @@ void Host::loop() {
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     bool running = true;
+    Automation script;
+    const bool scripted = !options_.script.empty();
+    if (scripted) {
+        std::string error;
+        if (!script.load(options_.script, error)) {
+            ENG_LOGE(kTag, "%s", error.c_str());
+            exitCode_ = 1;
+            return;
+        }
+        script.setScreenshotFn([this](const std::string& file) { return renderer_->saveScreenshot(file); });
+    }
     for (int frame = 0; running && (options_.frames == 0 || frame < options_.frames); ++frame) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
@@ -90,19 +120,27 @@ void Host::loop() {
                 renderer_->updateOutputSize())
                 director.setFrameSize(renderer_->pixelSize());
         }
+        peers_->drainCallbacks();  // peer reports run here, on the main thread, once per frame
+        if (peers_->exitRequested()) running = false;
         double dt = kFrameInterval;
         if (!headless_) {
             Clock::time_point now = Clock::now();
             dt = std::min(kMaxFrameTime, std::chrono::duration<double>(now - last).count());
             last = now;
         }
+        if (scripted && !script.beforeFrame()) break;
         director.stepFrame(static_cast<float>(dt));
+        if (scripted) script.afterFrame();
         if (!headless_) {
             // Keep to the frame interval when the display does not pace us.
             Clock::time_point next = last + std::chrono::duration_cast<Clock::duration>(
                                                 std::chrono::duration<double>(director.getAnimationInterval()));
             std::this_thread::sleep_until(next);
         }
+    }
+    if (scripted && !script.finished()) {
+        if (!script.failed()) ENG_LOGE(kTag, "the script %s did not finish", options_.script.c_str());
+        exitCode_ = 2;
     }
     if (!options_.screenshot.empty()) {
         if (renderer_->saveScreenshot(options_.screenshot)) {
@@ -112,11 +150,15 @@ void Host::loop() {
 }
 
 void Host::tearDown() {
-    if (!renderer_) return;
+    if (!renderer_) {
+        peers_.reset();
+        return;
+    }
     eng::HttpClient::instance().shutdown();
     eng::Director::destroy();  // also empties the texture caches, which belong to the renderer
     eng::AudioEngine::setInstance(nullptr);
     renderer_.reset();
+    peers_.reset();
 }
 
 int Host::run() {
@@ -126,7 +168,7 @@ int Host::run() {
     }
     loop();
     tearDown();
-    return 0;
+    return exitCode_;
 }
 
 }  // namespace host

@@ -12,6 +12,8 @@ class SdlRenderer;
 
 namespace host {
 
+class PeerRuntime;
+
 class Host {
 public:
     explicit Host(HostOptions options);
@@ -22,12 +24,18 @@ public:
 
 private:
     bool setUp();
+    /// Runs once the Java VM is up (JNI_OnLoad done) and the renderer exists: the place where the Android
+    /// shell's next calls go (the renderer start and the window-focus entry points). Puts the first scene
+    /// on the stage.
+    void startApplication();
     void loop();
     void tearDown();
 
     HostOptions options_;
     std::unique_ptr<eng::SdlRenderer> renderer_;
+    std::unique_ptr<PeerRuntime> peers_;
     bool headless_ = false;
+    int exitCode_ = 0;  // a failed automation script ends the run with an error
 };
 
 /// True when a window can be shown (an X11 or Wayland display is set).

@@ -17,9 +17,12 @@ ParseResult parseHostOptions(int argc, char** argv) {
     uint32_t seed = 0;
     CLI::Option* seedOption = app.add_option("--seed", seed, "Fix the random generators so a run repeats exactly");
     app.add_flag("--gallery", o.gallery, "Show the engine gallery (a visual check of the renderer)");
+    app.add_option("--script", o.script, "Drive the game from an automation script; exit 0 when it passes");
     app.add_option("--resources", o.resourceDirs, "Extra resource folder, searched first (repeatable)");
     app.add_option("--window-width", o.windowWidth, "Initial window width in pixels")->check(CLI::Range(64, 8192));
     app.add_option("--window-height", o.windowHeight, "Initial window height in pixels")->check(CLI::Range(64, 8192));
+    app.add_option("--peers-jar", o.peersJar, "The Java peers' jar (default: found near the executable)");
+    if (argc > 0 && argv[0]) o.argv0 = argv[0];
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

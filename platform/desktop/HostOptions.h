@@ -16,9 +16,12 @@ struct HostOptions {
     std::string language;           // overrides the system language ("ko", "en")
     std::optional<uint32_t> seed;   // fixes the random generators so a headless run repeats
     bool gallery = false;           // show the engine gallery instead of the game
+    std::string script;             // automation script (see Automation.h); the run ends with it
     std::vector<std::string> resourceDirs;  // extra resource roots, searched before the built-in ones
     int windowWidth = 640;
     int windowHeight = 960;
+    std::string peersJar;           // the Java peers' jar; default: found near the executable
+    std::string argv0;              // the program name, to find the jar when /proc/self/exe is unreadable
 };
 
 /// Parses argv. Answers the options, or an exit code when the program should stop (help, bad flags).

@@ -1,0 +1,25 @@
+// A pending game request (a gift) from the Facebook kit's incoming-request manager, as the inbox needs it.
+#pragma once
+
+#include <string>
+
+#include "engine/base/Ref.h"
+#include "engine/base/Value.h"
+
+class IncomingGameRequest : public eng::Ref {
+  public:
+    std::string requestId;
+    std::string senderId;
+    int type = 0;           // the kit's request type; gifts are 0
+    bool consumed = false;  // already taken by the player
+    eng::Value data;        // the request's data dictionary ("sentAt" among it), null when it has none
+};
+
+/// True when a goes before b in the inbox: the newer "sentAt" (compared as strings) first. Requests
+/// without a data dictionary never go first.
+struct MsgInfoCompare {
+    bool operator()(const IncomingGameRequest* a, const IncomingGameRequest* b) const {
+        if (!a->data.isDictionary() || !b->data.isDictionary()) return false;
+        return a->data["sentAt"].asString() > b->data["sentAt"].asString();
+    }
+};

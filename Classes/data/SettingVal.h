@@ -1,0 +1,59 @@
+// The player's local options, kept in the platform's persistent key/value store. Nothing is cached:
+// every getter reads the store, every setter writes it at once. Header-only so that the sound manager
+// of the bridge can read the options without linking the game library.
+#pragma once
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
+#include "Classes/frame/Constants.h"
+#include "bridge/KwGameProperty.h"
+#include "bridge/KwGameUtils.h"
+
+class SettingVal {
+  public:
+    static constexpr const char* kKeyBGM = "SettingOptionBGM";
+    static constexpr const char* kKeySound = "SettingOptionSound";
+    static constexpr const char* kKeyNoti = "SettingOptionNoti";
+    static constexpr const char* kKeyLowSpecMode = "SettingOptionLowSpecMode";
+    static constexpr const char* kKeyLang = "SettingOptionLang";
+
+    static bool isBGMOn() { return Constants::Define::PlaySound && store()->getBool(kKeyBGM, true); }
+    static void setBGMOn(bool on) { store()->setBool(kKeyBGM, on); }
+    static bool isSoundOn() { return Constants::Define::PlaySound && store()->getBool(kKeySound, true); }
+    static void setSoundOn(bool on) { store()->setBool(kKeySound, on); }
+    static bool isNotiOn() { return store()->getBool(kKeyNoti, true); }
+    static void setNotiOn(bool on) { store()->setBool(kKeyNoti, on); }
+    static bool isLowSpecModeOn() { return store()->getBool(kKeyLowSpecMode, deviceDefaultLowSpecMode()); }
+    static void setLowSpecModeOn(bool on) { store()->setBool(kKeyLowSpecMode, on); }
+    static std::string getLang() { return store()->getString(kKeyLang, ""); }
+    static void setLang(const std::string& code) { store()->setString(kKeyLang, code); }
+
+    /// Low-spec default for a device that never stored the option: Android 1.x and 2.x, or the oldest
+    /// iOS models.
+    static bool lowSpecDefaultFor(bool isAndroid, const std::string& osVersion,
+                                  const std::string& deviceModel) {
+        // Android: the major version number, so that "10" counts as ten rather than as its first digit.
+        if (isAndroid) {
+            if (osVersion.empty() || !std::isdigit(static_cast<unsigned char>(osVersion[0]))) return false;
+            return std::atoi(osVersion.c_str()) <= 2;
+        }
+        std::string model = deviceModel;
+        std::transform(model.begin(), model.end(), model.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        for (const char* old : {"ipad1", "iphone2", "iphone3", "ipod3"}) {
+            if (model.find(old) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+  private:
+    static KwGameProperty* store() { return KwGameProperty::sharedInstance(); }
+    static bool deviceDefaultLowSpecMode() {
+        KwGameUtils* utils = KwGameUtils::sharedInstance();
+        if (Constants::Define::IsAndroid) return lowSpecDefaultFor(true, utils->getOSVersion(), "");
+        return lowSpecDefaultFor(false, "", utils->getDevice());
+    }
+};

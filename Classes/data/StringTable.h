@@ -1,0 +1,37 @@
+// Every user-visible text by key, in the player's language over English. A key without text shows as
+// itself. Two texts are built in so that the exit question and the network error work before any game
+// data has arrived.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+class StringTable {
+  public:
+    static StringTable* Inst();
+    /// Shorthand for Inst()->get(key).
+    static const std::string& String(const std::string& key) { return Inst()->get(key); }
+
+    /// The text of `key`, or `key` itself. The reference stays valid until the entry is replaced.
+    const std::string& get(const std::string& key);
+
+    /// Languages, then English, then the player's language (stored option, else the device's) over it.
+    void loadTable();
+    void loadSupportLang();
+    void loadStringTable(const std::string& languageCode);
+
+    bool isSupportLanguage(const std::string& code) const { return languages_.count(code) != 0; }
+    std::vector<std::string> getSupportLangList() const;
+    const std::map<std::string, std::string>& getSupportLangMap() const { return languages_; }
+
+    /// The language loadTable puts over English: the stored option, else the device language.
+    static std::string playerLanguage();
+
+  private:
+    StringTable();
+    std::map<std::string, std::string> texts_;
+    std::map<std::string, std::string> languages_;
+    // Keys asked for without a text: String answers a reference to a stored copy of the key.
+    std::map<std::string, std::string> missing_;
+};

@@ -1,0 +1,90 @@
+#include "Classes/frame/DialogBase.h"
+
+#include "Classes/frame/BackBtnManager.h"
+#include "Classes/frame/Constants.h"
+#include "Classes/frame/RegisterNodeLoader.h"
+#include "Classes/frame/TouchPriorityManager.h"
+#include "Classes/frame/Utils.h"
+#include "engine/action/EaseActions.h"
+#include "engine/action/IntervalActions.h"
+#include "engine/scene/Director.h"
+
+DialogBaseAdapter* DialogBaseAdapter::create() {
+    return eng::autoreleased(new DialogBaseAdapter());
+}
+
+DialogBaseAdapter::DialogBaseAdapter() : eng::LayerColor(eng::Color4B(0, 0, 0, kDimOpacity)) {
+    setContentSize(eng::Size(Constants::Define::ScreenWidth, Constants::Define::ScreenHeight));
+}
+
+DialogBaseAdapter::~DialogBaseAdapter() {
+    unregisterTouch();
+}
+
+void DialogBaseAdapter::registerTouch() {
+    unregisterTouch();
+    priority_ = TouchPriorityManager::Inst()->getPriority();
+    eng::Director::instance().touchDispatcher().addTargetedDelegate(this, priority_, true);
+    registered_ = true;
+}
+
+void DialogBaseAdapter::unregisterTouch() {
+    if (registered_ && eng::Director::exists())
+        eng::Director::instance().touchDispatcher().removeDelegate(
+            static_cast<eng::TargetedTouchDelegate*>(this));
+    registered_ = false;
+}
+
+DialogBase* DialogBaseAdapter::showDialog(eng::Node* parent, const std::string& file) {
+    setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+    setColor(eng::Color3B(0, 0, 0));
+    setOpacity(kDimOpacity);
+    registerTouch();
+    mainLayer_ = parent;
+    auto* dialog = dynamic_cast<DialogBase*>(RegisterNodeLoader::Inst()->loadNodeFromLayout(file));
+    if (dialog) {
+        dialog->setAdapter(this);
+        addChild(dialog);
+        dialog->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+        dialog->setPosition(Utils::ccpPercent(50, 50));
+        dialog->setScale(0.95f);
+        dialog->runAction(eng::EaseOut::create(eng::ScaleTo::create(0.2f, 1.0f), 5));
+    }
+    if (parent) parent->addChild(this);
+    return dialog;
+}
+
+void DialogBaseAdapter::hideDialog() {
+    if (!mainLayer_) return;
+    unregisterTouch();
+    // Often called from a button of the popup itself: keep the tree alive until the frame ends.
+    retain();
+    autorelease();
+    removeFromParent(true);
+    mainLayer_ = nullptr;
+}
+
+bool DialogBaseAdapter::onTouchBegan(eng::Touch*) {
+    return true;
+}
+
+void DialogBase::onEnter() {
+    NetworkGameObject::onEnter();
+    BackBtnManager::Inst()->pushHandler(this);
+    raiseButtons();
+}
+
+void DialogBase::onExit() {
+    NetworkGameObject::onExit();
+    BackBtnManager::Inst()->popHandler(this);
+}
+
+eng::ControlButton* DialogBase::getButton(const std::string& name) const {
+    auto it = buttons_.find(name);
+    return it == buttons_.end() ? nullptr : it->second.get();
+}
+
+void DialogBase::raiseButtons() {
+    for (auto& entry : buttons_)
+        if (entry.second) entry.second->setTouchPriority(TouchPriorityManager::Inst()->getPriority());
+}

@@ -1,0 +1,70 @@
+#include "Classes/frame/GameApplication.h"
+
+#include "Classes/data/SettingVal.h"
+#include "Classes/frame/Constants.h"
+#include "Classes/frame/GlobalVars.h"
+#include "Classes/frame/Scenes.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/io/Language.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/SpriteFrameCache.h"
+
+namespace {
+GameApplication* gApplication = nullptr;
+}
+
+const std::vector<std::string>& GameApplication::localizedSheets() {
+    static const std::vector<std::string> sheets = {
+        "resko/lang_insert_text_default.plist",     "resko/lang_lobby_text_default.plist",
+        "resko/lang_option_text_default.plist",     "resko/lang_popupbutton_text_default.plist",
+        "resko/lang_popuptitle_text_default.plist", "resko/lang_shop_text_default.plist",
+    };
+    return sheets;
+}
+
+GameApplication* GameApplication::sharedApplication() {
+    return gApplication;
+}
+
+GameApplication* GameApplication::createShared() {
+    if (!gApplication) gApplication = new GameApplication();  // lives for the whole process
+    return gApplication;
+}
+
+void GameApplication::run() {
+    applicationDidFinishLaunching();
+}
+
+void GameApplication::applicationDidFinishLaunching() {
+    eng::Director& director = eng::Director::instance();
+    director.setDesignResolutionSize(
+        eng::Size(Constants::Define::ScreenWidth, Constants::Define::ScreenHeight),
+        eng::ResolutionPolicy::ShowAll);
+    director.setAnimationInterval(Constants::Define::FrameRate);
+    loadLocalizedSpriteFrames();
+    eng::Scene* first = eng::Scene::create();
+    if (TitleScene* title = TitleScene::create()) first->addChild(title);
+    director.runWithScene(first);
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    eng::Director::instance().stopAnimation();
+    eng::AudioEngine::instance().pauseBackgroundMusic();
+    eng::AudioEngine::instance().pauseAllEffects();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    if (GlobalVars::isGamePause) return;
+    eng::Director::instance().startAnimation();
+    eng::AudioEngine::instance().resumeBackgroundMusic();
+    eng::AudioEngine::instance().resumeAllEffects();
+}
+
+std::string GameApplication::loadLocalizedSpriteFrames() {
+    std::string code = SettingVal::getLang();
+    if (code.empty()) code = eng::currentLanguageCode();
+    if (code == "ko")
+        for (const std::string& sheet : localizedSheets())
+            eng::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);
+    return code;
+}

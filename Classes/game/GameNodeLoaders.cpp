@@ -1,0 +1,14 @@
+#include "Classes/game/GameNodeLoaders.h"
+
+#include "Classes/frame/RegisterNodeLoader.h"
+#include "Classes/game/GameBubbleEffectManager.h"
+#include "Classes/game/GameBubbleManager.h"
+#include "Classes/game/gamelayer.h"
+#include "engine/layout/LayerLoader.h"
+
+void registerGameNodeLoaders(eng::NodeLoaderLibrary& library) {
+    RegisterNodeLoader::registerClass<gamelayer, eng::LayerLoader>(library, gamelayer::kLayoutClassName);
+    RegisterNodeLoader::registerClass<GameBubbleManager>(library, GameBubbleManager::kLayoutClassName);
+    RegisterNodeLoader::registerClass<GameBubbleEffectManager>(library,
+                                                               GameBubbleEffectManager::kLayoutClassName);
+}

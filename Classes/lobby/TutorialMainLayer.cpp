@@ -1,0 +1,27 @@
+#include "Classes/lobby/TutorialMainLayer.h"
+
+#include "Classes/frame/Constants.h"
+#include "Classes/frame/LayoutContracts.h"
+#include "Classes/frame/ScreenFlow.h"
+
+TutorialMainLayer* TutorialMainLayer::create() {
+    return eng::autoreleased(new TutorialMainLayer());
+}
+
+void TutorialMainLayer::onEnter() {
+    BaseLayer::onEnter();
+    setLayerName(Constants::LayerName::Tutorial);
+    leaving_ = false;
+}
+
+std::function<void(eng::Ref*)> TutorialMainLayer::onResolveSelector(eng::Ref* target,
+                                                                    const std::string& name) {
+    if (name == layout_contract::tutorial::onBtnSkip) return [this](eng::Ref* sender) { onBtnSkip(sender); };
+    return BaseLayer::onResolveSelector(target, name);
+}
+
+void TutorialMainLayer::onBtnSkip(eng::Ref*) {
+    if (leaving_) return;
+    leaving_ = true;
+    ScreenFlow::toGameFromTutorial();
+}

@@ -1,0 +1,51 @@
+// The one place through which the game plays music and sound effects, over the engine's audio engine.
+// Every request passes the player's options: music through SettingVal::isBGMOn(), effects and preview
+// songs through SettingVal::isSoundOn(), read at each call. The effect queue plays at most one effect per
+// frame; the running full-screen layer ticks it with updateGame(dt).
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+class SoundManager {
+  public:
+    /// Music commands of playBGM.
+    enum BGMCommand { kPause = 0, kResume = 1, kPlay = 2, kStop = 3 };
+
+    static SoundManager* Inst();
+    virtual ~SoundManager() = default;
+
+    /// Pause (0), resume (1), stop and start `path` (2) or stop (3) the music; nothing when music is off.
+    void playBGM(const std::string& path, int command, bool loop);
+    void setBGMVolume(float volume);
+    void setEffectVolume(float volume);
+
+    /// Plays `path` once and remembers its instance id under `path`.
+    void playEffect(const std::string& path);
+    /// Stops the last instance played of `path`, if any.
+    void stopEffect(const std::string& path);
+    void stopAllEffect();
+
+    /// Queues `path` unless it repeats the newest queued entry.
+    void enqueueEffect(const std::string& path);
+    /// Plays the oldest queued effect, if any.
+    void playQueuedEffect();
+    /// The per-frame tick: one queued effect.
+    void updateGame(float dt);
+    /// Empties the queue without playing.
+    void removeAll() { queue_.clear(); }
+    const std::vector<std::string>& queuedEffects() const { return queue_; }
+
+    /// A long looping preview song, played as a looping effect on this build (no streamed player).
+    void playPreviewSong(const std::string& path);
+    void stopPreviewSong(const std::string& path);
+
+    /// The eight rising notes played as groups pop, indexes 0 to 7.
+    static const char* const kScaleEffects[8];
+
+  private:
+    SoundManager() = default;
+    std::vector<std::string> queue_;
+    std::map<std::string, unsigned> playing_;
+};

@@ -1,0 +1,221 @@
+#include "platform/desktop/Automation.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LabelBMFont.h"
+#include "engine/scene/Scene.h"
+
+namespace host {
+namespace {
+
+constexpr const char* kTag = "Automation";
+constexpr int kDefaultWaitFrames = 600;
+constexpr int kTouchId = 77;
+
+eng::Node* findIn(eng::Node* node, const std::string& name, bool visibleOnly) {
+    if (!node || (visibleOnly && !node->isVisible())) return nullptr;
+    if (node->getName() == name || name == node->className()) return node;
+    for (eng::Node* child : node->getChildren())
+        if (eng::Node* found = findIn(child, name, visibleOnly)) return found;
+    return nullptr;
+}
+
+bool showsText(eng::Node* node, const std::string& text) {
+    if (!node || !node->isVisible()) return false;
+    if (auto* label = dynamic_cast<eng::Label*>(node))
+        if (label->getString() == text) return true;
+    if (auto* label = dynamic_cast<eng::LabelBMFont*>(node))
+        if (label->getString() == text) return true;
+    for (eng::Node* child : node->getChildren())
+        if (showsText(child, text)) return true;
+    return false;
+}
+
+bool stageSettled() {
+    eng::Director& d = eng::Director::instance();
+    return !d.isInTransition() && d.getPendingScene() == nullptr && d.getRunningScene() != nullptr;
+}
+
+int argInt(const std::vector<std::string>& args, size_t i, int fallback) {
+    if (i >= args.size()) return fallback;
+    try {
+        return std::stoi(args[i]);
+    } catch (...) {
+        return fallback;
+    }
+}
+
+void queueTouch(int phase, eng::Vec2 p) {
+    eng::Director::instance().queueInput([phase, p] {
+        eng::TouchDispatcher& t = eng::Director::instance().touchDispatcher();
+        if (phase == 0) t.touchBegan(kTouchId, p);
+        if (phase == 1) t.touchMoved(kTouchId, p);
+        if (phase == 2) t.touchEnded(kTouchId, p);
+    });
+}
+
+}  // namespace
+
+eng::Node* Automation::findOnStage(const std::string& name, bool visibleOnly) {
+    return findIn(eng::Director::instance().getRunningScene(), name, visibleOnly);
+}
+
+bool Automation::stageShowsText(const std::string& text) {
+    return showsText(eng::Director::instance().getRunningScene(), text);
+}
+
+bool Automation::load(const std::string& scriptFile, std::string& error) {
+    std::ifstream in(scriptFile);
+    if (!in) {
+        error = "cannot read the script " + scriptFile;
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return loadText(text.str(), scriptFile, error);
+}
+
+bool Automation::loadText(const std::string& text, const std::string& label, std::string& error) {
+    static const std::vector<std::pair<std::string, size_t>> kVerbs = {
+        {"wait_layer", 1}, {"wait_gone", 1}, {"tap", 1},        {"drag", 4},
+        {"back", 0},       {"frames", 1},    {"screenshot", 1}, {"expect_text", 1}};
+    label_ = label;
+    commands_.clear();
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        size_t start = line.find_first_not_of(" \t\r");
+        if (start == std::string::npos || line[start] == '#') continue;
+        Command c;
+        c.line = number;
+        std::istringstream words(line.substr(start));
+        words >> c.verb;
+        std::string word;
+        while (words >> word) c.args.push_back(word);
+        size_t afterVerb = line.find(c.verb, start) + c.verb.size();
+        size_t restStart = line.find_first_not_of(" \t", afterVerb);
+        c.rest = restStart == std::string::npos ? "" : line.substr(restStart);
+        while (!c.rest.empty() && (c.rest.back() == '\r' || c.rest.back() == ' ')) c.rest.pop_back();
+        bool known = false;
+        for (const auto& verb : kVerbs)
+            if (verb.first == c.verb) {
+                known = true;
+                if (c.args.size() < verb.second) {
+                    error = label + ":" + std::to_string(number) + ": '" + c.verb + "' needs " +
+                            std::to_string(verb.second) + " argument(s)";
+                    return false;
+                }
+            }
+        if (!known) {
+            error = label + ":" + std::to_string(number) + ": unknown command '" + c.verb + "'";
+            return false;
+        }
+        commands_.push_back(std::move(c));
+    }
+    return true;
+}
+
+void Automation::fail(const Command& c, const std::string& why) {
+    failed_ = true;
+    failure_ = label_ + ":" + std::to_string(c.line) + ": " + c.verb + ": " + why;
+    ENG_LOGE(kTag, "%s", failure_.c_str());
+}
+
+void Automation::advance() {
+    ++next_;
+    framesInCommand_ = 0;
+}
+
+bool Automation::beforeFrame() {
+    while (!failed_ && next_ < commands_.size()) {
+        const Command& c = commands_[next_];
+        const int frame = framesInCommand_++;
+        if (c.verb == "wait_layer" || c.verb == "wait_gone") {
+            bool present = stageSettled() && findOnStage(c.args[0], true) != nullptr;
+            bool done = c.verb == "wait_layer" ? present : (stageSettled() && !findOnStage(c.args[0], true));
+            if (done) {
+                ENG_LOGI(kTag, "line %d: %s %s after %d frames", c.line, c.verb.c_str(), c.args[0].c_str(),
+                         frame);
+                advance();
+                continue;
+            }
+            if (frame >= argInt(c.args, 1, kDefaultWaitFrames)) fail(c, "'" + c.args[0] + "' timed out");
+            return !failed_;
+        }
+        if (c.verb == "tap") {
+            if (frame == 0) {
+                eng::Node* node = stageSettled() ? findOnStage(c.args[0], true) : nullptr;
+                if (!node || !node->isVisibleOnStage()) {
+                    fail(c, "no visible node '" + c.args[0] + "' on the stage");
+                    return false;
+                }
+                eng::Size s = node->getContentSize();
+                queueTouch(0, node->convertToWorldSpace(eng::Vec2(s.width / 2, s.height / 2)));
+                tapPoint_ = node->convertToWorldSpace(eng::Vec2(s.width / 2, s.height / 2));
+                return true;
+            }
+            queueTouch(2, tapPoint_);
+            advance();
+            return true;
+        }
+        if (c.verb == "drag") {
+            const int steps = std::max(1, argInt(c.args, 4, 10));
+            eng::Vec2 from(float(argInt(c.args, 0, 0)), float(argInt(c.args, 1, 0)));
+            eng::Vec2 to(float(argInt(c.args, 2, 0)), float(argInt(c.args, 3, 0)));
+            if (frame == 0) {
+                queueTouch(0, from);
+            } else if (frame <= steps) {
+                float t = float(frame) / steps;
+                queueTouch(1, from + (to - from) * t);
+            } else {
+                queueTouch(2, to);
+                advance();
+            }
+            return true;
+        }
+        if (c.verb == "back") {
+            eng::Director::instance().queueInput(
+                [] { eng::Director::instance().keypadDispatcher().dispatchBack(); });
+            advance();
+            return true;
+        }
+        if (c.verb == "frames") {
+            if (frame >= argInt(c.args, 0, 0)) {
+                advance();
+                continue;
+            }
+            return true;
+        }
+        if (c.verb == "screenshot") {
+            pendingScreenshot_ = c.args[0];
+            advance();
+            return true;
+        }
+        if (c.verb == "expect_text") {
+            if (!stageShowsText(c.rest)) {
+                fail(c, "no visible label shows \"" + c.rest + "\"");
+                return false;
+            }
+            advance();
+            continue;
+        }
+    }
+    return !failed_ && (next_ < commands_.size() || !pendingScreenshot_.empty());
+}
+
+void Automation::afterFrame() {
+    if (pendingScreenshot_.empty()) return;
+    std::string file = pendingScreenshot_;
+    pendingScreenshot_.clear();
+    if (!screenshot_ || !screenshot_(file)) {
+        failed_ = true;
+        failure_ = label_ + ": the screenshot " + file + " could not be written";
+        ENG_LOGE(kTag, "%s", failure_.c_str());
+    }
+}
+
+}  // namespace host

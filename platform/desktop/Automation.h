@@ -1,0 +1,72 @@
+// Drives the host from a script (--script F), one command per line, so screens can be walked headless:
+//   wait_layer NAME [FRAMES]   until a node whose class or name is NAME is on the stage and no scene
+//                              switch is under way (default limit 600 frames)
+//   wait_gone NAME [FRAMES]    until no such node is on the stage
+//   tap NAME                   press and release at the centre of the visible node named NAME
+//   drag X1 Y1 X2 Y2 [FRAMES]  a touch from one design point to another over FRAMES frames (default 10)
+//   back                       the device back key
+//   frames N                   lets N frames pass
+//   screenshot FILE            writes the next drawn frame as a PNG
+//   expect_text TEXT           a visible label on the stage shows exactly TEXT (the rest of the line)
+// Blank lines and lines starting with # are skipped. A command that fails or times out ends the run
+// with an error naming the script line.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace eng {
+class Node;
+}
+
+namespace host {
+
+class Automation {
+  public:
+    using ScreenshotFn = std::function<bool(const std::string& file)>;
+
+    /// False (with the reason in `error`) when the script cannot be read or a line is malformed.
+    bool load(const std::string& scriptFile, std::string& error);
+    bool loadText(const std::string& text, const std::string& label, std::string& error);
+    void setScreenshotFn(ScreenshotFn fn) { screenshot_ = std::move(fn); }
+
+    /// Runs before each frame: queues this frame's input or checks a wait. Answers false once the script
+    /// is done or has failed.
+    bool beforeFrame();
+    /// Runs after each frame was drawn (screenshots).
+    void afterFrame();
+
+    bool finished() const { return next_ >= commands_.size() && !failed_; }
+    bool failed() const { return failed_; }
+    const std::string& failure() const { return failure_; }
+
+    /// The first node on the running scene whose class or name is `name` (visible or not).
+    static eng::Node* findOnStage(const std::string& name, bool visibleOnly);
+    /// Whether a visible label on the running scene shows `text`.
+    static bool stageShowsText(const std::string& text);
+
+  private:
+    struct Command {
+        int line = 0;
+        std::string verb;
+        std::vector<std::string> args;
+        std::string rest;  // the text after the verb
+    };
+    void fail(const Command& c, const std::string& why);
+    void advance();
+
+    std::vector<Command> commands_;
+    std::string label_;
+    size_t next_ = 0;
+    int framesInCommand_ = 0;
+    bool failed_ = false;
+    std::string failure_;
+    std::string pendingScreenshot_;
+    eng::Vec2 tapPoint_;
+    ScreenshotFn screenshot_;
+};
+
+}  // namespace host
