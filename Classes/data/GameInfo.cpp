@@ -8,6 +8,7 @@ void GameInfo::updateGameInfoFromServer(const Json::Value& data) {
     serverTime = getInt(data, "serverTime");
     serverClock = static_cast<double>(static_cast<int>(serverTime));
     localTimeAtSync = static_cast<int64_t>(KwGameUtils::sharedInstance()->timeFrom1970());
+    synced_ = true;
     maxCookie = getInt(data, "maxCookie");
     maxGold = getInt(data, "maxGold");
     maxDiamond = getInt(data, "maxDiamond");

@@ -12,8 +12,14 @@ class GameInfo {
   public:
     /// Takes the parameters; the clock estimate restarts at "serverTime".
     void updateGameInfoFromServer(const Json::Value& data);
-    /// Advances the estimated server clock by one frame's time.
-    void advanceServerClock(float dt) { serverClock += dt; }
+    /// Re-estimates the server clock from the last sync and the device clock `now` (seconds since 1970):
+    /// server time at the sync plus the device time passed since. Idempotent within a frame, so every
+    /// screen on the stage may call it.
+    void refreshServerClock(double now) {
+        serverClock = static_cast<double>(static_cast<int>(serverTime)) + (now - static_cast<double>(localTimeAtSync));
+    }
+    /// True once a "gameInfo" response was taken.
+    bool hasSync() const { return synced_; }
 
     EncodeInt serverTime;
     double serverClock = 0;
@@ -27,4 +33,7 @@ class GameInfo {
     EncodeInt nextScoreResetTimestamp;
     EncodeInt invitationExpireDay;
     EncodeInt invitePresentGold;
+
+  private:
+    bool synced_ = false;
 };

@@ -218,7 +218,9 @@ TEST_F(CatalogueTest, InboxKeepsUnexpiredUnconsumedGiftsNewestFirstUpToTheLimit)
     im().getGameInfo().messageLimit = 10;
     // "499" + 500 is below the clock: expired. "500" + 500 equals it: kept.
     EXPECT_EQ(sent(im().makeSortedMsgInfo()), (std::vector<std::string>{"900", "650", "600", "500"}));
-    im().getGameInfo().advanceServerClock(1.0f);
+    // One second of device time later the estimate has moved past "500" + 500.
+    GameInfo& info = im().getGameInfo();
+    info.refreshServerClock(static_cast<double>(info.localTimeAtSync) + 1.0);
     EXPECT_EQ(sent(im().makeSortedMsgInfo()), (std::vector<std::string>{"900", "650", "600"}));
     guest_ = true;
     EXPECT_TRUE(im().makeSortedMsgInfo().empty());

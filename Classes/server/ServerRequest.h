@@ -1,0 +1,108 @@
+// The one client of the game server. A request is a name (the "pt") and a data object; the client wraps
+// them in the envelope, writes compact JSON, deflates it and posts it over HTTPS through the engine's
+// HTTP client. Each completion is inflated and parsed, applied to the player state (preDispatchResponse)
+// and then handed to every registered handler; transport failures and negative codes open the common
+// error dialog. Everything runs on the main thread.
+#pragma once
+
+#include <json/value.h>
+
+#include <cstddef>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Classes/data/UserInfo.h"
+#include "Classes/server/ServerRequestHandler.h"
+#include "engine/base/Ref.h"
+#include "engine/net/HttpRequest.h"
+#include "protocol/Envelope.h"
+#include "protocol/RequestIdGenerator.h"
+
+class ServerRequest : public eng::Ref {
+  public:
+    /// Created on first use, never destroyed.
+    static ServerRequest* Inst();
+
+    // Transport -------------------------------------------------------------------------------------
+    /// Builds, compresses and posts one request; always answers true (a request too big for the
+    /// buffer is reported through the normal failure path).
+    bool sendRequest(const std::string& pt, Json::Value& data);
+    void addHandler(ServerRequestHandler* handler) { handlers_.insert(handler); }
+    void deleteHandler(ServerRequestHandler* handler) { handlers_.erase(handler); }
+    bool hasHandler(ServerRequestHandler* handler) const { return handlers_.count(handler) > 0; }
+    /// The completion given to the HTTP client.
+    void onHttpRequestCompleted(const eng::HttpResponse& response);
+    /// Pre-dispatch, then every handler, then the wait screen goes and failures open the error dialog.
+    void dispatchResponse(const std::string& pt, bool succ, int errCode, const Json::Value& data);
+    /// Applies a successful response to the player state; nothing for failures and unknown names.
+    void preDispatchResponse(const std::string& pt, bool succ, int errCode, const Json::Value& data);
+
+    /// Compact JSON into one shared text buffer, overwritten by the next call.
+    static const std::string& writeJson(const Json::Value& value);
+    /// The six requests that show no wait screen.
+    static bool isQuietRequest(const std::string& pt);
+
+    /// Scheme, host and port of the server ("https://host:port"); requests go to its "/req/".
+    void setServerUrl(const std::string& baseUrl) { serverUrl_ = baseUrl; }
+    std::string getRequestUrl() const;
+
+    const std::string& getPrivateKey() const { return privateKey_; }
+    const std::string& getPublicKey() const { return publicKey_; }
+    const std::string& getLastRequestPt() const { return lastPt_; }
+    /// The data of the most recently sent request (the purchase web-log events read amounts from it).
+    const Json::Value& getLastRequestData() const { return lastRequestData_; }
+    /// The request id generator (exposed for tests of the envelope).
+    protocol::RequestIdGenerator& requestIds() { return requestIds_; }
+
+    // The request catalogue --------------------------------------------------------------------------
+    bool reqSettingData();
+    bool reqRegister(const std::string& userId, const std::string& accToken, const std::string& fbUserName,
+                     const std::string& migrateFrom);
+    bool reqGameInfo();
+    bool reqMyInfo();
+    bool reqFriendPublicInfo(const std::vector<std::string>& userIds);
+    bool reqGameTutorialFinished(int step);
+    bool reqInGameEvent(const std::string& eventUid);
+    bool reqUpdateSoul(int soul);
+    bool reqUnregister();
+    bool reqLevelUpReward();
+    bool reqTodayRewardDate(const std::string& day);
+    bool reqMissionClearDate(const std::string& day);
+    bool reqUpgradeFruit(int gold);
+    bool reqBuyChar(const std::string& uid, int gold, int diamond, int soul);
+    bool reqChangeChar(const std::string& uid);
+    bool reqEquipCreature(const std::vector<CreatureOrderInfo>& slots);
+    bool reqGachaCreature(int diamond, int soul, int gold, const std::string& uid);
+    bool reqMyGameMsg(const std::string& msg);
+    bool reqUpdateCookieCntByAuto();
+    bool reqUpdateCookieCnt(int cookie, int gold);
+    bool reqRecvAllGameMsgs(int count);
+    bool reqRecvGameMsg();
+    bool reqSendCookie(const std::string& userId);
+    bool reqInviteFriend(const std::string& userId);
+    bool reqResultGame(int score, int gold, int exp, int floor, int soul);
+    bool reqUpdateGoldByShop(int diamond, int gold);
+    bool reqUpdateDiamondByShop(const std::string& uid, int diamond);
+    bool reqReadyGame(const std::vector<std::string>& freeItems, int gold, int soul);
+
+  private:
+    ServerRequest();
+    ~ServerRequest() override = default;
+
+    /// A data object with "privateKey", and "publicKey" too when `both`.
+    Json::Value keyedData(bool both) const;
+    void logPurchaseEvents(const std::string& pt, const Json::Value& data);
+    void failFromTransport(const char* why);
+    static void openErrorDialog(int errCode);
+
+    std::string privateKey_;
+    std::string publicKey_;
+    std::string lastPt_;
+    Json::Value lastRequestData_;
+    std::set<ServerRequestHandler*> handlers_;
+    protocol::RequestIdGenerator requestIds_;
+    std::string serverUrl_;
+    std::vector<unsigned char> requestBuffer_;
+    std::vector<unsigned char> responseBuffer_;
+};

@@ -1,0 +1,140 @@
+// Every way an exchange can go wrong ends in exactly one failed dispatch under the name of the request
+// sent, with code 0 and null data, the network error dialog, and no change to the player state.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "Classes/server/MyUserInfo.h"
+#include "engine/net/HttpClient.h"
+#include "protocol/ZlibBuffer.h"
+#include "tests/server/ServerClientFixture.h"
+
+namespace {
+
+using server_test::LoopbackGameServer;
+
+// A loopback port that nothing listens on: connections to it are refused.
+int closedPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+std::string frameText(const std::string& dataText) {
+    return R"({"succ":true,"errCode":1,"pt":"myInfo","data":)" + dataText + "}";
+}
+
+class ServerFaultTest : public server_test::ServerClientFixture {};
+
+TEST_F(ServerFaultTest, EveryFaultIsOneNetworkErrorAndChangesNothing) {
+    const std::string goodFrame = LoopbackGameServer::deflate(frameText(R"({"gold":5})"));
+    testing_support::TempDir otherDir;
+    testing_support::SelfSignedCert stranger =
+        testing_support::SelfSignedCert::generate(otherDir, "stranger");
+    ASSERT_TRUE(stranger.ok());
+    const std::string bigFrame = frameText("\"" + std::string(protocol::kBufferSize, 'x') + "\"");
+
+    auto answer = [this](int status, std::string body, int delayMs = 0) {
+        return [=] { server_.setAnswer("myInfo", {status, body, delayMs}); };
+    };
+    auto settings = [](const std::string& ca, long totalMs) {
+        eng::HttpClient::Settings s;
+        s.caBundlePath = ca;
+        s.connectTimeoutMs = 2000;
+        s.totalTimeoutMs = totalMs;
+        eng::HttpClient::instance().setSettings(s);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+    } cases[] = {
+        {"connection refused",
+         [&] { client()->setServerUrl("https://127.0.0.1:" + std::to_string(closedPort())); }},
+        {"time-out",
+         [&] {
+             answer(200, goodFrame, 1500)();
+             settings(server_.caFile(), 300);
+         }},
+        {"certificate not trusted", [&] { settings(stranger.certFile, 5000); }},
+        {"HTTP 500", answer(500, goodFrame)},
+        {"HTTP 204", answer(204, goodFrame)},
+        {"body not zlib", answer(200, "{\"succ\":true}")},
+        {"empty body", answer(200, "")},
+        {"truncated zlib", answer(200, goodFrame.substr(0, goodFrame.size() - 5))},
+        {"inflates past the buffer", answer(200, LoopbackGameServer::deflate(bigFrame))},
+        {"decompression bomb", answer(200, LoopbackGameServer::deflate(std::string(64u << 20, ' ')))},
+        {"not JSON", answer(200, LoopbackGameServer::deflate("{\"succ\":true,"))},
+        {"root not an object", answer(200, LoopbackGameServer::deflate("[{\"succ\":true}]"))},
+        {"succ not a bool", answer(200, LoopbackGameServer::deflate(R"({"succ":"true","pt":"myInfo"})"))},
+        {"errCode not an int", answer(200, LoopbackGameServer::deflate(R"({"succ":true,"errCode":"1"})"))},
+        {"pt not a string", answer(200, LoopbackGameServer::deflate(R"({"succ":true,"pt":["myInfo"]})"))},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        client()->setServerUrl(server_.baseUrl());
+        settings(server_.caFile(), 5000);
+        k.prepare();
+        MyUserInfo::Inst()->gold = 77;
+        MyUserInfo::Inst()->selectedChar = "char_01";
+        handler_.calls.clear();
+
+        client()->reqMyInfo();
+        ASSERT_TRUE(pumpUntil([&] { return !handler_.calls.empty(); }));
+        pumpFor(100);
+        ASSERT_EQ(handler_.calls.size(), 1u);
+        EXPECT_EQ(handler_.calls[0].pt, "myInfo");
+        EXPECT_FALSE(handler_.calls[0].succ);
+        EXPECT_EQ(handler_.calls[0].errCode, 0);
+        EXPECT_TRUE(handler_.calls[0].data.isNull());
+        EXPECT_EQ(MyUserInfo::Inst()->getGold(), 77);
+        EXPECT_EQ(MyUserInfo::Inst()->getSelectedChar(), "char_01");
+        EXPECT_EQ(openDialogTexts(), std::vector<std::string>{"Network error occurred."});
+        for (eng::Node* child : std::vector<eng::Node*>(layer_->getChildren())) child->removeFromParent(true);
+        server_.setAnswer("myInfo", {200, goodFrame, 0});
+    }
+    // The same server answers normally again.
+    client()->setServerUrl(server_.baseUrl());
+    settings(server_.caFile(), 5000);
+    ASSERT_TRUE(exchange([&] { client()->reqMyInfo(); }));
+    EXPECT_TRUE(handler_.calls.back().succ);
+    EXPECT_EQ(MyUserInfo::Inst()->getGold(), 5);
+}
+
+TEST_F(ServerFaultTest, ARequestTooLargeForTheBufferFailsWithoutBeingSent) {
+    std::string noise;
+    uint32_t x = 12345;
+    for (int i = 0; i < (1 << 20); ++i) {
+        x = x * 1664525u + 1013904223u;
+        noise += static_cast<char>('!' + (x >> 24) % 90);
+    }
+    ASSERT_TRUE(exchange([&] { client()->reqMyGameMsg(noise); }));
+    ASSERT_EQ(handler_.calls.size(), 1u);
+    EXPECT_EQ(handler_.calls[0].pt, "myGameMsg");
+    EXPECT_FALSE(handler_.calls[0].succ);
+    EXPECT_EQ(handler_.calls[0].errCode, 0);
+    EXPECT_TRUE(server_.received().empty());
+    EXPECT_EQ(openDialogTexts(), std::vector<std::string>{"Network error occurred."});
+}
+
+TEST_F(ServerFaultTest, FailureIsReportedUnderTheLatestRequestWhenRequestsOverlap) {
+    server_.setAnswer("myInfo", {500, "", 300});
+    client()->reqMyInfo();
+    client()->reqMyGameMsg("hello");  // answered at once, before the failing one
+    ASSERT_TRUE(pumpUntil([&] { return handler_.calls.size() == 2; }));
+    EXPECT_EQ(handler_.calls[0].pt, "myGameMsg");
+    EXPECT_TRUE(handler_.calls[0].succ);
+    EXPECT_EQ(handler_.calls[1].pt, "myGameMsg");  // the most recently sent name
+    EXPECT_FALSE(handler_.calls[1].succ);
+}
+
+}  // namespace
