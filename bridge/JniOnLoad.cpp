@@ -17,7 +17,11 @@ namespace bridge {
 
 size_t registerPeerNatives(JNIEnv* env) {
     size_t registered = 0;
-    for (const PeerNatives& natives : {kwGamePatcherNatives(), kwGameContentProxyNatives()}) {
+    const PeerNatives all[] = {kwGamePatcherNatives(),     kwGameContentProxyNatives(), kwGameIAPNatives(),
+                               kwGameKakaoNatives(),       kwGameIServiceAPINatives(),  kwGameMsgBoxNatives(),
+                               kwGameCouponNatives(),      kwGameBoardNatives(),        kwGameImagePickerNatives(),
+                               kwGameMediaPlayerNatives()};
+    for (const PeerNatives& natives : all) {
         std::string path = peerClassPath(natives.className);
         jclass cls = env->FindClass(path.c_str());
         if (!cls) {

@@ -68,6 +68,36 @@ jvalue PeerCall::arg(uint64_t value) {
     return v;
 }
 
+jvalue PeerCall::arg(const std::vector<std::string>& texts) {
+    jvalue v;
+    v.l = nullptr;
+    if (!argumentsMade_) return v;
+    jclass stringClass = env_->FindClass("java/lang/String");
+    jobjectArray array =
+        stringClass ? env_->NewObjectArray(static_cast<jsize>(texts.size()), stringClass, nullptr) : nullptr;
+    if (stringClass) env_->DeleteLocalRef(stringClass);
+    if (!array) {
+        argumentsMade_ = false;
+        return v;
+    }
+    locals_.push_back(array);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        jstring s = newJavaString(env_, texts[i]);
+        if (!s) {
+            argumentsMade_ = false;
+            return v;
+        }
+        env_->SetObjectArrayElement(array, static_cast<jsize>(i), s);
+        env_->DeleteLocalRef(s);
+        if (env_->ExceptionCheck()) {
+            argumentsMade_ = false;
+            return v;
+        }
+    }
+    v.l = array;
+    return v;
+}
+
 bool PeerCall::finish() {
     return !clearPendingException(env_, tag_, methodName_);
 }

@@ -37,6 +37,8 @@ public:
     jvalue arg(int32_t value);
     jvalue arg(double value);
     jvalue arg(uint64_t value);
+    /// A Java String[] of the texts, in order.
+    jvalue arg(const std::vector<std::string>& texts);
     /// False when an argument could not be made (an exception is then pending; finish() clears it).
     bool argumentsMade() const { return argumentsMade_; }
 

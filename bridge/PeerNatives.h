@@ -16,6 +16,14 @@ struct PeerNatives {
 
 PeerNatives kwGamePatcherNatives();
 PeerNatives kwGameContentProxyNatives();
+PeerNatives kwGameIAPNatives();
+PeerNatives kwGameKakaoNatives();
+PeerNatives kwGameIServiceAPINatives();
+PeerNatives kwGameMsgBoxNatives();
+PeerNatives kwGameCouponNatives();
+PeerNatives kwGameBoardNatives();
+PeerNatives kwGameImagePickerNatives();
+PeerNatives kwGameMediaPlayerNatives();
 
 /// Registers the native methods of every peer class, one by one, so that a missing class or method
 /// costs only itself (one debug line each). Answers how many were registered.

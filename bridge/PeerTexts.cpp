@@ -41,6 +41,21 @@ std::vector<std::string> parseRestoredProductIds(const char* text) {
     return ids;
 }
 
+PurchaseDetails parsePurchaseDetails(const std::string& text) {
+    PurchaseDetails details;
+    Json::Value json;
+    if (text.empty() || !eng::parseJson(text, json) || !json.isObject()) return details;
+    auto str = [&json](const char* key) {
+        const Json::Value& v = json[key];
+        return v.isString() ? v.asString() : std::string();
+    };
+    details.valid = true;
+    details.price = str("price");
+    details.currencyCode = str("currencyCode");
+    details.countryCode = str("countryCode");
+    return details;
+}
+
 HeartInfoValues parseHeartInfo(const char* text) {
     HeartInfoValues info;
     Json::Value json;

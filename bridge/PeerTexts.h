@@ -12,6 +12,18 @@ namespace bridge {
 /// JSON, or null): an empty list. Elements that are not strings are skipped.
 std::vector<std::string> parseRestoredProductIds(const char* text);
 
+/// The price, currency and country of a successful purchase, read from the store's extra data.
+struct PurchaseDetails {
+    bool valid = false;  // the text is a JSON object
+    std::string price;
+    std::string currencyCode;
+    std::string countryCode;
+};
+
+/// Reads purchase extra data: a JSON object whose "price", "currencyCode" and "countryCode" are
+/// strings. Not an object (empty, not JSON): not valid. A member that is absent or not a string reads "".
+PurchaseDetails parsePurchaseDetails(const std::string& text);
+
 /// The heart information of the messenger service; every member is 0 until a report fills it.
 struct HeartInfoValues {
     int32_t maxHeart = 0;

@@ -6,8 +6,20 @@
 #include <thread>
 
 #include "bridge/JniSupport.h"
+#include "bridge/SystemMsgBoxHost.h"
 #include "bridge/KwGameAppLaunch.h"
+#include "bridge/KwGameAudioPlayer.h"
+#include "bridge/KwGameBoard.h"
 #include "bridge/KwGameContentProxy.h"
+#include "bridge/KwGameCoupon.h"
+#include "bridge/KwGameIAP.h"
+#include "bridge/KwGameIServiceAPI.h"
+#include "bridge/KwGameImagePicker.h"
+#include "bridge/KwGameKakao.h"
+#include "bridge/KwGameKakaoLink.h"
+#include "bridge/KwGameLocalPush.h"
+#include "bridge/KwGameMediaPlayer.h"
+#include "bridge/KwGameMsgBox.h"
 #include "bridge/KwGamePatcher.h"
 #include "bridge/KwGameProperty.h"
 #include "bridge/KwGamePush.h"
@@ -35,6 +47,22 @@ TEST(PeerCallTest, EveryOperationAnswersItsFailureValueWithoutAVm) {
     KwGameContentProxy* proxy = KwGameContentProxy::sharedInstance();
     KwGamePatcher* patcher = KwGamePatcher::sharedInstance();
     KwGameAppLaunch::AppLaunchInfo info{"googlemarket", "com.other.app", "otherapp", "1"};
+    KwGameIAP* iap = KwGameIAP::sharedInstance();
+    KwGameIAPItem novm;
+    novm.productId = "novm_product";
+    iap->addProductInfo(novm);
+    KwGameKakao* kakao = KwGameKakao::sharedInstance();
+    KwGameKakaoLink* link = KwGameKakaoLink::sharedInstance();
+    KwGameKakaoLinkMsgBox linkBox{"t", "m", "ok", "no"};
+    KwGameIServiceAPI* api = KwGameIServiceAPI::sharedInstance();
+    KwGameLocalPush* local = KwGameLocalPush::sharedInstance();
+    KwGameLocalPushItem localItem{"id", "title", "message", 60};
+    KwGameMsgBox* box = KwGameMsgBox::sharedInstance();
+    KwGameCoupon* coupon = KwGameCoupon::sharedInstance();
+    KwGameBoard* board = KwGameBoard::sharedInstance();
+    KwGameImagePicker* picker = KwGameImagePicker::sharedInstance();
+    KwGameMediaPlayer* movie = KwGameMediaPlayer::sharedInstance();
+    KwGameAudioPlayer* audio = KwGameAudioPlayer::sharedInstance();
     const FailureCase cases[] = {
         {"KwGameUtils", "getLocalTimeWithDelta", [&] { return u->getLocalTimeWithDelta(0).empty(); }},
         {"KwGameUtils", "getTimeWithDelta", [&] { return u->getTimeWithDelta("20240101000000", 5).empty(); }},
@@ -85,6 +113,82 @@ TEST(PeerCallTest, EveryOperationAnswersItsFailureValueWithoutAVm) {
         {"KwGamePatcher", "getTextDataFromUrl",
          [&] { return patcher->getTextDataFromUrl("http://x/").empty(); }},
         {"KwGamePatcher", "calcMD5", [&] { return patcher->calcMD5("a.txt").empty(); }},
+        {"KwGameIAP", "requestProducts", [&] { return iap->requestToRefreshProductInfoForAndroid(), true; }},
+        {"KwGameIAP", "purchaseItem", [&] { return !iap->purchaseItem("novm_product", true); }},
+        {"KwGameIAP", "restoreNonConsumableItems", [&] { return iap->restoreNonConsumableItems(), true; }},
+        {"KwGameIAP", "consumePurchase", [&] { return !iap->consumePurchase("order"); }},
+        {"KwGameIAP", "getExtraData", [&] { return bridge::adoptCString(KwIAPGetExtraData()).empty(); }},
+        {"KwGameKakao", "init", [&] { return kakao->init("a", "b", "c"), true; }},
+        {"KwGameKakao", "initCompleted", [&] { return kakao->initCompleted(), true; }},
+        {"KwGameKakao", "isAvailableKakao", [&] { return !kakao->isAvailableKakao(); }},
+        {"KwGameKakao", "isLoggedIn", [&] { return !kakao->isLoggedIn(); }},
+        {"KwGameKakao", "request", [&] { return kakao->request(1, "body"), true; }},
+        {"KwGameKakao", "getInfo", [&] { return kakao->getInfo(3).empty(); }},
+        {"KwGameKakao", "getHeartInfo",
+         [&] {
+             KwGameKakaoHeartInfo h = kakao->getHeartInfo();
+             return h.maxHeart == 0 && h.currHeart == 0 && h.serverTime == 0 && h.heartRegenLeftTime == 0;
+         }},
+        {"KwGameKakao", "getCurrTime", [&] { return kakao->getCurrTime() == 0.0; }},
+        {"KwGameKakao", "getAccToken", [&] { return kakao->getAccToken().empty(); }},
+        {"KwGameKakao", "getSdkVer", [&] { return kakao->getSdkVer().empty(); }},
+        {"KwGameKakao", "getExcuteUri", [&] { return kakao->getExcuteUri().empty(); }},
+        {"KwGameKakaoLink", "clearMetaDatas", [&] { return link->clearMetaDatas(), true; }},
+        {"KwGameKakaoLink", "addMetaData", [&] { return link->addMetaData("a", "b", "c", "d"), true; }},
+        {"KwGameKakaoLink", "openAppLink", [&] { return link->openAppLink("a", "b", "c", "d"), true; }},
+        {"KwGameKakaoLink", "openAppLinkWithMsgBox",
+         [&] { return link->openAppLinkWithMsgBox("a", "b", "c", "d", &linkBox), true; }},
+        {"KwGameKakaoLink", "isInstalled", [&] { return !link->isInstalled(); }},
+        {"KwGameKakaoLink", "getAppLaunchData", [&] { return link->getAppLaunchData().empty(); }},
+        {"KwGameKakaoLink", "clearAppLaunchData", [&] { return link->clearAppLaunchData(), true; }},
+        {"KwGameKakaoLink", "isStoryInstalled", [&] { return !link->isStoryInstalled(); }},
+        {"KwGameKakaoLink", "setStoryUrlInfo", [&] { return link->setStoryUrlInfo("a", "b", "c", "d"), true; }},
+        {"KwGameKakaoLink", "openStoryLink", [&] { return link->openStoryLink("a", "b"), true; }},
+        {"KwGameIServiceAPI", "isLoggedIn", [&] { return !api->isLoggedIn(); }},
+        {"KwGameIServiceAPI", "playerLogout", [&] { return api->playerLogout(), true; }},
+        {"KwGameIServiceAPI", "playerRegisterToKakao",
+         [&] { return api->playerRegisterToKakao("a", "b", "c", "d", "e"), true; }},
+        {"KwGameIServiceAPI", "playerRegisterToRealm", [&] { return api->playerRegisterToRealm("r"), true; }},
+        {"KwGameIServiceAPI", "playerRegisterToFacebook",
+         [&] { return api->playerRegisterToFacebook("a", "b", "c", "d"), true; }},
+        {"KwGameIServiceAPI", "playerGetLocalMetaByKey", [&] { return api->playerGetLocalMetaByKey("k").empty(); }},
+        {"KwGameIServiceAPI", "clearLocalMeta", [&] { return api->clearLocalMeta(), true; }},
+        {"KwGameIServiceAPI", "playerGetMetaByKey", [&] { return api->playerGetMetaByKey("k"), true; }},
+        {"KwGameIServiceAPI", "playerSetMetaByKey", [&] { return api->playerSetMetaByKey("k", "v"), true; }},
+        {"KwGameIServiceAPI", "playerSetMetaExtensionByKey",
+         [&] { return api->playerSetMetaExtensionByKey("k", "b", "c", nullptr, "e"), true; }},
+        {"KwGameIServiceAPI", "playerClearMetaByKey", [&] { return api->playerClearMetaByKey("k", "b"), true; }},
+        {"KwGameIServiceAPI", "playerGetMetaByKakaoId",
+         [&] { return api->playerGetMetaByKakaoId("a", "b", "k", "d"), true; }},
+        {"KwGameIServiceAPI", "playerGetMetaByFacebookId",
+         [&] { return api->playerGetMetaByFacebookId("a", "b", "k", "d"), true; }},
+        {"KwGameIServiceAPI", "sendPaymentToKakao",
+         [&] { return api->sendPaymentToKakao("a", "b", "c", "d", "e", "f", "g"), true; }},
+        {"KwGameIServiceAPI", "counter", [&] { return api->counter("n", true), true; }},
+        {"KwGameIServiceAPI", "eventList", [&] { return api->eventList(true), true; }},
+        {"KwGameIServiceAPI", "eventApply", [&] { return api->eventApply(1), true; }},
+        {"KwGameLocalPush", "addLocalPush", [&] { return local->addLocalPush(localItem), true; }},
+        {"KwGameLocalPush", "removeLocalPush", [&] { return local->removeLocalPush("id"), true; }},
+        {"KwGameLocalPush", "removeAllLocalPushes", [&] { return local->removeAllLocalPushes(), true; }},
+        {"KwGameMsgBox", "show", [&] { return box->show(nullptr, 1, "t", "m", "OK", nullptr), true; }},
+        {"KwGameMsgBox", "showInputBox", [&] { return box->showInputBox(nullptr, 1, "t", "m", "OK", nullptr), true; }},
+        {"KwGameMsgBox", "answer", [&] { return !bridge::answerSystemMsgBox(1, 0); }},
+        {"KwGameCoupon", "showRegisterPage", [&] { return coupon->showRegisterPage("u", "a", nullptr), true; }},
+        {"KwGameCoupon", "close", [&] { return coupon->close(), true; }},
+        {"KwGameBoard", "showBoardPage(6)", [&] { return board->showBoardPage("a", "b", "c", "d", "e", "f"), true; }},
+        {"KwGameBoard", "showBoardPage(3)", [&] { return board->showBoardPage("a", "b", "c"), true; }},
+        {"KwGameBoard", "close", [&] { return board->close(), true; }},
+        {"KwGameImagePicker", "pickImageToFile", [&] { return picker->pickImageToFile(nullptr, "p.png", 64), true; }},
+        {"KwGameMediaPlayer", "initPlayer", [&] { return movie->initPlayer(true), true; }},
+        {"KwGameMediaPlayer", "releasePlayer", [&] { return movie->releasePlayer(), true; }},
+        {"KwGameMediaPlayer", "playMovie", [&] { return movie->playMovie("m.mp4", true), true; }},
+        {"KwGameAudioPlayer", "playAudio", [&] { return audio->playAudio("s.ogg", true), true; }},
+        {"KwGameAudioPlayer", "release", [&] { return audio->release(), true; }},
+        {"KwGameAudioPlayer", "pause", [&] { return audio->pause(), true; }},
+        {"KwGameAudioPlayer", "resume", [&] { return audio->resume(), true; }},
+        {"KwGameAudioPlayer", "getTotalPlayTime", [&] { return audio->getTotalPlayTime() == -1.0; }},
+        {"KwGameAudioPlayer", "getCurrentPlayTime", [&] { return audio->getCurrentPlayTime() == -1.0; }},
+        {"KwGameAudioPlayer", "setVolume", [&] { return audio->setVolume(0.5f), true; }},
     };
     JavaVM* vm = bridge::javaVM();
     ASSERT_NE(vm, nullptr);
