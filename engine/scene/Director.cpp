@@ -52,9 +52,11 @@ Director::~Director() {
 
 void Director::endStage() {
     pending_ = PendingSwitch();
+    queuedAfterTransition_ = PendingSwitch();
     if (running_) {
         RefPtr<Scene> old = running_;
         running_.reset();
+        if (auto* fade = dynamic_cast<TransitionFade*>(old.get())) fade->abandon();
         if (old->isRunning()) {
             old->onExitTransitionDidStart();
             old->onExit();

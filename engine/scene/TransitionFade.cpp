@@ -35,6 +35,21 @@ void TransitionFade::swapScenes() {
     if (in_ && !in_->isRunning()) in_->onEnter();
 }
 
+void TransitionFade::abandon() {
+    done_ = true;
+    unscheduleUpdate();
+    for (RefPtr<Scene>* held : {&out_, &in_}) {
+        if (!*held) continue;
+        RefPtr<Scene> scene = *held;
+        held->reset();
+        if (scene->isRunning()) {
+            scene->onExitTransitionDidStart();
+            scene->onExit();
+        }
+        scene->cleanup();
+    }
+}
+
 void TransitionFade::update(float dt) {
     if (done_) return;
     elapsed_ += dt;

@@ -23,6 +23,9 @@ public:
     /// The cover's opacity now (0 to 255).
     uint8_t coverOpacity() const;
     bool isDone() const { return done_; }
+    /// The stage ends in the middle of the fade: whichever of the two scenes is on the stage leaves it
+    /// (the fade never hands over).
+    void abandon();
 
 private:
     void swapScenes();

@@ -104,6 +104,24 @@ TEST_F(Director_, ASwitchRequestedDuringAFadeWaitsForIt) {
     EXPECT_EQ(journal, (std::vector<std::string>{"enter b", "shown b", "exit b", "enter c", "shown c"}));
 }
 
+TEST_F(Director_, EndingTheStageDuringAFadeLetsTheSceneOnStageLeave) {
+    // Before the midpoint the old scene is on the stage, after it the new one; either must leave.
+    for (int frames : {3, 10}) {
+        SCOPED_TRACE(frames);
+        auto a = eng::make<RecordingScene>("a");
+        director().replaceScene(a.get());
+        stepFrames(1);
+        auto b = eng::make<RecordingScene>("b");
+        director().replaceSceneWithFade(b.get(), 0.2f);
+        stepFrames(frames);
+        ASSERT_TRUE(director().isInTransition());
+        Director::destroy();
+        EXPECT_FALSE(a->isRunning());
+        EXPECT_FALSE(b->isRunning());
+        StageFixture::SetUp();
+    }
+}
+
 TEST_F(Director_, PauseStopsTimersAndActionsButNotDrawingOrTasks) {
     int ticks = 0, tasks = 0;
     scene()->schedule([&](float) { ++ticks; }, 0, "tick");
