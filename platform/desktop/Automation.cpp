@@ -82,7 +82,8 @@ bool Automation::load(const std::string& scriptFile, std::string& error) {
 bool Automation::loadText(const std::string& text, const std::string& label, std::string& error) {
     static const std::vector<std::pair<std::string, size_t>> kVerbs = {
         {"wait_layer", 1}, {"wait_gone", 1}, {"tap", 1},        {"drag", 4},
-        {"back", 0},       {"frames", 1},    {"screenshot", 1}, {"expect_text", 1}};
+        {"back", 0},       {"frames", 1},    {"screenshot", 1}, {"expect_text", 1},
+        {"answer_box", 1}};
     label_ = label;
     commands_.clear();
     std::istringstream lines(text);
@@ -194,6 +195,18 @@ bool Automation::beforeFrame() {
             pendingScreenshot_ = c.args[0];
             advance();
             return true;
+        }
+        if (c.verb == "answer_box") {
+            // The text is what follows the index on the line.
+            std::string text;
+            size_t gap = c.rest.find_first_of(" \t");
+            if (gap != std::string::npos) text = c.rest.substr(c.rest.find_first_not_of(" \t", gap));
+            if (answerBox_ && answerBox_(argInt(c.args, 0, 0), c.args.size() > 1 ? &text : nullptr)) {
+                advance();
+                return true;
+            }
+            if (frame >= kDefaultWaitFrames) fail(c, "no platform message box to answer");
+            return !failed_;
         }
         if (c.verb == "expect_text") {
             if (!stageShowsText(c.rest)) {

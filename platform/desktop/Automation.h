@@ -8,6 +8,9 @@
 //   frames N                   lets N frames pass
 //   screenshot FILE            writes the next drawn frame as a PNG
 //   expect_text TEXT           a visible label on the stage shows exactly TEXT (the rest of the line)
+//   answer_box INDEX [TEXT]    waits for the platform message box (default limit 600 frames) and presses
+//                              its button INDEX, with TEXT (the rest of the line) typed into an input box
+//                              (its buttons can also be tapped by name: mBtnSystemBox0, ...)
 // Blank lines and lines starting with # are skipped. A command that fails or times out ends the run
 // with an error naming the script line.
 #pragma once
@@ -27,11 +30,14 @@ namespace host {
 class Automation {
   public:
     using ScreenshotFn = std::function<bool(const std::string& file)>;
+    /// Presses a button of the platform message box on screen; false when none shows (yet).
+    using AnswerBoxFn = std::function<bool(int index, const std::string* text)>;
 
     /// False (with the reason in `error`) when the script cannot be read or a line is malformed.
     bool load(const std::string& scriptFile, std::string& error);
     bool loadText(const std::string& text, const std::string& label, std::string& error);
     void setScreenshotFn(ScreenshotFn fn) { screenshot_ = std::move(fn); }
+    void setAnswerBoxFn(AnswerBoxFn fn) { answerBox_ = std::move(fn); }
 
     /// Runs before each frame: queues this frame's input or checks a wait. Answers false once the script
     /// is done or has failed.
@@ -67,6 +73,7 @@ class Automation {
     std::string pendingScreenshot_;
     eng::Vec2 tapPoint_;
     ScreenshotFn screenshot_;
+    AnswerBoxFn answerBox_;
 };
 
 }  // namespace host

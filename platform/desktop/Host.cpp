@@ -21,6 +21,7 @@
 #include "platform/desktop/Gallery.h"
 #include "platform/desktop/InputMapper.h"
 #include "platform/desktop/PeerRuntime.h"
+#include "platform/desktop/SystemMsgBoxOverlay.h"
 
 namespace host {
 namespace {
@@ -80,6 +81,9 @@ bool Host::setUp() {
     director.setFrameSize(renderer_->pixelSize());
     director.setAnimationInterval(kFrameInterval);
     director.setRenderer(renderer_.get());
+    systemBox_ = std::make_unique<SystemMsgBoxOverlay>();
+    bridge::setSystemMsgBoxPresenter(
+        [this](const bridge::SystemMsgBoxRequest& request) { systemBox_->present(request); });
     startApplication();
     return true;
 }
@@ -111,6 +115,9 @@ void Host::loop() {
             return;
         }
         script.setScreenshotFn([this](const std::string& file) { return renderer_->saveScreenshot(file); });
+        script.setAnswerBoxFn([this](int index, const std::string* text) {
+            return systemBox_->isShowing() && systemBox_->answer(index, text);
+        });
     }
     for (int frame = 0; running && (options_.frames == 0 || frame < options_.frames); ++frame) {
         SDL_Event event;
@@ -122,6 +129,7 @@ void Host::loop() {
         }
         peers_->drainCallbacks();  // peer reports run here, on the main thread, once per frame
         if (peers_->exitRequested()) running = false;
+        systemBox_->update();
         double dt = kFrameInterval;
         if (!headless_) {
             Clock::time_point now = Clock::now();
@@ -155,6 +163,8 @@ void Host::tearDown() {
         return;
     }
     eng::HttpClient::instance().shutdown();
+    bridge::setSystemMsgBoxPresenter({});
+    systemBox_.reset();
     eng::Director::destroy();  // also empties the texture caches, which belong to the renderer
     eng::AudioEngine::setInstance(nullptr);
     renderer_.reset();

@@ -13,6 +13,7 @@ class SdlRenderer;
 namespace host {
 
 class PeerRuntime;
+class SystemMsgBoxOverlay;
 
 class Host {
 public:
@@ -34,6 +35,7 @@ private:
     HostOptions options_;
     std::unique_ptr<eng::SdlRenderer> renderer_;
     std::unique_ptr<PeerRuntime> peers_;
+    std::unique_ptr<SystemMsgBoxOverlay> systemBox_;  // the platform message box, drawn over every scene
     bool headless_ = false;
     int exitCode_ = 0;  // a failed automation script ends the run with an error
 };
