@@ -55,6 +55,23 @@ constexpr const char* onBtnGuestLogin = "onBtnGuestLogin";
 constexpr const char* onBtnFacebookLogin = "onBtnFacebookLogin";
 }  // namespace title
 
+namespace article {
+constexpr const char* file = "ui/title/popup_article.ccbi";
+constexpr const char* mSprAgree1S = "mSprAgree1S";
+constexpr const char* mSprAgree1D = "mSprAgree1D";
+constexpr const char* mSprAgree2S = "mSprAgree2S";
+constexpr const char* mSprAgree2D = "mSprAgree2D";
+constexpr const char* mEula1 = "mEula1";
+constexpr const char* mEula2 = "mEula2";
+constexpr const char* onBtnAgree1 = "onBtnAgree1";
+constexpr const char* onBtnAgree2 = "onBtnAgree2";
+}  // namespace article
+
+namespace eula_panel {
+constexpr const char* file = "ui/title/eula_panel.ccbi";
+constexpr const char* mBasePanel = "mBasePanel";
+}  // namespace eula_panel
+
 namespace lobby {
 constexpr const char* file = "ui/lobby/ui_lobby.ccbi";
 constexpr const char* mTableViewRoot = "mTableViewRoot";
@@ -84,6 +101,26 @@ constexpr const char* file = "ui/game/ui_main_top_z.ccbi";
 
 namespace game {
 constexpr const char* file = "ui/game/ui_main_z.ccbi";
-}
+constexpr const char* bubbleLayer = "bubbleLayer";
+constexpr const char* mObjectEffectDepth = "mObjectEffectDepth";
+constexpr const char* hittingPoint = "hittingPoint";
+constexpr const char* readyBubble1 = "readyBubble1";
+constexpr const char* readyBubble2 = "readyBubble2";
+constexpr const char* efPoint = "efPoint";
+constexpr const char* mBubbleShadow = "mBubbleShadow";
+constexpr const char* mBubbleAppearDepth = "mBubbleAppearDepth";
+}  // namespace game
+
+namespace game_field {
+constexpr const char* bubbleFormat = "char/zombie_%02d.ccbi";  // bubble types 1 to 3
+constexpr const char* appearFormat = "char/ani_z_%02d.ccbi";   // appear animations of types 1 to 3
+constexpr const char* traceDot = "char/zombie_trace.ccbi";
+constexpr const char* defaultBlow = "effect/ef_DefaultBlow.ccbi";
+constexpr const char* fruitBlow = "effect/ef_Fruitblow.ccbi";
+constexpr const char* shotFlash = "effect/ef_Attack.ccbi";
+constexpr const char* combo = "ui/game/ani_combo.ccbi";
+constexpr int bubbleSpriteTag = 100;
+constexpr int comboNumberTag = 801;
+}  // namespace game_field
 
 }  // namespace layout_contract

@@ -6,7 +6,11 @@
 #include "Classes/frame/GameWait.h"
 #include "Classes/frame/TimelineLayer.h"
 #include "Classes/game/GameLoadingLayer.h"
+#include "Classes/lobby/EulaPanel.h"
+#include "Classes/lobby/IntroMainLayer.h"
 #include "Classes/lobby/LobbyMainLayer.h"
+#include "Classes/lobby/PopupArticle.h"
+#include "Classes/lobby/PopupTutorial.h"
 #include "Classes/lobby/TutorialMainLayer.h"
 #include "Classes/server/TitleMainLayer.h"
 #include "engine/layout/LayerLoader.h"
@@ -36,7 +40,11 @@ void RegisterNodeLoader::registerAll(eng::NodeLoaderLibrary& library) {
     registerClass<DlgMessageBox>(library, "DlgMessageBox");
     registerClass<DlgCommonMsgBox>(library, "DlgCommonMsgBox");
     // Screens.
+    registerClass<IntroMainLayer, eng::LayerLoader>(library, "IntroMainLayer");
     registerClass<TitleMainLayer, eng::LayerLoader>(library, "TitleMainLayer");
+    registerClass<PopupArticle>(library, "PopupArticle");
+    registerClass<EulaPanel>(library, "EulaPanel");
+    registerClass<PopupTutorial>(library, "PopupTutorial");
     registerClass<TutorialMainLayer, eng::LayerLoader>(library, "TutorialMainLayer");
     registerClass<LobbyMainLayer, eng::LayerLoader>(library, "LobbyMainLayer");
     registerClass<GameLoadingLayer, eng::LayerLoader>(library, "GameLoadingLayer");

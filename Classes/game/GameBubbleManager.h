@@ -76,6 +76,10 @@ class GameBubbleManager : public eng::Node, public eng::MemberAssigner, public e
     bool isLaunched() const { return launched_; }
     void setLaunched(bool launched) { launched_ = launched; }
 
+    // Field searches mark the bubbles they reached with their own stamp instead of keeping a set.
+    unsigned getSearchStamp() const { return searchStamp_; }
+    void setSearchStamp(unsigned stamp) { searchStamp_ = stamp; }
+
     // Field shift -------------------------------------------------------------------------------------
     void setTargetDy(float dy, bool up);
     float getTargetDy() const { return targetDy_; }
@@ -100,6 +104,7 @@ class GameBubbleManager : public eng::Node, public eng::MemberAssigner, public e
     std::array<GameBubbleManager*, kBubbleSideCount> links_{};
     bool ready_ = false;
     bool launched_ = false;
+    unsigned searchStamp_ = 0;
     float targetDy_ = 0;
     bool up_ = false;
     eng::Vec2 pushOffset_;

@@ -4,6 +4,7 @@
 
 #include "Classes/data/InfoManager.h"
 #include "Classes/data/JsonAccess.h"
+#include "Classes/server/FakeFacebookUser.h"
 #include "protocol/GF.h"
 
 namespace {
@@ -59,6 +60,23 @@ std::vector<CreatureInfo> MyUserInfo::getMyCreatureList() const {
     for (const auto& entry : creatures) list.push_back(entry.second);
     std::sort(list.begin(), list.end(), CreatureCompare());
     return list;
+}
+
+void MyUserInfo::updateFromFB(const eng::social::FacebookUser& user) {
+    name = user.lastName + " " + user.firstName;
+    photoPath = user.photoPath;
+    userId = user.profileId;
+    accToken = user.accessToken;
+    fbUserName = user.userName;
+}
+
+void MyUserInfo::updateFromDummy() {
+    FakeFacebookUser* guest = FakeFacebookUser::Inst();
+    photoPath.clear();
+    userId = guest->getUserId();
+    name = guest->getName();
+    accToken = guest->getAccToken();
+    fbUserName = guest->getFbUserName();
 }
 
 void MyUserInfo::updateFromMyInfo(const Json::Value& v) {

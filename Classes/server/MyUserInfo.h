@@ -13,6 +13,7 @@
 #include "Classes/data/EncodeInt.h"
 #include "Classes/data/UserInfo.h"
 #include "Classes/server/ProfileRecords.h"
+#include "engine/social/SocialTypes.h"
 
 class MyUserInfo : public AppUserInfo {
   public:
@@ -52,6 +53,11 @@ class MyUserInfo : public AppUserInfo {
     /// Every owned creature, best first (CreatureCompare).
     std::vector<CreatureInfo> getMyCreatureList() const;
 
+    /// The identity of the logged-in Facebook user: "last first" as the name, the profile id, the access
+    /// token and the user name.
+    void updateFromFB(const eng::social::FacebookUser& user);
+    /// The guest identity of FakeFacebookUser; no picture.
+    void updateFromDummy();
     /// The whole "myInfo" profile object.
     void updateFromMyInfo(const Json::Value& v);
     /// "cookie" and "cookieLastUsedAt", each only when present.

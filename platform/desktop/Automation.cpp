@@ -83,7 +83,7 @@ bool Automation::loadText(const std::string& text, const std::string& label, std
     static const std::vector<std::pair<std::string, size_t>> kVerbs = {
         {"wait_layer", 1}, {"wait_gone", 1}, {"tap", 1},        {"drag", 4},
         {"back", 0},       {"frames", 1},    {"screenshot", 1}, {"expect_text", 1},
-        {"answer_box", 1}};
+        {"answer_box", 1}, {"release", 2}};
     label_ = label;
     commands_.clear();
     std::istringstream lines(text);
@@ -173,9 +173,14 @@ bool Automation::beforeFrame() {
                 float t = float(frame) / steps;
                 queueTouch(1, from + (to - from) * t);
             } else {
-                queueTouch(2, to);
+                if (c.args.size() < 6 || c.args[5] != "hold") queueTouch(2, to);
                 advance();
             }
+            return true;
+        }
+        if (c.verb == "release") {
+            queueTouch(2, eng::Vec2(float(argInt(c.args, 0, 0)), float(argInt(c.args, 1, 0))));
+            advance();
             return true;
         }
         if (c.verb == "back") {

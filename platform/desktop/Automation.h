@@ -3,7 +3,9 @@
 //                              switch is under way (default limit 600 frames)
 //   wait_gone NAME [FRAMES]    until no such node is on the stage
 //   tap NAME                   press and release at the centre of the visible node named NAME
-//   drag X1 Y1 X2 Y2 [FRAMES]  a touch from one design point to another over FRAMES frames (default 10)
+//   drag X1 Y1 X2 Y2 [FRAMES] [hold]  a touch from one design point to another over FRAMES frames
+//                              (default 10); with "hold" the finger stays down at the end
+//   release X Y                lifts a held finger at a design point
 //   back                       the device back key
 //   frames N                   lets N frames pass
 //   screenshot FILE            writes the next drawn frame as a PNG

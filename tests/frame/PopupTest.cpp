@@ -2,6 +2,8 @@
 // message box's looks and answers, and the wait screen.
 #include <gtest/gtest.h>
 
+#include "Classes/server/TitleMainLayer.h"
+
 #include <vector>
 
 #include "Classes/frame/BackBtnManager.h"
@@ -137,10 +139,17 @@ TEST_F(PopupTest, WaitScreenSwallowsTouchesUntilHiddenAndScreensHideItWhenTheyEn
     ASSERT_NE(WaitPanel::Inst()->currentWaitNode(), nullptr);
     EXPECT_NE(dynamic_cast<GameWait*>(WaitPanel::Inst()->currentWaitNode()), nullptr);
     EXPECT_EQ(WaitPanel::Inst()->currentWaitNode()->getParent(), screen);
+    // The buttons show once the title's login chain asks for a choice; here they are shown directly,
+    // and a tap that reaches one plays its press animation.
+    auto* title = dynamic_cast<TitleMainLayer*>(screen);
+    ASSERT_NE(title, nullptr);
+    title->showLoginBtn(true);
+    eng::Node* guest = find("mBtnGuestLogin");
     stepFrames(1);
-    tap(find("mBtnGuestLogin"));
+    tap(guest);
     stepFrames(20);
     EXPECT_EQ(BaseLayer::CurrLayer, "title");
+    EXPECT_EQ(guest->getNumberOfRunningActions(), 0u);
 
     WaitPanel::Inst()->showWaitScreen(true);  // a second show replaces the first
     EXPECT_EQ(find("GameWait"), WaitPanel::Inst()->currentWaitNode());
@@ -149,10 +158,11 @@ TEST_F(PopupTest, WaitScreenSwallowsTouchesUntilHiddenAndScreensHideItWhenTheyEn
     EXPECT_EQ(find("GameWait"), nullptr);
 
     WaitPanel::Inst()->showWaitScreen(true);
-    tap(find("mBtnGuestLogin"));  // swallowed
+    tap(guest);  // swallowed
+    EXPECT_EQ(guest->getNumberOfRunningActions(), 0u);
     WaitPanel::Inst()->showWaitScreen(false);
-    tap(find("mBtnGuestLogin"));
-    ASSERT_TRUE(stepUntil([] { return BaseLayer::CurrLayer == "lobby"; }, 30));
+    tap(guest);
+    EXPECT_GT(guest->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(WaitPanel::Inst()->currentWaitNode(), nullptr);
 }
 

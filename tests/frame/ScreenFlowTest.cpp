@@ -70,9 +70,10 @@ TEST_F(ScreenFlowTest, TouchesDuringAFadeReachNoButton) {
     EXPECT_FALSE(director().isInTransition());
 }
 
-TEST_F(ScreenFlowTest, TapOnTheGuestButtonLeadsToTheLobbyAndTheLobbyStartsAGameThroughLoading) {
+TEST_F(ScreenFlowTest, TheLobbyAfterTheTitleStartsAGameThroughLoading) {
     startAtTitle();
-    tap(find("mBtnGuestLogin"));
+    // Where the title's login chain ends for a player past the tutorial (the chain needs the game server).
+    ScreenFlow::toTutorialOrLobby(1);
     ASSERT_TRUE(stepUntil(
         [this] {
             return BaseLayer::CurrLayer == Constants::LayerName::Lobby && !director().isInTransition();

@@ -2,6 +2,7 @@
 
 #include "Classes/frame/Scenes.h"
 #include "Classes/game/GameBubbleEffectManager.h"
+#include "Classes/game/GameBubbleQueue.h"
 #include "Classes/game/gamelayer.h"
 #include "engine/layout/TimelineManager.h"
 #include "tests/game/GameFieldTestSupport.h"
@@ -45,7 +46,11 @@ TEST_F(PlayField, EnteringTheGameBuildsPoolsAndSixHangingRowsOnTheBubbleLayer) {
         ASSERT_NE(b->getTimelineManager(), nullptr);
         EXPECT_EQ(b->getTimelineManager()->getRunningSequenceName(), "Default Timeline");
     }
-    EXPECT_EQ(field.pooledCount(1) + field.pooledCount(2) + field.pooledCount(3), 96u);
+    // The other 96 wait in the pool, but for the two already at the shooter.
+    ASSERT_NE(layer->bubbleQueue(), nullptr);
+    EXPECT_NE(layer->bubbleQueue()->current(), nullptr);
+    EXPECT_NE(layer->bubbleQueue()->next(), nullptr);
+    EXPECT_EQ(field.pooledCount(1) + field.pooledCount(2) + field.pooledCount(3), 94u);
 
     ASSERT_EQ(layer->defaultBlowPool().size(), size_t(gamelayer::kDefaultBlowCount));
     ASSERT_EQ(layer->fruitBlowPool().size(), size_t(gamelayer::kFruitBlowCount));

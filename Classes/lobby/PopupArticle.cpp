@@ -1,0 +1,75 @@
+#include "Classes/lobby/PopupArticle.h"
+
+#include "Classes/data/StringTable.h"
+#include "Classes/frame/DlgCommonMsgBox.h"
+#include "Classes/frame/LayoutContracts.h"
+#include "Classes/lobby/EulaPanel.h"
+#include "engine/io/FileUtils.h"
+
+namespace L = layout_contract::article;
+
+PopupArticle* PopupArticle::create() {
+    return eng::autoreleased(new PopupArticle());
+}
+
+const std::string& PopupArticle::loadEula(const std::string& path) {
+    static std::string text;
+    eng::FileUtils& files = eng::FileUtils::instance();
+    text = eng::FileUtils::readFile(files.fullPathForFilename(path));
+    return text;
+}
+
+void PopupArticle::onEnter() {
+    DlgMessageBox::onEnter();
+    for (const char* ticked : {L::mSprAgree1S, L::mSprAgree2S})
+        if (eng::Node* box = getMemberNode(ticked)) box->setVisible(false);
+    for (const char* unticked : {L::mSprAgree1D, L::mSprAgree2D})
+        if (eng::Node* box = getMemberNode(unticked)) box->setVisible(true);
+    refreshOk();
+    if (auto* panel = dynamic_cast<EulaPanel*>(getMemberNode(L::mEula1)))
+        panel->setEula(loadEula(kServiceFile));
+    if (auto* panel = dynamic_cast<EulaPanel*>(getMemberNode(L::mEula2)))
+        panel->setEula(loadEula(kPrivateFile));
+}
+
+std::function<void(eng::Ref*)> PopupArticle::onResolveControlSelector(const std::string& name) {
+    if (name == L::onBtnAgree1) return [this](eng::Ref* sender) { onBtnAgree1(sender); };
+    if (name == L::onBtnAgree2) return [this](eng::Ref* sender) { onBtnAgree2(sender); };
+    return DlgMessageBox::onResolveControlSelector(name);
+}
+
+bool PopupArticle::bothAgreed() const {
+    eng::Node* first = getMemberNode(L::mSprAgree1S);
+    eng::Node* second = getMemberNode(L::mSprAgree2S);
+    return first && second && first->isVisible() && second->isVisible();
+}
+
+void PopupArticle::toggle(const char* ticked, const char* unticked) {
+    if (eng::Node* box = getMemberNode(ticked)) box->setVisible(!box->isVisible());
+    if (eng::Node* box = getMemberNode(unticked)) box->setVisible(!box->isVisible());
+    refreshOk();
+}
+
+void PopupArticle::refreshOk() {
+    if (eng::Node* ok = getMemberNode(layout_contract::message_box::mSprOk))
+        ok->setOpacity(bothAgreed() ? kOkReady : kOkDimmed);
+}
+
+void PopupArticle::onBtnAgree1(eng::Ref*) {
+    toggle(L::mSprAgree1S, L::mSprAgree1D);
+}
+
+void PopupArticle::onBtnAgree2(eng::Ref*) {
+    toggle(L::mSprAgree2S, L::mSprAgree2D);
+}
+
+void PopupArticle::onBtnClose(eng::Ref* sender) {
+    eng::Node* ok = getMemberNode(layout_contract::message_box::mSprOk);
+    if (ok && ok->getOpacity() == kOkReady) {
+        animatePress(sender, layout_contract::message_box::mSprOk);
+        sendMessageToHandler(kResultOk);
+        return;
+    }
+    DlgCommonMsgBox::createDialog(nullptr, 0, StringTable::String("str_eula_check"),
+                                  DlgCommonMsgBox::kOkOnly);
+}

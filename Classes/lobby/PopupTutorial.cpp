@@ -1,0 +1,5 @@
+#include "Classes/lobby/PopupTutorial.h"
+
+PopupTutorial* PopupTutorial::create() {
+    return eng::autoreleased(new PopupTutorial());
+}

@@ -1,0 +1,9 @@
+// Addresses of the maker's web service that go into wall posts, in one place.
+#pragma once
+
+namespace SocialSettings {
+
+inline constexpr const char* kWallPictureUrl = "https://bubbleclimb.example.com/share/icon.png";
+inline constexpr const char* kWallLinkUrl = "https://bubbleclimb.example.com/play";
+
+}  // namespace SocialSettings
