@@ -16,8 +16,14 @@
 
 class GameBubbleField {
   public:
-    /// Bubbles at rest, walked from the first to the last address.
-    using FieldSet = std::set<GameBubbleManager*>;
+    /// Walks bubbles in the order they were made (a stable stand-in for the order of their addresses).
+    struct BySerial {
+        bool operator()(const GameBubbleManager* a, const GameBubbleManager* b) const {
+            return a->getSerial() < b->getSerial();
+        }
+    };
+    /// Bubbles at rest, walked in the order the nodes were made.
+    using FieldSet = std::set<GameBubbleManager*, BySerial>;
 
     /// Bubble types are 1, 2 and 3.
     static constexpr int kTypeCount = 3;

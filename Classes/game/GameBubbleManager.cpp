@@ -36,6 +36,12 @@ GameBubbleManager* GameBubbleManager::create() {
     return eng::autoreleased(bubble);
 }
 
+namespace {
+uint64_t nextSerial = 0;  // main thread only
+}  // namespace
+
+GameBubbleManager::GameBubbleManager() : serial_(nextSerial++) {}
+
 GameBubbleManager::~GameBubbleManager() {
     if (timelines_ && timelines_->getDelegate() == this) timelines_->setDelegate(nullptr);
 }

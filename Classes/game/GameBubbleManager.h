@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "engine/base/Geometry.h"
@@ -29,7 +30,7 @@ class GameBubbleManager : public eng::Node, public eng::MemberAssigner, public e
     static constexpr int kSpriteTag = 100;
 
     static GameBubbleManager* create();
-    GameBubbleManager() = default;
+    GameBubbleManager();
     ~GameBubbleManager() override;
     const char* className() const override { return kLayoutClassName; }
 
@@ -54,6 +55,10 @@ class GameBubbleManager : public eng::Node, public eng::MemberAssigner, public e
     /// Plays the named timeline of the bubble's layout, when it has one.
     void changeAnimation(const std::string& name);
     eng::TimelineManager* getTimelineManager() const { return timelines_; }
+
+    /// The order in which the node was made in this process: the field walks its bubbles in this order,
+    /// so two runs with the same inputs meet the same bubble first (an address order would differ).
+    uint64_t getSerial() const { return serial_; }
 
     // Neighbour links (not owning; the field keeps them symmetric) -------------------------------------
     GameBubbleManager* getNeighbour(BubbleSide side) const { return links_[static_cast<int>(side)]; }
@@ -99,6 +104,7 @@ class GameBubbleManager : public eng::Node, public eng::MemberAssigner, public e
     eng::Node* getSprite() const { return sprite_; }
 
   private:
+    uint64_t serial_;
     int type_ = 0;
     int colour_ = -1;
     std::array<GameBubbleManager*, kBubbleSideCount> links_{};

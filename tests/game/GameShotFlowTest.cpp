@@ -246,4 +246,38 @@ TEST_F(ShotFlow, ARunOfShotsKeepsEveryBubbleNodeAccountedFor) {
     }
 }
 
+TEST_F(ShotFlow, TheSameShotsReplayTheSameFieldFrameByFrame) {
+    const eng::Vec2 aims[] = {{320, 500}, {100, 300}, {560, 300}, {0, 124}, {640, 124}, {250, 700}};
+    auto play = [&] {
+        std::vector<std::string> states;
+        for (int shot = 0; shot < 24; ++shot) {
+            if (!stepUntil([&] { return settled(); }, 600)) break;
+            std::vector<std::string> bubbles;
+            for (GameBubbleManager* b : field->field()) {
+                auto slot = slotOf(*field, b->getPosition());
+                bubbles.push_back(std::to_string(slot.first) + "," + std::to_string(slot.second) + ":" +
+                                  std::to_string(b->getBubbleColor()));
+            }
+            std::sort(bubbles.begin(), bubbles.end());
+            std::string state = std::to_string(director().getTotalFrames()) + " next " +
+                                std::to_string(queue->current()->getBubbleColor());
+            for (const std::string& b : bubbles) state += " " + b;
+            states.push_back(state);
+            layer->touchBeganAt(aims[shot % 6]);
+            layer->touchEndedAt(aims[shot % 6]);
+        }
+        return states;
+    };
+    const std::vector<std::string> first = play();
+    ASSERT_EQ(first.size(), 24u);
+
+    // The second game runs on a fresh stage with the same seed; its nodes sit at other addresses.
+    TearDown();
+    std::vector<void*> blocks;
+    for (int i = 0; i < 400; ++i) blocks.push_back(::operator new(sizeof(GameBubbleManager)));
+    for (void* block : blocks) ::operator delete(block);
+    SetUp();
+    EXPECT_EQ(play(), first);
+}
+
 }  // namespace
