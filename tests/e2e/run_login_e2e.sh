@@ -11,7 +11,7 @@ port=$(( 20000 + $$ % 20000 ))
 "$server" --data-dir "$work/server" --port "$port" >"$work/server.log" 2>&1 &
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
-ca="$work/server/cert.pem"
+ca="$work/server/server-ca.pem"
 for _ in $(seq 1 100); do [ -f "$ca" ] && break; sleep 0.1; done
 run() { (cd "$work" && "$host" --headless --seed 1 --data-dir "$work/data" --server "https://127.0.0.1:$port" \
           --ca "$ca" --script "$here/$1"); }
