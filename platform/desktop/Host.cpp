@@ -17,6 +17,7 @@
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/Director.h"
 #include "Classes/frame/NativeEntryPoints.h"
+#include "Classes/server/ServerRequest.h"
 #include "platform/desktop/Automation.h"
 #include "platform/desktop/Gallery.h"
 #include "platform/desktop/InputMapper.h"
@@ -84,6 +85,13 @@ bool Host::setUp() {
     systemBox_ = std::make_unique<SystemMsgBoxOverlay>();
     bridge::setSystemMsgBoxPresenter(
         [this](const bridge::SystemMsgBoxRequest& request) { systemBox_->present(request); });
+    // The game server and the CA that trusts it (the dev server signs its own certificate).
+    if (!options_.serverUrl.empty()) ServerRequest::Inst()->setServerUrl(options_.serverUrl);
+    if (!options_.caFile.empty()) {
+        eng::HttpClient::Settings http = eng::HttpClient::instance().settings();
+        http.caBundlePath = options_.caFile;
+        eng::HttpClient::instance().setSettings(http);
+    }
     startApplication();
     return true;
 }

@@ -22,6 +22,8 @@ ParseResult parseHostOptions(int argc, char** argv) {
     app.add_option("--window-width", o.windowWidth, "Initial window width in pixels")->check(CLI::Range(64, 8192));
     app.add_option("--window-height", o.windowHeight, "Initial window height in pixels")->check(CLI::Range(64, 8192));
     app.add_option("--peers-jar", o.peersJar, "The Java peers' jar (default: found near the executable)");
+    app.add_option("--server", o.serverUrl, "Game server address, e.g. https://127.0.0.1:8443");
+    app.add_option("--ca", o.caFile, "CA file (PEM) that trusts the game server's certificate");
     if (argc > 0 && argv[0]) o.argv0 = argv[0];
     try {
         app.parse(argc, argv);

@@ -21,6 +21,8 @@ struct HostOptions {
     int windowWidth = 640;
     int windowHeight = 960;
     std::string peersJar;           // the Java peers' jar; default: found near the executable
+    std::string serverUrl;          // the game server ("https://host:port"); default: the built-in address
+    std::string caFile;             // PEM file of the CA that trusts the game server (the dev server's own)
     std::string argv0;              // the program name, to find the jar when /proc/self/exe is unreadable
 };
 

@@ -1,0 +1,70 @@
+// bubbleclimb-server as an object: game rules, storage, TLS identity and the HTTP front that answers
+// POST /req/ (and GET /status for scripts). Tests and the benchmark run it in process; main.cpp runs it
+// as the executable. Logs one line per request: name, user id, result and time, never a key.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "server/CertificateStore.h"
+#include "server/GameRules.h"
+#include "server/RequestProcessor.h"
+#include "server/SqliteStorage.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace devserver {
+
+struct ServerOptions {
+    std::string dataDir;       ///< database, certificate and key live here (created when missing)
+    std::string host = "127.0.0.1";
+    int port = 8443;           ///< 0: any free port (see DevServer::port())
+    bool plainHttp = false;    ///< serve without TLS
+    std::string gameDataFile;  ///< default: the shipped resources/gamedata/gamedata.json
+    std::string sandboxFile;   ///< default: the shipped resources/sandbox/friends.json; "-" for none
+    int threads = 64;          ///< request threads (each keeps one connection open while it is alive)
+    RequestProcessor::Clock clock;                 ///< default: the system clock
+    std::function<void(const std::string&)> log;   ///< default: one line to stderr
+};
+
+class DevServer {
+  public:
+    DevServer();
+    ~DevServer();
+    DevServer(const DevServer&) = delete;
+    DevServer& operator=(const DevServer&) = delete;
+
+    /// Loads, opens, binds and starts serving on a thread of its own. False with `error` on failure.
+    bool start(const ServerOptions& options, std::string* error);
+    /// Blocks until the server stops.
+    void wait();
+    /// Stops serving and joins; idempotent. Not to be called while another thread is in wait().
+    void stop();
+    /// Asks the server to stop and returns at once; wait() then returns (safe from any thread).
+    void requestStop();
+
+    int port() const { return port_; }
+    /// "https://127.0.0.1:<port>" ("http://" with plain HTTP).
+    std::string url() const;
+    /// The certificate to trust (empty with plain HTTP).
+    std::string caFile() const;
+    Storage& storage() { return storage_; }
+    const GameRules& rules() const { return rules_; }
+
+  private:
+    ServerOptions options_;
+    GameRules rules_;
+    SqliteStorage storage_;
+    CertificatePaths cert_;
+    std::unique_ptr<RequestProcessor> processor_;
+    std::unique_ptr<httplib::Server> http_;
+    std::thread thread_;
+    int port_ = 0;
+};
+
+}  // namespace devserver

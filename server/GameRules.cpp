@@ -1,0 +1,203 @@
+#include "server/GameRules.h"
+
+#include <functional>
+
+#include "server/ServerJson.h"
+
+namespace devserver {
+namespace {
+
+// Walks an ordered catalogue {"order": [...], "data": {...}}: rows named in "order" that "data" has.
+void forEachRow(const Json::Value& section, const std::function<void(const Json::Value&)>& fn) {
+    const Json::Value* order = member(section, "order");
+    const Json::Value* data = member(section, "data");
+    if (!order || !order->isArray() || !data || !data->isObject()) return;
+    for (const Json::Value& key : *order) {
+        if (!key.isString()) continue;
+        const Json::Value* row = member(*data, key.asCString());
+        if (row && row->isObject()) fn(*row);
+    }
+}
+
+}  // namespace
+
+bool GameRules::load(const std::string& text, std::string* error) {
+    Json::Value root;
+    if (!parseJsonText(text.data(), text.size(), &root) || !root.isObject()) {
+        *error = "the game data document is not a JSON object";
+        return false;
+    }
+    documentText_ = writeCompact(root);
+
+    const Json::Value& server = root["server"];
+    ServerParams& p = params_;
+    auto param = [&server](const char* key, int64_t& field) { field = intOr(server, key, field); };
+    param("maxCookie", p.maxCookie);
+    param("maxGold", p.maxGold);
+    param("maxDiamond", p.maxDiamond);
+    param("maxSoul", p.maxSoul);
+    param("rechargableCookie", p.rechargableCookie);
+    param("cookieRegenInterval", p.cookieRegenInterval);
+    param("cookieSendInterval", p.cookieSendInterval);
+    param("messageExpireDay", p.messageExpireDay);
+    param("messageLimit", p.messageLimit);
+    param("invitationExpireDay", p.invitationExpireDay);
+    param("invitePresentGold", p.invitePresentGold);
+    param("start_gold", p.startGold);
+    param("start_diamond", p.startDiamond);
+    param("start_soul", p.startSoul);
+    param("start_cookie", p.startCookie);
+    p.startChar = stringOr(server, "start_char", p.startChar);
+    param("levelup_reward_diamond", p.levelUpRewardDiamond);
+    param("today_reward_diamond", p.todayRewardDiamond);
+    param("result_max_score", p.resultMaxScore);
+    param("result_max_gold", p.resultMaxGold);
+    param("result_max_exp", p.resultMaxExp);
+    param("result_max_soul", p.resultMaxSoul);
+    if (p.cookieRegenInterval < 1) p.cookieRegenInterval = 1;
+
+    settings_ = root["setting"];
+
+    forEachRow(root["char"], [this](const Json::Value& row) {
+        CharacterRule c;
+        c.uid = stringOr(row, "uid");
+        c.directCurrency = stringOr(row, "directpricetype");
+        c.directPrice = intOr(row, "directprice");
+        c.challengeTask = static_cast<int>(intOr(row, "challengetask"));
+        c.challengeCost = stringOr(row, "challengetaskcost");
+        c.challengeCurrency = stringOr(row, "challengepricetype");
+        c.challengePrice = intOr(row, "challengeprice");
+        characters_[c.uid] = c;
+    });
+    forEachRow(root["creature"], [this](const Json::Value& row) {
+        CreatureRule c;
+        c.uid = stringOr(row, "uid");
+        c.grade = static_cast<int>(intOr(row, "grade"));
+        c.maxLevel = static_cast<int>(intOr(row, "max_level", 1));
+        c.prob = intOr(row, "prob");
+        c.probFirst = intOr(row, "prob_first", c.prob);
+        creatures_.push_back(c);
+    });
+    forEachRow(root["creatureshop"], [this](const Json::Value& row) {
+        CreatureBoxRule b;
+        b.uid = stringOr(row, "uid");
+        b.minGrade = static_cast<int>(intOr(row, "min_grade"));
+        b.maxGrade = static_cast<int>(intOr(row, "max_grade"));
+        b.currency = stringOr(row, "price_type");
+        b.price = intOr(row, "price");
+        boxes_[b.uid] = b;
+    });
+    forEachRow(root["item"], [this](const Json::Value& row) {
+        ShopItemRule i;
+        i.uid = stringOr(row, "uid");
+        i.paidInSoul = stringOr(row, "paytype") == "soul";
+        i.price = intOr(row, "price");
+        items_.push_back(i);
+    });
+    forEachRow(root["ingameevent"], [this](const Json::Value& row) {
+        InGameEventRule e;
+        e.uid = stringOr(row, "uid");
+        e.start = stringOr(row, "starttime");
+        e.end = stringOr(row, "endtime");
+        e.condition = stringOr(row, "condition");
+        e.conditionLimit = intOr(row, "conditionlimit");
+        e.goods = stringOr(row, "goods");
+        e.goodsCount = intOr(row, "goodscount");
+        e.getLimit = intOr(row, "getlimit");
+        e.blockDays = intOr(row, "blockday");
+        e.storeUid = stringOr(row, "storeuid");
+        events_[e.uid] = e;
+    });
+    forEachRow(root["gemshop"], [this](const Json::Value& row) {
+        const std::string storeId = stringOr(row, "store_id");
+        gemsByStoreId_[storeId] = intOr(row, "gem");
+        storeIdByGemRow_[stringOr(row, "uid")] = storeId;
+    });
+    forEachRow(root["goldshop"], [this](const Json::Value& row) {
+        goldShop_[intOr(row, "gold")] = intOr(row["price"], "price");
+    });
+    forEachRow(root["cookieshop"], [this](const Json::Value& row) {
+        cookieShop_[intOr(row, "cookie")] = intOr(row, "gold");
+    });
+    forEachRow(root["invite"], [this](const Json::Value& row) {
+        inviteTiers_.push_back({stringOr(row, "uid"), intOr(row, "invite_cnt"), intOr(row, "diamond")});
+    });
+    forEachRow(root["monster"], [this](const Json::Value&) { ++monsterCount_; });
+    const Json::Value& levels = root["level"];
+    if (levels.isArray()) {
+        for (const Json::Value& row : levels) {
+            levelExp_.push_back(intOr(row, "exp"));
+            levelPay_.push_back(intOr(row, "pay"));
+        }
+    }
+    if (levelExp_.empty() || creatures_.empty()) {
+        *error = "the game data document lacks its level or creature table";
+        return false;
+    }
+    return true;
+}
+
+const CharacterRule* GameRules::character(const std::string& uid) const {
+    auto it = characters_.find(uid);
+    return it == characters_.end() ? nullptr : &it->second;
+}
+
+const CreatureRule* GameRules::creature(const std::string& uid) const {
+    for (const CreatureRule& c : creatures_)
+        if (c.uid == uid) return &c;
+    return nullptr;
+}
+
+const CreatureBoxRule* GameRules::creatureBox(const std::string& uid) const {
+    auto it = boxes_.find(uid);
+    return it == boxes_.end() ? nullptr : &it->second;
+}
+
+const ShopItemRule* GameRules::item(const std::string& uid) const {
+    for (const ShopItemRule& i : items_)
+        if (i.uid == uid) return &i;
+    return nullptr;
+}
+
+const InGameEventRule* GameRules::inGameEvent(const std::string& uid) const {
+    auto it = events_.find(uid);
+    return it == events_.end() ? nullptr : &it->second;
+}
+
+int64_t GameRules::gemsOfStoreProduct(const std::string& storeId) const {
+    auto it = gemsByStoreId_.find(storeId);
+    return it == gemsByStoreId_.end() ? 0 : it->second;
+}
+
+std::string GameRules::storeIdOfGemRow(const std::string& rowUid) const {
+    auto it = storeIdByGemRow_.find(rowUid);
+    return it == storeIdByGemRow_.end() ? std::string() : it->second;
+}
+
+int64_t GameRules::goldShopPrice(int64_t gold) const {
+    auto it = goldShop_.find(gold);
+    return it == goldShop_.end() ? -1 : it->second;
+}
+
+int64_t GameRules::cookieShopPrice(int64_t cookies) const {
+    auto it = cookieShop_.find(cookies);
+    return it == cookieShop_.end() ? -1 : it->second;
+}
+
+int GameRules::levelOfExp(int64_t exp) const {
+    int level = 1;
+    for (size_t i = 0; i < levelExp_.size(); ++i)
+        if (exp >= levelExp_[i]) level = static_cast<int>(i + 1);
+    return level;
+}
+
+int64_t GameRules::fruitPrice(int level) const {
+    if (level < 1 || level > static_cast<int>(levelPay_.size())) return -1;
+    return levelPay_[static_cast<size_t>(level - 1)];
+}
+
+int64_t GameRules::settingInt(const std::string& key, int64_t fallback) const {
+    return intOr(settings_, key.c_str(), fallback);
+}
+
+}  // namespace devserver

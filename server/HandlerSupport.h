@@ -1,0 +1,61 @@
+// Small pieces the request rules share: reading amounts and ids from request data, and charging a price
+// in one of the three currencies.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "server/RequestContext.h"
+#include "server/ServerJson.h"
+
+namespace devserver {
+
+/// Longest id, key or text the server accepts in a request.
+inline constexpr size_t kMaxTextBytes = 256;
+
+/// A string member of at most kMaxTextBytes; false when absent, of another type or too long.
+inline bool requestText(const RequestContext& c, const char* key, std::string* out) {
+    return readString(c.data, key, out) && out->size() <= kMaxTextBytes;
+}
+
+/// An integer member; false when absent or not an integer.
+inline bool requestInt(const RequestContext& c, const char* key, int64_t* out) {
+    return readInt(c.data, key, out);
+}
+
+/// The balance field of a currency name ("gem"/"diamond", "gold", "soul"); null for anything else.
+inline int64_t* balanceOf(Account* a, const std::string& currency) {
+    if (currency == "gem" || currency == "diamond") return &a->diamond;
+    if (currency == "gold") return &a->gold;
+    if (currency == "soul") return &a->soul;
+    return nullptr;
+}
+
+/// The code a missing balance of this currency reports.
+inline int shortOf(const std::string& currency) {
+    if (currency == "gold") return Result::noGold;
+    if (currency == "soul") return Result::noSoul;
+    return Result::noDiamond;
+}
+
+/// Takes `price` of `currency` from the account; a balance never goes below zero.
+inline int charge(Account* a, const std::string& currency, int64_t price) {
+    int64_t* balance = balanceOf(a, currency);
+    if (!balance || price < 0) return Result::invalid;
+    if (*balance < price) return shortOf(currency);
+    *balance -= price;
+    return Result::ok;
+}
+
+/// Adds `amount` of `currency`, up to the game's limit of that currency.
+inline void credit(const ServerParams& p, Account* a, const std::string& currency, int64_t amount) {
+    if (currency == "gold") a->gold = capped(a->gold, amount, p.maxGold);
+    if (currency == "soul") a->soul = capped(a->soul, amount, p.maxSoul);
+    if (currency == "gem" || currency == "diamond") a->diamond = capped(a->diamond, amount, p.maxDiamond);
+    if (currency == "cookie") a->cookie = capped(a->cookie, amount, p.maxCookie);
+}
+
+/// One more outstanding reward of `reason` that "updateSoul" may credit (PlayRequests.cpp).
+void grantReward(Account* a, const char* reason);
+
+}  // namespace devserver

@@ -1,0 +1,183 @@
+// Games, cookies and the daily rewards. A game's result is the one thing only the client can know: the
+// server accepts it only for a game it started (or a bonus stage it granted), within the bounds of one
+// game, and credits it within the balance limits.
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "protocol/GF.h"
+#include "server/HandlerSupport.h"
+#include "server/ProfileJson.h"
+#include "server/RequestHandlers.h"
+
+namespace devserver {
+namespace {
+
+namespace K = GF::Key;
+
+constexpr int64_t kMaxOpenGames = 3;
+constexpr int64_t kMaxOutstandingGrants = 50;
+
+// True when `total` is the sum of some subset of `prices`.
+bool isSubsetSum(const std::vector<int64_t>& prices, int64_t total) {
+    std::set<int64_t> sums{0};
+    for (int64_t p : prices) {
+        std::set<int64_t> next = sums;
+        for (int64_t s : sums) next.insert(s + p);
+        sums.swap(next);
+    }
+    return sums.count(total) > 0;
+}
+
+void spendCookie(const ServerParams& p, int64_t now, Account* a) {
+    // Regeneration counts from the moment the count drops below the regenerating limit.
+    if (a->cookie >= p.rechargableCookie) a->cookieLastUsedAt = now;
+    --a->cookie;
+}
+
+}  // namespace
+
+void grantReward(Account* a, const char* reason) {
+    Entry& g = a->entry(EntryKind::grant, reason);
+    g.ival = std::min(g.ival + 1, kMaxOutstandingGrants);
+}
+
+int readyGame(RequestContext& c) {
+    std::string freeList;
+    int64_t gold = 0, soul = 0;
+    if (!readString(c.data, K::gameItems, &freeList) || freeList.size() > 4 * kMaxTextBytes ||
+        !requestInt(c, K::gold, &gold) || !requestInt(c, K::soul, &soul) || gold < 0 || soul < 0)
+        return Result::invalid;
+    if (c.me->cookie < 1) return Result::noCookie;
+
+    std::set<std::string> freeItems;
+    for (size_t start = 0; start < freeList.size();) {
+        size_t comma = freeList.find(',', start);
+        if (comma == std::string::npos) comma = freeList.size();
+        const std::string uid = freeList.substr(start, comma - start);
+        start = comma + 1;
+        if (uid.empty()) continue;
+        const Entry* owned = c.me->find(EntryKind::item, uid);
+        if (!c.rules.item(uid) || !owned || owned->ival < 1 || !freeItems.insert(uid).second)
+            return Result::unavailable;
+    }
+    // The totals must be what some choice of the remaining items costs.
+    std::vector<int64_t> goldPrices, soulPrices;
+    for (const ShopItemRule& item : c.rules.items()) {
+        if (freeItems.count(item.uid)) continue;
+        (item.paidInSoul ? soulPrices : goldPrices).push_back(item.price);
+    }
+    if (!isSubsetSum(goldPrices, gold) || !isSubsetSum(soulPrices, soul)) return Result::invalid;
+    if (int r = charge(c.me, "gold", gold); r != Result::ok) return r;
+    if (int r = charge(c.me, "soul", soul); r != Result::ok) return r;
+    for (const std::string& uid : freeItems) --c.me->entry(EntryKind::item, uid).ival;
+    spendCookie(c.rules.params(), c.now, c.me);
+    c.me->gameTickets = std::min(c.me->gameTickets + 1, kMaxOpenGames);
+
+    c.response[K::gold] = Json::Int64(c.me->gold);
+    c.response[K::soul] = Json::Int64(c.me->soul);
+    putCookies(*c.me, &c.response);
+    c.response[K::gameItems] = gameItemsObject(*c.me);
+    return Result::ok;
+}
+
+int resultGame(RequestContext& c) {
+    const ServerParams& p = c.rules.params();
+    int64_t score = 0, gold = 0, exp = 0, floor = 0, soul = 0;
+    if (!requestInt(c, K::score, &score) || !requestInt(c, K::gold, &gold) || !requestInt(c, K::exp, &exp) ||
+        !requestInt(c, K::floor, &floor) || !requestInt(c, K::soul, &soul))
+        return Result::invalid;
+    const int64_t maxFloor = static_cast<int64_t>(c.rules.monsterCount()) + 1;
+    if (score < 0 || gold < 0 || exp < 0 || floor < 0 || soul < 0 || score > p.resultMaxScore ||
+        gold > p.resultMaxGold || exp > p.resultMaxExp || soul > p.resultMaxSoul || floor > maxFloor)
+        return Result::invalid;
+    if (c.me->gameTickets < 1) return Result::invalid;  // no game of this account is open
+    --c.me->gameTickets;
+
+    credit(p, c.me, "gold", gold);
+    credit(p, c.me, "soul", soul);
+    c.me->exp = capped(c.me->exp, exp, INT32_MAX);
+    const std::string today = c.today();
+    if (c.me->playDay != today) c.me->playDay = today, c.me->playsToday = 0;
+    ++c.me->playsToday;
+
+    if (c.me->scoreWeek != c.week()) {
+        c.me->scoreWeek = c.week();
+        c.me->topScore = 0;
+        c.me->topFloor = 0;
+    }
+    // The leaderboard ranks by floor, then score: the best game is the best pair.
+    if (floor > c.me->topFloor || (floor == c.me->topFloor && score > c.me->topScore)) {
+        c.me->topFloor = floor;
+        c.me->topScore = score;
+        if (score > 0) grantReward(c.me, "share");
+    }
+    c.response = publicRecord(*c.me, c.week());
+    c.response[K::gold] = Json::Int64(c.me->gold);
+    c.response[K::soul] = Json::Int64(c.me->soul);
+    return Result::ok;
+}
+
+int levelUpReward(RequestContext& c) {
+    const int level = c.rules.levelOfExp(c.me->exp);
+    if (level <= c.me->rewardedLevel) return Result::alreadyOwned;
+    const ServerParams& p = c.rules.params();
+    credit(p, c.me, "gem", (level - c.me->rewardedLevel) * p.levelUpRewardDiamond);
+    // A new level refills the cookies.
+    if (c.me->cookie < p.rechargableCookie) {
+        c.me->cookie = p.rechargableCookie;
+        c.me->cookieLastUsedAt = c.now;
+    }
+    c.me->rewardedLevel = level;
+    c.response[K::diamond] = Json::Int64(c.me->diamond);
+    putCookies(*c.me, &c.response);
+    return Result::ok;
+}
+
+int updateCookieCntByAuto(RequestContext& c) {
+    // Regeneration by server time was applied when the account was loaded.
+    putCookies(*c.me, &c.response);
+    c.response[K::gold] = Json::Int64(c.me->gold);
+    return Result::ok;
+}
+
+int todayRewardDate(RequestContext& c) {
+    std::string day;
+    if (!requestText(c, K::todayRewardDate, &day) || !isNearDay(day, c.now)) return Result::invalid;
+    if (day <= c.me->todayRewardDate) return Result::alreadyOwned;
+    c.me->todayRewardDate = day;
+    credit(c.rules.params(), c.me, "gem", c.rules.params().todayRewardDiamond);
+    c.response[K::todayRewardDate] = day;
+    c.response[K::diamond] = Json::Int64(c.me->diamond);
+    return Result::ok;
+}
+
+int missionClearDate(RequestContext& c) {
+    std::string day;
+    if (!requestText(c, K::missionClearDate, &day) || !isNearDay(day, c.now)) return Result::invalid;
+    if (day <= c.me->missionClearDate) return Result::alreadyOwned;
+    c.me->missionClearDate = day;
+    // The cleared mission opens one bonus stage, whose roulette reports its gold as a game result.
+    c.me->gameTickets = std::min(c.me->gameTickets + 1, kMaxOpenGames);
+    c.response[K::missionClearDate] = day;
+    return Result::ok;
+}
+
+int updateSoul(RequestContext& c) {
+    int64_t soul = 0;
+    if (!requestInt(c, K::soul, &soul) || soul <= 0) return Result::invalid;
+    // Souls are credited only against a reward the server granted: a sent cookie or a new best score.
+    const std::pair<const char*, const char*> reasons[] = {{"send_cookie", "setting_send_cookie_reward_soul"},
+                                                           {"share", "setting_game_share"}};
+    for (const auto& [reason, setting] : reasons) {
+        const Entry* g = c.me->find(EntryKind::grant, reason);
+        if (!g || g->ival < 1 || c.rules.settingInt(setting) != soul) continue;
+        --c.me->entry(EntryKind::grant, reason).ival;
+        credit(c.rules.params(), c.me, "soul", soul);
+        c.response[K::soul] = Json::Int64(c.me->soul);
+        return Result::ok;
+    }
+    return Result::unavailable;
+}
+
+}  // namespace devserver

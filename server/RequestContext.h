@@ -1,0 +1,69 @@
+// What one request's rule works with: the game rules, the request's transaction, its data, the server
+// clock, the authenticated account, and the response data it fills. A rule answers a result code:
+// Result::ok, or one of the negative codes (each has a player-facing text "str_errcode_<n>").
+#pragma once
+
+#include <json/value.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+#include "server/Account.h"
+#include "server/GameRules.h"
+#include "server/Storage.h"
+
+namespace devserver {
+
+namespace Result {
+inline constexpr int ok = 1;
+inline constexpr int busy = -1;          // storage fault: try again
+inline constexpr int badSession = -2;    // missing or wrong keys
+inline constexpr int invalid = -3;       // malformed request, or amounts the rules do not allow
+inline constexpr int noDiamond = -4;
+inline constexpr int noGold = -5;
+inline constexpr int noSoul = -6;
+inline constexpr int noCookie = -7;
+inline constexpr int unavailable = -8;   // unknown item, offer over, nothing to claim
+inline constexpr int alreadyOwned = -9;  // owned already, or claimed already
+inline constexpr int noAccount = -10;
+}  // namespace Result
+
+struct RequestContext {
+    const GameRules& rules;
+    StorageTransaction* tx;   ///< null for the requests that need no storage
+    const Json::Value& data;  ///< the request's data: an object, or null
+    unsigned uuid;            ///< the request id of the envelope (the receipt of a store purchase)
+    int64_t now;              ///< server clock, Unix seconds
+    std::mt19937_64& random;
+
+    Account* me = nullptr;     ///< the caller's account, once known
+    Account account;           ///< room for an account a rule loads or creates itself
+    Json::Value response{Json::objectValue};
+    std::string logUserId;     ///< who the log line names
+
+    /// Server day (UTC) as yyyymmdd.
+    std::string today() const;
+    /// Weekly leaderboard period of the server clock (weeks start on Monday 00:00 UTC).
+    int64_t week() const;
+    /// Seconds from now to the next weekly reset.
+    int64_t secondsToWeeklyReset() const;
+
+    /// Balances of `me` as it was loaded (the ledger line is the difference at commit).
+    int64_t startDiamond = 0, startGold = 0, startSoul = 0, startCookie = 0;
+    void adopt(Account* account, bool fresh);
+};
+
+/// A day stamp yyyymmdd of `seconds` (UTC).
+std::string dayStamp(int64_t seconds);
+/// A minute stamp yyyymmddhhmm of `seconds` (UTC).
+std::string minuteStamp(int64_t seconds);
+/// True for a well-formed yyyymmdd within one day of `today` (the client counts days in its own zone).
+bool isNearDay(const std::string& day, int64_t now);
+
+/// Lets cookies below the regenerating count grow by one per interval of server time.
+void regenerateCookies(const ServerParams& params, int64_t now, Account* account);
+/// min(value + delta, cap), never below 0.
+int64_t capped(int64_t value, int64_t delta, int64_t cap);
+
+}  // namespace devserver

@@ -1,0 +1,178 @@
+#include "server/RequestProcessor.h"
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "protocol/Envelope.h"
+#include "protocol/GF.h"
+#include "protocol/ZlibBuffer.h"
+#include "server/KeyMaker.h"
+#include "server/RequestHandlers.h"
+#include "server/ServerJson.h"
+
+namespace devserver {
+namespace {
+
+namespace K = GF::Key;
+
+enum class Keys { None, Private, Both };
+enum class Access { NoStorage, Read, Write };
+
+struct Rule {
+    Keys keys;
+    Access access;
+    int (*run)(RequestContext&);
+};
+
+const std::map<std::string, Rule>& ruleTable() {
+    namespace P = GF::PT;
+    static const std::map<std::string, Rule> table = {
+        {P::settingData, {Keys::None, Access::NoStorage, settingData}},
+        {P::registerUser, {Keys::None, Access::Write, registerUser}},
+        {P::gameInfo, {Keys::None, Access::NoStorage, gameInfo}},
+        {P::myInfo, {Keys::Both, Access::Read, myInfo}},
+        {P::friendPublicInfo, {Keys::None, Access::Read, friendPublicInfo}},
+        {P::updateCookieCntByAuto, {Keys::Both, Access::Write, updateCookieCntByAuto}},
+        {P::gameTutorialFinished, {Keys::Private, Access::Write, gameTutorialFinished}},
+        {P::updateInGameEvent, {Keys::Both, Access::Write, updateInGameEvent}},
+        {P::updateSoul, {Keys::Private, Access::Write, updateSoul}},
+        {P::unregister, {Keys::Private, Access::Write, unregisterUser}},
+        {P::levelUpReward, {Keys::Both, Access::Write, levelUpReward}},
+        {P::todayRewardDate, {Keys::Private, Access::Write, todayRewardDate}},
+        {P::missionClearDate, {Keys::Both, Access::Write, missionClearDate}},
+        {P::upgradeFruit, {Keys::Private, Access::Write, upgradeFruit}},
+        {P::buyChar, {Keys::Private, Access::Write, buyChar}},
+        {P::changeChar, {Keys::Private, Access::Write, changeChar}},
+        {P::equipCreature, {Keys::Private, Access::Write, equipCreature}},
+        {P::gachaCreature, {Keys::Both, Access::Write, gachaCreature}},
+        {P::myGameMsg, {Keys::Private, Access::Write, myGameMsg}},
+        {P::updateCookieCnt, {Keys::Both, Access::Write, updateCookieCnt}},
+        {P::recvAllGameMsgs, {Keys::Both, Access::Write, recvAllGameMsgs}},
+        {P::recvGameMsg, {Keys::Both, Access::Write, recvGameMsg}},
+        {P::sendCookie, {Keys::Private, Access::Write, sendCookie}},
+        {P::inviteFriend, {Keys::Private, Access::Write, inviteFriend}},
+        {P::resultGame, {Keys::Both, Access::Write, resultGame}},
+        {P::readyGame, {Keys::Both, Access::Write, readyGame}},
+        {P::updateGoldByShop, {Keys::Private, Access::Write, updateGoldByShop}},
+        {P::updateDiamondByShop, {Keys::Private, Access::Write, updateDiamondByShop}},
+    };
+    return table;
+}
+
+struct Envelope {
+    std::string pt;
+    Json::Value data;
+    unsigned uuid = 0;
+};
+
+// The envelope, strictly: every member present with its type, data an object or null.
+bool readEnvelope(const unsigned char* text, size_t size, Envelope* out) {
+    Json::Value root;
+    if (!parseJsonText(reinterpret_cast<const char*>(text), size, &root) || !root.isObject()) return false;
+    const Json::Value* appVer = member(root, K::appVer);
+    const Json::Value* pt = member(root, K::pt);
+    const Json::Value* ptVer = member(root, K::ptVer);
+    const Json::Value* uuid = member(root, K::uuid);
+    const Json::Value* data = member(root, K::data);
+    if (!appVer || !appVer->isString() || !pt || !pt->isString() || !ptVer || !ptVer->isInt() || !uuid ||
+        !uuid->isUInt() || !data || !(data->isObject() || data->isNull()))
+        return false;
+    if (ptVer->asInt() != GF::kProtocolVersion) return false;
+    out->pt = pt->asString();
+    out->uuid = uuid->asUInt();
+    out->data = *data;
+    return true;
+}
+
+std::string compressFrame(const std::string& pt, bool succ, int errCode, const Json::Value& data) {
+    const std::string& text = writeCompact(protocol::makeResponseFrame(pt, succ, errCode, data));
+    // Deflate never grows text by more than a few bytes per 16 KB block.
+    thread_local std::vector<unsigned char> out;
+    out.resize(text.size() + text.size() / 100 + 64);
+    size_t size = out.size();
+    if (protocol::ezcompress(out.data(), &size, reinterpret_cast<const unsigned char*>(text.data()),
+                             text.size()) != 0)
+        return std::string();
+    return std::string(reinterpret_cast<const char*>(out.data()), size);
+}
+
+std::mt19937_64& threadRandom() {
+    thread_local std::mt19937_64 engine([] {
+        std::random_device device;
+        return (static_cast<uint64_t>(device()) << 32) ^ device();
+    }());
+    return engine;
+}
+
+}  // namespace
+
+RequestProcessor::RequestProcessor(const GameRules& rules, Storage& storage, Clock clock)
+    : rules_(rules), storage_(storage), clock_(std::move(clock)) {}
+
+std::string RequestProcessor::handle(const std::string& body, RequestOutcome* outcome) {
+    RequestOutcome local;
+    RequestOutcome& o = outcome ? *outcome : local;
+    auto fail = [&o](int code) {
+        o.succ = false;
+        o.errCode = code;
+        return compressFrame(o.pt, false, code, Json::Value());
+    };
+
+    thread_local std::vector<unsigned char> inflated(protocol::kBufferSize);
+    size_t size = inflated.size();
+    if (body.empty() || protocol::ezuncompress(inflated.data(), &size,
+                                               reinterpret_cast<const unsigned char*>(body.data()),
+                                               body.size()) != 0)
+        return fail(Result::invalid);  // not zlib, truncated, or inflating past the buffer
+    Envelope envelope;
+    if (!readEnvelope(inflated.data(), size, &envelope)) return fail(Result::invalid);
+    o.pt = envelope.pt;
+    auto found = ruleTable().find(envelope.pt);
+    if (found == ruleTable().end()) return fail(Result::invalid);
+    const Rule& rule = found->second;
+
+    std::unique_ptr<StorageTransaction> tx;
+    if (rule.access != Access::NoStorage) {
+        tx = storage_.begin(rule.access == Access::Write);
+        if (tx->failed()) return fail(Result::busy);
+    }
+    RequestContext c{rules_, tx.get(), envelope.data, envelope.uuid, clock_(), threadRandom(),
+                     nullptr,  Account{}, Json::Value(Json::objectValue), std::string()};
+
+    Account me;
+    if (rule.keys != Keys::None) {
+        std::string privateKey, publicKey;
+        if (!readString(envelope.data, K::privateKey, &privateKey) || privateKey.empty())
+            return fail(Result::badSession);
+        if (!tx->findByPrivateKeyHash(sha256Hex(privateKey), &me))
+            return fail(tx->failed() ? Result::busy : Result::badSession);
+        // Both keys must belong to the same account: a foreign public key is refused.
+        if (rule.keys == Keys::Both &&
+            (!readString(envelope.data, K::publicKey, &publicKey) || publicKey != me.publicKey))
+            return fail(Result::badSession);
+        regenerateCookies(rules_.params(), c.now, &me);
+        c.adopt(&me, false);
+    }
+
+    const int result = rule.run(c);
+    o.userId = c.logUserId;
+    if (result != Result::ok) return fail(result);
+    if (rule.access == Access::Write) {
+        if (c.me && c.me->id != 0) {
+            LedgerLine line{envelope.pt, c.me->diamond - c.startDiamond, c.me->gold - c.startGold,
+                            c.me->soul - c.startSoul, c.me->cookie - c.startCookie};
+            if (!tx->saveAccount(c.me)) return fail(Result::busy);
+            if ((line.diamond || line.gold || line.soul || line.cookie) && !tx->addLedger(c.me->id, line, c.now))
+                return fail(Result::busy);
+        }
+        if (!tx->commit()) return fail(Result::busy);
+    }
+    o.succ = true;
+    o.errCode = GF::ErrCode::succ;
+    return compressFrame(o.pt, true, GF::ErrCode::succ, c.response);
+}
+
+}  // namespace devserver

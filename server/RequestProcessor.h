@@ -1,0 +1,39 @@
+// The request path of the dev server, independent of HTTP: a POST body in, a POST body out. The body is
+// inflated (with the protocol's buffer size and bomb cap), the envelope read strictly, the name looked
+// up, the keys checked, and the rule run inside one storage transaction that commits only on success.
+// Every fault becomes a failed response frame; nothing here throws or stops serving.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "server/GameRules.h"
+#include "server/Storage.h"
+
+namespace devserver {
+
+/// What one request did, for the log line (never a key).
+struct RequestOutcome {
+    std::string pt;      ///< "" when the envelope could not be read
+    std::string userId;  ///< "" when no account was involved
+    bool succ = false;
+    int errCode = 0;
+};
+
+class RequestProcessor {
+  public:
+    using Clock = std::function<int64_t()>;
+    /// `clock` answers the server time in Unix seconds (tests move it).
+    RequestProcessor(const GameRules& rules, Storage& storage, Clock clock);
+
+    /// The compressed response frame for a compressed request body.
+    std::string handle(const std::string& body, RequestOutcome* outcome);
+
+  private:
+    const GameRules& rules_;
+    Storage& storage_;
+    Clock clock_;
+};
+
+}  // namespace devserver

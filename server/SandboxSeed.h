@@ -1,0 +1,23 @@
+// Friends of the local social sandbox become accounts, so the leaderboard has rows and gifts have
+// somewhere to go. The file is the social kit's sandbox (resources/sandbox/friends.json):
+//   {"friends": [{"id": "...", "name": "...", "installed": true,
+//                 "game": {"exp": 0, "topScore": 0, "topFloor": 0, "selectedChar": "char_01",
+//                          "gameMsg": "..."}}]}
+// Friends with "installed" false are skipped; "game" is optional (the server reads it, the kit ignores
+// it). An account that exists already is left as it is. Seeded accounts have no keys until their user
+// registers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "server/GameRules.h"
+#include "server/Storage.h"
+
+namespace devserver {
+
+/// Number of accounts created, or -1 (with `error`) when the file is unreadable or storage fails.
+int seedSandboxFriends(const std::string& file, const GameRules& rules, Storage& storage, int64_t now,
+                       std::string* error);
+
+}  // namespace devserver

@@ -1,0 +1,90 @@
+// Friends: cookies sent between accounts (the gift waits in the friend's account until taken),
+// invitations with their gold and reward tiers.
+#include <algorithm>
+#include <vector>
+
+#include "protocol/GF.h"
+#include "server/HandlerSupport.h"
+#include "server/ProfileJson.h"
+#include "server/RequestHandlers.h"
+
+namespace devserver {
+namespace {
+
+namespace K = GF::Key;
+
+// Takes up to `count` waiting gifts, oldest first; expired gifts are dropped. Answers how many were taken.
+int64_t takeGifts(RequestContext& c, int64_t count) {
+    const ServerParams& p = c.rules.params();
+    std::vector<std::pair<int64_t, std::string>> gifts;
+    for (const auto& [sender, e] : c.me->entries(EntryKind::gift)) gifts.push_back({e.ival, sender});
+    std::sort(gifts.begin(), gifts.end());
+    int64_t taken = 0;
+    for (const auto& [sentAt, sender] : gifts) {
+        const bool expired = sentAt + p.messageExpireDay < c.now;
+        if (!expired && taken >= count) break;
+        c.me->erase(EntryKind::gift, sender);
+        if (expired) continue;
+        ++taken;
+        c.me->cookie = capped(c.me->cookie, 1, p.maxCookie);
+    }
+    return taken;
+}
+
+}  // namespace
+
+int sendCookie(RequestContext& c) {
+    std::string friendId;
+    if (!requestText(c, K::userId, &friendId) || friendId.empty() || friendId == c.me->userId)
+        return Result::invalid;
+    const Entry* last = c.me->find(EntryKind::sentCookie, friendId);
+    if (last && last->ival + c.rules.params().cookieSendInterval > c.now) return Result::alreadyOwned;
+    Account& friendAccount = c.account;
+    if (!c.tx->findByUserId(friendId, &friendAccount)) return c.tx->failed() ? Result::busy : Result::noAccount;
+    friendAccount.entry(EntryKind::gift, c.me->userId).ival = c.now;
+    if (!c.tx->saveAccount(&friendAccount)) return Result::busy;
+    c.me->entry(EntryKind::sentCookie, friendId).ival = c.now;
+    grantReward(c.me, "send_cookie");
+    Json::Value sent(Json::objectValue);
+    sent[friendId][K::timestamp] = Json::Int64(c.now);
+    c.response[K::sendCookie] = sent;
+    return Result::ok;
+}
+
+int inviteFriend(RequestContext& c) {
+    std::string friendId;
+    if (!requestText(c, K::userId, &friendId) || friendId.empty() || friendId == c.me->userId)
+        return Result::invalid;
+    const ServerParams& p = c.rules.params();
+    const Entry* earlier = c.me->find(EntryKind::invite, friendId);
+    if (earlier && earlier->ival + p.invitationExpireDay > c.now) return Result::alreadyOwned;
+    c.me->entry(EntryKind::invite, friendId).ival = c.now;
+    credit(p, c.me, "gold", p.invitePresentGold);
+    const int64_t invited = static_cast<int64_t>(c.me->entries(EntryKind::invite).size());
+    for (const GameRules::InviteTier& tier : c.rules.inviteTiers()) {
+        if (invited < tier.count || c.me->has(EntryKind::present, tier.uid)) continue;
+        c.me->entry(EntryKind::present, tier.uid).ival = 1;
+        credit(p, c.me, "gem", tier.diamond);
+    }
+    c.response[K::diamond] = Json::Int64(c.me->diamond);
+    c.response[K::gold] = Json::Int64(c.me->gold);
+    c.response[K::inviteFriend] = inviteObject(*c.me);
+    return Result::ok;
+}
+
+int recvGameMsg(RequestContext& c) {
+    takeGifts(c, 1);
+    putCookies(*c.me, &c.response);
+    return Result::ok;
+}
+
+int recvAllGameMsgs(RequestContext& c) {
+    int64_t count = 0;
+    if (!requestInt(c, K::cookie, &count) || count < 0 || count > c.rules.params().messageLimit)
+        return Result::invalid;
+    takeGifts(c, count);
+    putCookies(*c.me, &c.response);
+    return Result::ok;
+}
+
+}  // namespace devserver

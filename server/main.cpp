@@ -1,0 +1,52 @@
+// bubbleclimb-server --data-dir D --port P [--http]: the dev game server on its embedded database.
+#include <CLI/CLI.hpp>
+#include <signal.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "server/DevServer.h"
+
+int main(int argc, char** argv) {
+    devserver::ServerOptions options;
+    options.dataDir = "bubbleclimb-server-data";
+    CLI::App app{"bubbleclimb-server: the dev game server (HTTPS, POST /req/, SQLite)"};
+    app.add_option("--data-dir", options.dataDir, "Folder of the database, certificate and key");
+    app.add_option("--port", options.port, "TCP port (0: any free port)")->check(CLI::Range(0, 65535));
+    app.add_flag("--http", options.plainHttp, "Serve plain HTTP instead of HTTPS");
+    app.add_option("--host", options.host, "Address to listen on");
+    app.add_option("--gamedata", options.gameDataFile, "Game data document to serve and to decide by");
+    app.add_option("--sandbox", options.sandboxFile, "Sandbox friends to seed as accounts ('-' for none)");
+    app.add_option("--threads", options.threads, "Request threads")->check(CLI::Range(1, 1024));
+    CLI11_PARSE(app, argc, argv);
+
+    // SIGINT and SIGTERM end the server cleanly: a thread waits for them, every other thread blocks them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    devserver::DevServer server;
+    std::string error;
+    if (!server.start(options, &error)) {
+        std::fprintf(stderr, "bubbleclimb-server: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("bubbleclimb-server: listening on %s\n", server.url().c_str());
+    if (!server.caFile().empty()) std::printf("bubbleclimb-server: CA file %s\n", server.caFile().c_str());
+    std::printf("bubbleclimb-server: schema version %d\n", server.storage().schemaVersion());
+    std::fflush(stdout);
+
+    std::thread waiter([&server, stopSignals] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        server.requestStop();
+    });
+    server.wait();
+    // The server stopped by itself: wake the waiter.
+    kill(getpid(), SIGTERM);
+    waiter.join();
+    return 0;
+}

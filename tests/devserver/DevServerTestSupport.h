@@ -1,0 +1,79 @@
+// What the dev server's tests share: the server in process on a free loopback port with a clock the test
+// moves, and a plain client that speaks the protocol envelope over HTTPS from any thread (the game's own
+// client is main-thread only).
+#pragma once
+
+#include <httplib.h>
+#include <json/value.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/DevServer.h"
+#include "tests/support/TestSupport.h"
+
+namespace devserver_test {
+
+/// A dev server on 127.0.0.1:<free port> over HTTPS, in a scratch data folder.
+class ServerUnderTest {
+  public:
+    ServerUnderTest();
+    ~ServerUnderTest();
+    bool start(bool quiet = true);
+    void stop() { server_.stop(); }
+    devserver::DevServer& server() { return server_; }
+    const std::string& dataDir() const { return dir_.path(); }
+    /// Moves the server clock by `seconds`.
+    void advance(int64_t seconds) { offset_ += seconds; }
+    int64_t now() const;
+    /// Every log line the server wrote.
+    std::vector<std::string> logLines() const;
+
+  private:
+    testing_support::TempDir dir_;
+    devserver::DevServer server_;
+    std::atomic<int64_t> offset_{0};
+    mutable std::mutex logMutex_;
+    std::vector<std::string> log_;
+};
+
+/// The answer of one request, as the client would read it.
+struct Frame {
+    bool transportOk = false;  ///< HTTP 200 and a body that inflates to a response frame
+    bool succ = false;
+    int errCode = 0;
+    std::string pt;
+    Json::Value data;
+};
+
+/// An HTTPS client that sends raw bodies or envelopes; one per thread.
+class RawClient {
+  public:
+    RawClient(int port, const std::string& caFile);
+    /// Any bytes as the POST body.
+    Frame postBody(const std::string& body);
+    /// The envelope around `data`, with `uuid` (0: a fresh one).
+    Frame send(const std::string& pt, const Json::Value& data, unsigned uuid = 0);
+
+    /// Registers a guest and keeps its keys; answers success.
+    bool registerGuest(const std::string& userId);
+    /// `data` with this client's keys added.
+    Json::Value keyed(Json::Value data = Json::Value(Json::objectValue)) const;
+    Json::Value myInfo();
+
+    std::string privateKey, publicKey;
+
+  private:
+    httplib::SSLClient client_;
+    unsigned nextUuid_;
+};
+
+std::string deflateText(const std::string& text);
+/// The compact envelope text a client writes.
+std::string envelopeText(const std::string& pt, const Json::Value& data, unsigned uuid);
+
+}  // namespace devserver_test
