@@ -57,7 +57,8 @@ Json::Value makeRequestEnvelope(const std::string& pt, const Json::Value& data, 
 }
 
 bool parseJson(const char* text, size_t size, Json::Value* out) {
-    static const std::unique_ptr<Json::CharReader> reader = [] {
+    // A jsoncpp reader keeps parse state: one per thread (the dev server parses on many).
+    thread_local const std::unique_ptr<Json::CharReader> reader = [] {
         Json::CharReaderBuilder builder;
         Json::CharReaderBuilder::strictMode(&builder.settings_);
         builder["stackLimit"] = 200;

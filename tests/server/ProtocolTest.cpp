@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "protocol/Envelope.h"
@@ -43,6 +45,25 @@ TEST(EnvelopeTest, SharedWriterOverwritesItsText) {
     EXPECT_EQ(first, "1");
     writer.write(Json::Value("two"));
     EXPECT_EQ(first, "\"two\"");  // the same buffer
+}
+
+TEST(EnvelopeTest, ParsingOnManyThreadsAtOnceGivesEachItsOwnValue) {
+    // The dev server parses request bodies on its worker threads with the same function.
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([t, &wrong] {
+            const std::string text = R"({"thread": )" + std::to_string(t) + R"(, "list": [1, 2, 3, {"deep": "x"}]})";
+            for (int i = 0; i < 2000; ++i) {
+                Json::Value v;
+                if (!protocol::parseJson(text.data(), text.size(), &v) || v["thread"].asInt() != t ||
+                    v["list"].size() != 4)
+                    ++wrong;
+            }
+        });
+    }
+    for (std::thread& th : threads) th.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST(RequestIdTest, MinimalStandardSequenceFromTheSeed) {
