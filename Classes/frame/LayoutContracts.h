@@ -97,7 +97,36 @@ constexpr const char* mTipNode = "mTipNode";
 
 namespace game_top {
 constexpr const char* file = "ui/game/ui_main_top_z.ccbi";
-}
+constexpr const char* bgArea = "bgArea";
+constexpr const char* monsterArea = "monsterArea";
+constexpr const char* creatureballeffectArea = "creatureballeffectArea";
+constexpr const char* doorArea = "doorArea";
+constexpr const char* floorsignArea = "floorsignArea";
+constexpr const char* nowTopBg = "nowTopBg";
+constexpr const char* floorsign = "floorsign";
+constexpr const char* monsterHp = "monsterHp";
+constexpr const char* nowmonster = "nowmonster";
+constexpr const char* scorelabel = "scorelabel";
+constexpr const char* goldlabel = "goldlabel";
+constexpr const char* time_label = "time_label";
+constexpr const char* timeBarArea = "timeBarArea";  // holds the time bar and its fuse
+}  // namespace game_top
+
+namespace fever_bar {
+constexpr const char* file = "ui/game/ui_fever_bar.ccbi";  // embedded by the play field as "mFeverBar"
+constexpr const char* lampFormat = "mLight%d";
+constexpr const char* mLightCross = "mLightCross";
+constexpr int lampCount = 20;  // lamps the layout holds
+}  // namespace fever_bar
+
+namespace creature_ball {
+constexpr const char* file = "ui/game/ui_creature_ball.ccbi";  // embedded as "mCreatureBallFillObject"
+constexpr const char* mBallCarrier = "mBallCarrier";
+constexpr int countTag = 802;
+constexpr int creatureIconTag = 806;
+constexpr int jumpFromTag = 804;
+constexpr int jumpToTag = 805;
+}  // namespace creature_ball
 
 namespace game {
 constexpr const char* file = "ui/game/ui_main_z.ccbi";
@@ -109,6 +138,14 @@ constexpr const char* readyBubble2 = "readyBubble2";
 constexpr const char* efPoint = "efPoint";
 constexpr const char* mBubbleShadow = "mBubbleShadow";
 constexpr const char* mBubbleAppearDepth = "mBubbleAppearDepth";
+constexpr const char* mainTop = "mainTop";
+constexpr const char* hurryup = "hurryup";
+constexpr const char* mBlockLayer = "mBlockLayer";
+constexpr const char* mLastShopNode = "mLastShopNode";
+constexpr const char* mMotionEffectDepth = "mMotionEffectDepth";
+constexpr const char* mGameCharDepth = "mGameCharDepth";
+constexpr const char* mCreatureBallFillObject = "mCreatureBallFillObject";
+constexpr const char* button_pause = "button_pause";
 }  // namespace game
 
 namespace game_field {

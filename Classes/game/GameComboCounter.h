@@ -29,6 +29,8 @@ class GameComboCounter {
     /// is held at 0 in fever mode and stands still in last-shot mode.
     bool update(float dt, bool feverMode, bool lastShotMode);
 
+    /// The timer starts over (the restart after magic time); the combo stays.
+    void resetTimer() { timer_ = 0; }
     /// Shows `n` on the combo node, or hides it for n < 1.
     void refreshComboNode(int n);
 

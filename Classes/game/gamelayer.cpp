@@ -13,6 +13,9 @@
 #include "Classes/game/GameBubbleEffectManager.h"
 #include "Classes/game/GameBubbleManager.h"
 #include "Classes/game/GameBubbleQueue.h"
+#include "Classes/game/ui_main_top_z.h"
+#include "Classes/server/MyUserInfo.h"
+#include "Classes/server/ServerRequest.h"
 #include "bridge/SoundManager.h"
 
 namespace {
@@ -34,20 +37,46 @@ gamelayer::~gamelayer() = default;
 
 void gamelayer::onEnter() {
     BaseLayer::onEnter();
-    setLayerName(Constants::LayerName::Game);
+    tutorialGame_ = MyUserInfo::Inst()->getGameTutorialStep() == 0;
+    tutorial_.start(tutorialGame_);
+    setLayerName(tutorialGame_ ? Constants::LayerName::GameTutorial : Constants::LayerName::Game);
     initBubbleField();
+    initValues();
+    SoundManager::Inst()->playBGM(bonusStage_ ? kBgmBonus : kBgmMain, SoundManager::kPlay, true);
+    SoundManager::Inst()->setBGMVolume(kBgmVolume);
     addDefaultBubbles();
     addReadyBubble();
-    // The start of a game (its countdown, items and tutorial) goes before this once game flow has it.
-    gameRealStart();
+    if (tutorialGame_) {
+        gameRealStart();
+    } else if (bonusStage_) {
+        if (eng::Node* intro = Utils::readNodeFromLayout(kBonusTimeFile, 320, 430)) addChild(intro);
+        scheduleOnce([this](float) { gameStartAnimation(); }, kBonusIntroSeconds, kStartKey);
+    } else if (boosts_.friendship) {
+        boosts_.friendship = false;
+        if (!openDialog(kFriendshipPopupFile, [this](int index) { onDlgFriendShipMsg(index); }))
+            gameStartAnimation();
+    } else {
+        gameStartAnimation();
+    }
 }
 
 void gamelayer::onExit() {
     unschedule(kUpdateKey);
+    unschedule(kStartKey);
+    unschedule(kRealStartKey);
     BaseLayer::onExit();
 }
 
 bool gamelayer::onAssignMember(eng::Ref* target, const std::string& name, eng::Node* node) {
+    if (name == layout_contract::game::mainTop) {
+        mainTop_ = dynamic_cast<ui_main_top_z*>(node);
+        GF_ASSERT(mainTop_, "mainTop");
+        return true;
+    }
+    if (name == layout_contract::game::hurryup) {
+        hurryup_ = node;
+        return true;
+    }
     if (name == layout_contract::game::bubbleLayer) {
         GF_ASSERT(node, "bubbleLayer");
         bubbleLayer_ = node;
@@ -122,7 +151,6 @@ void gamelayer::initShooter() {
     combo_.resetForGame(objectEffectDepth_.get(),
                         Singleton<DataManager>::instance()->getSettingFloat(SettingKey::kComboDurationTime));
     missions_ = MissionValues();
-    feverCounter_ = 0;
     inputEnabled_ = false;
     timeOver_ = false;
     lastShotMode_ = false;
@@ -158,32 +186,59 @@ void gamelayer::setFeverMode(bool on) {
 
 // Play -------------------------------------------------------------------------------------------------
 
-void gamelayer::gameRealStart() {
-    schedule([this](float dt) { movingBubblesPositionUpdate(dt); }, 0, kUpdateKey);
-    inputEnabled_ = true;
+void gamelayer::trace(const char* step) {
+    if (trace_) trace_->push_back(step);
 }
 
 void gamelayer::movingBubblesPositionUpdate(float dt) {
     if (!field_) return;
     // 1. The push-back of the bubbles around the last landing.
+    trace("pushBack");
     field_->runPushBack();
     // 2. The combo timer; the fever timing joins it here.
-    if (combo_.update(dt, feverMode_, lastShotMode_)) feverCounter_ = 0;  // the fever gauge shows 0 here
+    trace("combo");
+    feverMode_ = fever_.updateFeverTiming(dt);
+    if (combo_.update(dt, feverMode_, lastShotMode_)) fever_.onComboLapsed();
     // 3. The fired bubble: wind-up, flight and landing. A landing ends this frame.
+    trace("flight");
     if (updateFlight(dt)) return;
     // 4. The walk of a new bubble to the shooting point.
+    trace("walk");
     queue_->updateWalk(dt);
-    // 5. (The fever start check goes here.)
+    // 5. The fever starts once the gauge is full.
+    trace("feverStart");
+    fever_.checkFeverStart();
+    feverMode_ = fever_.isActive();
     // 6. The field shift after a landing.
+    trace("fieldShift");
     field_->moveField(dt);
-    // 7. (The falling gold coins go here.)
+    // 7. The gold coins.
+    trace("goldCoins");
+    combat_.updateGoldCoins(dt);
     // 8. Pop waves, then falling bubbles.
+    trace("popWaves");
     records_->updatePopWaves(dt);
+    trace("falling");
     records_->updateFalling(dt);
-    // 9. (The follow-ups of creature strikes go here.)
-    // 10. (The arriving fruits go here, before) the records that have shown everything are dropped.
+    // 9. The follow-ups of creature strikes, then a pending strike.
+    trace("creatureStrike");
+    strike_.updateStrike(dt, timeOver_);
+    // 10. The arriving fruits, then the records that have shown everything are dropped.
+    trace("fruits");
+    combat_.updateArrivingFruits(dt);
+    trace("removeRecords");
     records_->removeFinished();
-    // 11.-13. (The play clock, the monster attacks and the end check of the game go here.)
+    // 11. The play clock.
+    trace("clock");
+    updateClock(dt);
+    // 12. The monster attacks: outside the bonus stage and the tutorial, before time-over.
+    if (!bonusStage_ && !tutorialGame_ && !timeOver_) {
+        trace("monsterAttacks");
+        combat_.updateMonsterAttacks(dt, boosts_.monsterAttackFactor());
+    }
+    // 13. The end of the game once the last shot has settled.
+    trace("endCheck");
+    checkGameEnd();
 }
 
 bool gamelayer::updateFlight(float dt) {
@@ -224,15 +279,35 @@ eng::Vec2 gamelayer::touchPoint(const eng::TouchSet& touches) const {
 }
 
 void gamelayer::onTouchesBegan(const eng::TouchSet& touches) {
-    if (!touches.empty()) touchBeganAt(touchPoint(touches));
+    if (touches.empty()) return;
+    const GameTutorial::Answer a = tutorial_.touchBegan();
+    if (a.hideGuide) setGuideShown(false);
+    lastTouch_ = touchPoint(touches);
+    if (a.pass) touchBeganAt(lastTouch_);
 }
 
 void gamelayer::onTouchesMoved(const eng::TouchSet& touches) {
-    if (!touches.empty()) touchMovedAt(touchPoint(touches));
+    if (touches.empty()) return;
+    const eng::Vec2 at = touchPoint(touches);
+    const GameTutorial::Answer a = tutorial_.touchMoved(at.distance(lastTouch_));
+    lastTouch_ = at;
+    if (a.pass) touchMovedAt(at);
 }
 
 void gamelayer::onTouchesEnded(const eng::TouchSet& touches) {
-    if (!touches.empty()) touchEndedAt(touchPoint(touches));
+    if (touches.empty()) return;
+    const GameTutorial::Answer a = tutorial_.touchEnded();
+    if (a.hideGuide) setGuideShown(false);
+    if (a.showGuide) setGuideShown(true);
+    if (a.pass)
+        touchEndedAt(touchPoint(touches));
+    else
+        touchCancelled();
+}
+
+void gamelayer::setGuideShown(bool on) {
+    if (eng::Node* block = getMemberNode(layout_contract::game::mBlockLayer)) block->setVisible(on);
+    if (eng::Node* hand = effectNode("TutorialHand")) hand->setVisible(on);
 }
 
 void gamelayer::onTouchesCancelled(const eng::TouchSet&) {
@@ -311,7 +386,7 @@ void gamelayer::addReadyBubble() {
 void gamelayer::landingProcess() {
     GameBubbleManager* shot = flight_.flying();
     if (!shot || !field_) return;
-    // (The in-game tutorial advances here.)
+    tutorialLanded();
     crashProcess(shot, true);
     GameAfterCrashInfo* record = records_->newRecord();
     if (!makePopBubbleGroup(record->popList)) {
@@ -321,19 +396,18 @@ void gamelayer::landingProcess() {
         if (combo_.addPop()) missions_.combo20Count += 1;
         record->combo = combo_.combo();
         record->bounces = shotBounces_;
-        record->getScore();  // (outside the bonus stage the score display adds record->score here)
+        record->getScore();
+        if (!bonusStage_ && mainTop_) mainTop_->addScore(record->score);
         records_->append(record);
         record->popped += records_->popBubbleGroupPopProcess(record->popList, record->popped);
-        if (!feverMode_) playPopNote();
+        if (!feverMode_) playPopNote(fever_.onScoringLanding());
     }
     afterCrashProcess();
 }
 
-void gamelayer::playPopNote() {
-    // The fever gauge keeps the counter within the eight notes; the index is held there as well.
-    const int note = std::min(std::max(feverCounter_, 0), 7);
+void gamelayer::playPopNote(int index) {
+    const int note = std::min(std::max(index, 0), 7);
     SoundManager::Inst()->playEffect(SoundManager::kScaleEffects[note]);
-    ++feverCounter_;  // (the fever gauge shows the new count here)
 }
 
 bool gamelayer::makePopBubbleGroup(std::vector<GameBubbleManager*>& pop) {
@@ -341,7 +415,7 @@ bool gamelayer::makePopBubbleGroup(std::vector<GameBubbleManager*>& pop) {
         return false;
     missions_.bubbleBlast += static_cast<int>(pop.size());
     if (pop.size() >= kBigBlastSize) missions_.bubble10Blast += 1;
-    // (The creature-ball gauge counts pop.size() here.)
+    strike_.creatureBallReadyCheck(static_cast<int>(pop.size()));
     return true;
 }
 
@@ -350,15 +424,15 @@ void gamelayer::makeDropBubbleGroup(std::vector<GameBubbleManager*>& drop) {
     bubble_groups::makeDropBubbleGroup(*field_, drop);
     missions_.bubbleBlast += static_cast<int>(drop.size());
     if (drop.size() >= kBigBlastSize) missions_.bubble10Blast += 1;
-    // (The creature-ball gauge counts drop.size() here.)
+    strike_.creatureBallReadyCheck(static_cast<int>(drop.size()));
 }
 
 // What popped and fallen bubbles hand on ----------------------------------------------------------------
 
-void gamelayer::onFruitFrom(const eng::Vec2&) {
-    // The fruit's flight to the monster of the floor starts here.
+void gamelayer::onFruitFrom(const eng::Vec2& from) {
+    combat_.onFruitFrom(from);
 }
 
 void gamelayer::onPoppedAboveField() {
-    // The direct hit on the monster (skipped while the floor changes) and one gold go here.
+    combat_.onPoppedAboveField();
 }

@@ -9,17 +9,28 @@
 // drops what no longer hangs from the highest row, scores the shot and shifts and refills the field.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "Classes/data/UserInfo.h"
 #include "Classes/frame/BaseLayer.h"
+#include "Classes/frame/DlgMessageBox.h"
+#include "Classes/frame/MsgBoxHandler.h"
 #include "Classes/game/BubbleTraceDots.h"
+#include "Classes/game/GameBoosts.h"
 #include "Classes/game/GameBubbleField.h"
 #include "Classes/game/GameBubbleFlight.h"
 #include "Classes/game/GameComboCounter.h"
+#include "Classes/game/GameCreatureStrike.h"
 #include "Classes/game/GameEffectPool.h"
+#include "Classes/game/GameFever.h"
+#include "Classes/game/GameFloorCombat.h"
+#include "Classes/game/GameFlowClock.h"
+#include "Classes/game/GameResults.h"
 #include "Classes/game/GameShotRecords.h"
+#include "Classes/game/GameTutorial.h"
 #include "Classes/server/MissionValues.h"
 #include "engine/base/Ref.h"
 
@@ -27,8 +38,10 @@ class BubbleTrajectory;
 class GameBubbleEffectManager;
 class GameBubbleManager;
 class GameBubbleQueue;
+class DlgMessageBox;
+class ui_main_top_z;
 
-class gamelayer : public BaseLayer, public GameShotHandler {
+class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxHandler {
   public:
     /// The layout class name of the play-field root.
     static constexpr const char* kLayoutClassName = "gamelayer";
@@ -44,6 +57,38 @@ class gamelayer : public BaseLayer, public GameShotHandler {
     static constexpr int kFruitBlowCount = 5;
     /// A touch that moved less than this from the last aim keeps that aim.
     static constexpr float kAimMinMove = 5;
+    // The flow of a game: start, countdown, time-over, last shot, magic time, pause and results.
+    static constexpr const char* kBgmMain = "sound/bgm/1_main_01.mp3";
+    static constexpr const char* kBgmBonus = "sound/bgm/3_bonus_01.mp3";
+    static constexpr const char* kBgmClear = "sound/bgm/4_clear_01.mp3";
+    static constexpr float kBgmVolume = 0.4f;
+    static constexpr const char* kStartSound = "sound/3_start_01.mp3";
+    static constexpr const char* kCountdownSound = "sound/24_countdown_02.mp3";
+    static constexpr const char* kTimeOverSound = "sound/timeover.mp3";
+    static constexpr const char* kLastShotSound = "sound/lastshot.mp3";
+    static constexpr const char* kTimeOverFile = "ui/game/ani_timeover.ccbi";
+    static constexpr const char* kLastShotFile = "ui/game/ani_lastshot.ccbi";
+    static constexpr const char* kStartCountFile = "ui/game/ani_321count.ccbi";
+    static constexpr const char* kCountdownFile = "ui/game/ani_54321.ccbi";
+    static constexpr const char* kBonusTimeFile = "ui/game/ani_bonustime.ccbi";
+    static constexpr const char* kHandFile = "ui/common/ani_hand.ccbi";
+    static constexpr const char* kTutorialStartFile = "ui/game/ani_tutorial_t.ccbi";
+    static constexpr const char* kPausePopupFile = "ui/game/popup_continue.ccbi";
+    static constexpr const char* kMagicTimePopupFile = "ui/game/popup_magicseconds.ccbi";
+    static constexpr const char* kLevelUpPopupFile = "ui/game/popup_levelup.ccbi";
+    static constexpr const char* kFriendshipPopupFile = "ui/game/popup_friendship.ccbi";
+    static constexpr const char* kResultPopupFile = "ui/result/ui_result.ccbi";
+    static constexpr const char* kBonusResultPopupFile = "ui/result/popup_bonusstage.ccbi";
+    static constexpr const char* kJewelShopFile = "ui/lobby/popup_jewelshop.ccbi";
+    static constexpr const char* kStartKey = "gameStartAnimation";
+    static constexpr const char* kRealStartKey = "gameRealStart";
+    static constexpr float kStartCountSeconds = 2.5f;
+    static constexpr float kBonusIntroSeconds = 2.0f;
+    /// Tags of the common message boxes this layer opens.
+    static constexpr int kNoJewelsTag = 1;
+    static constexpr int kResultRetryTag = 2;
+    /// The top of the field when a game starts.
+    static constexpr float kStartTop = 771 + 33;
 
     static gamelayer* create();
     gamelayer();
@@ -71,11 +116,74 @@ class gamelayer : public BaseLayer, public GameShotHandler {
     /// Shifts and refills the field after a landing; the shot is over once the field has settled.
     void afterCrashProcess();
 
-    // Play --------------------------------------------------------------------------------------------
+    // Flow of a game -----------------------------------------------------------------------------------
+    /// Reads the settings, the items and the character and prepares the named effect nodes.
+    void initValues();
+    /// The 3-2-1 start; play begins 2.5 s later.
+    void gameStartAnimation();
     /// Schedules the per-frame update and enables input.
     void gameRealStart();
     /// The per-frame update of a game, its steps in a fixed order.
     void movingBubblesPositionUpdate(float dt);
+    void timeOverProcess();
+    void lastShotReadyProcess();
+    void setMagicTimeDlg(int score);
+    void onDlgMagicTime(int result);
+    void magicTimeStart();
+    /// Computes the results and hands them to the data store, the missions, the web log and the server.
+    void gameEndCallback();
+    void onServerResponse(std::string pt, bool succ, int errCode, Json::Value data) override;
+    void onKwGameMsgBoxResult(int tag, int button) override;
+    void gamePause();
+    void onDlgPauseMsg(int result);
+    void onBackBtnClicked() override;
+    void onDlgFriendShipMsg(int index);
+    void onDlgLevelupPopupMsg(int result);
+    void onDlgGameResult(int result);
+    void moveToLobby();
+    void onBtnTutorialFinish();
+    std::function<void(eng::Ref*)> onResolveSelector(eng::Ref* target, const std::string& name) override;
+    /// The creature ball's button.
+    void onBtnCreatureBallFire(eng::Ref* sender);
+    GameFever& fever() { return fever_; }
+    GameCreatureStrike& creatureStrike() { return strike_; }
+    GameFloorCombat& floorCombat() { return combat_; }
+
+    /// The steps of one frame, by the names of their owners, in the order the update ran them (kept only
+    /// while tracing is on).
+    void setStepTrace(std::vector<std::string>* trace) { trace_ = trace; }
+    /// The end check's settle conditions besides the flow flags: nothing moving, flying or popping.
+    bool isEverythingSettled() const;
+
+    const GameFlowClock& clock() const { return clock_; }
+    GameFlowClock& clock() { return clock_; }
+    const GameBoosts& boosts() const { return boosts_; }
+    const GameTutorial& tutorial() const { return tutorial_; }
+    ui_main_top_z* mainTop() const { return mainTop_.get(); }
+    /// The red layer that pulses in the last seconds ("hurryup").
+    eng::Node* hurryLayer() const { return hurryup_.get(); }
+    bool isTutorialGame() const { return tutorialGame_; }
+    bool isBonusStage() const { return bonusStage_; }
+    bool isEnded() const { return ended_; }
+    bool isTimeOver() const { return timeOver_; }
+    bool isLastShotMode() const { return lastShotMode_; }
+    bool isMagicTimeAvailable() const { return magicTimeAvailable_; }
+    bool isResultSent() const { return resultSent_; }
+    bool isResultAccepted() const { return resultAccepted_; }
+    int offeredScore() const { return offeredScore_; }
+    int magicTimePrice() const { return magicPrice_; }
+    int damagePerFruit() const { return damagePerFruit_; }
+    float feverDuration() const { return feverDuration_; }
+    int creatureBallReadyCount() const { return creatureReadyCount_; }
+    const std::vector<CreatureInfo>& creatures() const { return creatures_; }
+    /// The creatures that struck in this game, in order (reported with the results).
+    const std::vector<CreatureInfo>& firedCreatures() const { return strike_.firedCreatures(); }
+    /// The results of the ended game (zero until then).
+    const GameResults& results() const { return results_; }
+    /// The named effect node `name` ("TimeOver", "LastShot", "Ani321Go", ...), or null.
+    eng::Node* effectNode(const std::string& name) const;
+    /// The popup this layer opened last and that is still open, or null.
+    DlgMessageBox* openPopup() const;
 
     // Aiming and shooting (points of the bubble layer) ------------------------------------------------
     void onTouchesBegan(const eng::TouchSet& touches) override;
@@ -117,7 +225,7 @@ class gamelayer : public BaseLayer, public GameShotHandler {
     void setFeverMode(bool on);
     bool isFeverMode() const { return feverMode_; }
     /// Consecutive popping shots outside fever mode; picks the note of the next pop.
-    int feverCounter() const { return feverCounter_; }
+    int feverCounter() const { return fever_.counter(); }
 
     // Read access -------------------------------------------------------------------------------------
     /// Null until the layout bound its "bubbleLayer".
@@ -130,6 +238,8 @@ class gamelayer : public BaseLayer, public GameShotHandler {
     GameComboCounter& combo() { return combo_; }
     const MissionValues& missionValues() const { return missions_; }
     GameBubbleEffectManager* shotFlash() const { return shotFlash_.get(); }
+    /// The shooting point in the bubble layer, where every trajectory starts.
+    eng::Vec2 shooterPoint() const { return inBubbleLayer(hittingPoint_.get()); }
     /// The last point the trajectory was computed for; (-1, -1) when none.
     const eng::Vec2& aimPoint() const { return aim_; }
     /// Wall bounces of the shot in flight.
@@ -143,10 +253,24 @@ class gamelayer : public BaseLayer, public GameShotHandler {
 
   private:
     void initShooter();
+    void readSettings();
+    void applyItemsAndCharacter();
+    void prepareFlowEffects();
+    eng::Node* addEffectNode(const std::string& name, const char* file, eng::Node* parent, float x, float y);
+    void showEffect(const char* name, const char* timeline);
+    void hideEffect(const char* name);
+    void updateClock(float dt);
+    void checkGameEnd();
+    void sendResults();
+    void openResultPopup();
+    DlgMessageBox* openDialog(const char* file, std::function<void(int)> handler);
+    void setGuideShown(bool on);
+    void tutorialLanded();
+    void trace(const char* step);
     /// Answers true when the bubble landed in this frame.
     bool updateFlight(float dt);
     void launchEffects();
-    void playPopNote();
+    void playPopNote(int index);
     eng::Vec2 inBubbleLayer(const eng::Node* marker) const;
     eng::Vec2 touchPoint(const eng::TouchSet& touches) const;
 
@@ -169,10 +293,42 @@ class gamelayer : public BaseLayer, public GameShotHandler {
     MissionValues missions_;
     eng::Vec2 aim_{-1, -1};
     int shotBounces_ = 0;
-    int feverCounter_ = 0;
     bool inputEnabled_ = false;
     bool timeOver_ = false;
     bool lastShotMode_ = false;
     bool lastShotFired_ = false;
     bool feverMode_ = false;
+
+    eng::RefPtr<ui_main_top_z> mainTop_;
+    eng::RefPtr<eng::Node> hurryup_;
+    eng::RefPtr<DlgMessageBox> popup_;
+    std::map<std::string, eng::RefPtr<eng::Node>> effects_;
+    GameFlowClock clock_;
+    GameBoosts boosts_;
+    GameTutorial tutorial_;
+    GameResults results_;
+    std::vector<CreatureInfo> creatures_;
+    GameFever fever_;
+    GameCreatureStrike strike_;
+    GameFloorCombat combat_;
+    void setUpFeverAndStrikes();
+    std::vector<std::string>* trace_ = nullptr;
+    eng::Vec2 lastTouch_;
+    bool tutorialGame_ = false;
+    bool bonusStage_ = false;
+    bool ended_ = false;
+    bool magicTimeAvailable_ = true;
+    bool resultSent_ = false;
+    bool resultAccepted_ = false;
+    bool waitingForMagicTime_ = false;
+    int offeredScore_ = 0;
+    int magicPrice_ = 0;
+    float magicRatio_ = 0;
+    float goldDropTimes_ = 0;
+    float expTimes_ = 0;
+    int damagePerFruit_ = 0;
+    float feverDuration_ = 0;
+    int feverFireCount_ = 0;
+    int creatureReadyCount_ = 0;
+    int level_ = 1;
 };

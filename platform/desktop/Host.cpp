@@ -18,6 +18,7 @@
 #include "engine/scene/Director.h"
 #include "Classes/frame/NativeEntryPoints.h"
 #include "Classes/server/ServerRequest.h"
+#include "platform/desktop/AutoPlayer.h"
 #include "platform/desktop/Automation.h"
 #include "platform/desktop/Gallery.h"
 #include "platform/desktop/InputMapper.h"
@@ -127,6 +128,8 @@ void Host::loop() {
             return systemBox_->isShowing() && systemBox_->answer(index, text);
         });
     }
+    // The bot walks to a game itself unless a script does.
+    std::unique_ptr<AutoPlayer> bot = options_.autoplay ? std::make_unique<AutoPlayer>(!scripted) : nullptr;
     for (int frame = 0; running && (options_.frames == 0 || frame < options_.frames); ++frame) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
@@ -144,9 +147,11 @@ void Host::loop() {
             dt = std::min(kMaxFrameTime, std::chrono::duration<double>(now - last).count());
             last = now;
         }
-        if (scripted && !script.beforeFrame()) break;
+        if (scripted && !script.beforeFrame() && (!bot || script.failed())) break;
+        if (bot && !bot->beforeFrame()) break;
         director.stepFrame(static_cast<float>(dt));
         if (scripted) script.afterFrame();
+        if (bot) bot->afterFrame();
         if (!headless_) {
             // Keep to the frame interval when the display does not pace us.
             Clock::time_point next = last + std::chrono::duration_cast<Clock::duration>(
@@ -154,7 +159,11 @@ void Host::loop() {
             std::this_thread::sleep_until(next);
         }
     }
-    if (scripted && !script.finished()) {
+    if (bot) {
+        // The bot's game decides the outcome; a script that still waits when it ends is no fault.
+        if (!bot->finished()) ENG_LOGE(kTag, "autoplay: the game did not end in time");
+        exitCode_ = script.failed() ? 2 : (bot->finished() ? bot->exitCode() : 3);
+    } else if (scripted && !script.finished()) {
         if (!script.failed()) ENG_LOGE(kTag, "the script %s did not finish", options_.script.c_str());
         exitCode_ = 2;
     }

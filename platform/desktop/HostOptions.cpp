@@ -24,6 +24,7 @@ ParseResult parseHostOptions(int argc, char** argv) {
     app.add_option("--peers-jar", o.peersJar, "The Java peers' jar (default: found near the executable)");
     app.add_option("--server", o.serverUrl, "Game server address, e.g. https://127.0.0.1:8443");
     app.add_option("--ca", o.caFile, "CA file (PEM) that trusts the game server's certificate");
+    app.add_flag("--autoplay", o.autoplay, "A bot plays a whole game and prints its score, floor and gold");
     if (argc > 0 && argv[0]) o.argv0 = argv[0];
     try {
         app.parse(argc, argv);

@@ -12,5 +12,8 @@ trap 'kill "$pid" 2>/dev/null || true' EXIT
 # The server writes the CA that trusts it once it listens.
 ca="$work/server/server-ca.pem"
 for _ in $(seq 1 100); do grep -q "listening" "$work/server.log" 2>/dev/null && [ -f "$ca" ] && break; sleep 0.1; done
+# Scripts named *autoplay* leave the playing to the host's bot, whose game ends the run.
+bot=""
+case "$script" in *autoplay*) bot="--autoplay" ;; esac
 cd "$work" && "$host" --headless --seed 1 --data-dir "$work/data" --server "https://127.0.0.1:$port" \
-    --ca "$ca" --script "$script"
+    --ca "$ca" --script "$script" $bot

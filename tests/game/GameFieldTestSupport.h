@@ -18,6 +18,7 @@
 #include "Classes/game/GameBubbleManager.h"
 #include "Classes/game/GameNodeLoaders.h"
 #include "Classes/game/gamelayer.h"
+#include "Classes/server/MyUserInfo.h"
 #include "engine/audio/NullAudioEngine.h"
 #include "engine/base/Random.h"
 #include "engine/io/FileUtils.h"
@@ -148,14 +149,25 @@ class GameLayerStage : public FieldStage {
     void TearDown() override {
         FieldStage::TearDown();
         eng::AudioEngine::setInstance(std::move(previousAudio_));
+        MyUserInfo::clearAll();
     }
 
-    gamelayer* enterGame() {
+    /// A timed game (the player is past the tutorial) whose 3-2-1 start is skipped, so play has begun;
+    /// or, with `tutorial`, the first game of a new player.
+    gamelayer* enterGame(bool tutorial = false) {
+        Json::Value profile;
+        profile["gameTutorialFinished"] = tutorial ? 0 : 4;
+        MyUserInfo::Inst()->updateFromMyInfo(profile);
         GameScene* game = GameScene::create();
         if (!game) return nullptr;
         scene()->addChild(game);
         stepFrames(1);
-        return dynamic_cast<gamelayer*>(game->getFieldRoot());
+        auto* layer = dynamic_cast<gamelayer*>(game->getFieldRoot());
+        if (layer && !tutorial) {
+            layer->unschedule(gamelayer::kRealStartKey);
+            layer->gameRealStart();
+        }
+        return layer;
     }
 
     /// How often the effect `name` was played.

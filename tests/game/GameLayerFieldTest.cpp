@@ -16,11 +16,18 @@ class PlayField : public FieldStage {
   protected:
     /// The game scene as the frame builds it, on the stage.
     gamelayer* enterPlayField() {
+        Json::Value profile;  // a player past the tutorial: a timed game
+        profile["gameTutorialFinished"] = 4;
+        MyUserInfo::Inst()->updateFromMyInfo(profile);
         GameScene* game = GameScene::create();
         if (!game) return nullptr;
         scene()->addChild(game);
         stepFrames(1);
         return dynamic_cast<gamelayer*>(game->getFieldRoot());
+    }
+    void TearDown() override {
+        FieldStage::TearDown();
+        MyUserInfo::clearAll();
     }
 };
 

@@ -1,0 +1,567 @@
+// The flow of one game on the play field: start sequence, clock, time-over, last shot, magic time, pause
+// and results. The field, shooting and landing live in gamelayer.cpp.
+#include <algorithm>
+#include <cstdio>
+
+#include "Classes/data/DataManager.h"
+#include "Classes/data/InfoManager.h"
+#include "Classes/data/LevelTable.h"
+#include "Classes/data/StringTable.h"
+#include "Classes/frame/Constants.h"
+#include "Classes/frame/DlgCommonMsgBox.h"
+#include "Classes/frame/DlgMessageBox.h"
+#include "Classes/frame/GlobalVars.h"
+#include "Classes/frame/LayoutContracts.h"
+#include "Classes/frame/ScreenFlow.h"
+#include "Classes/frame/Utils.h"
+#include "Classes/game/FeverBarManager.h"
+#include "Classes/game/GameBubbleField.h"
+#include "Classes/game/GameBubbleQueue.h"
+#include "Classes/game/GameCreatureBallManager.h"
+#include "Classes/game/GameResultReport.h"
+#include "Classes/game/gamelayer.h"
+#include "Classes/game/ui_main_top_z.h"
+#include "Classes/server/MyUserInfo.h"
+#include "Classes/server/ServerRequest.h"
+#include "bridge/SoundManager.h"
+#include "engine/layout/TimelineManager.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LabelBMFont.h"
+#include "engine/scene/LayerColor.h"
+
+namespace {
+constexpr const char* kDefaultTimeline = "default";
+constexpr const char* kTimeOverTimeline = "Default Timeline";
+constexpr int kHandTextTag = 101;
+constexpr int kCreatureCountTag = 802;
+constexpr int kLevelUpLabelTag = 1001;
+
+DataManager* data() {
+    return Singleton<DataManager>::instance();
+}
+
+void setChildText(eng::Node* parent, int tag, const std::string& text) {
+    eng::Node* child = parent ? parent->getChildByTag(tag) : nullptr;
+    if (auto* label = dynamic_cast<eng::Label*>(child))
+        label->setString(text);
+    else if (auto* font = dynamic_cast<eng::LabelBMFont*>(child))
+        font->setString(text);
+}
+
+void playTimeline(eng::Node* node, const char* name) {
+    if (auto* timelines = node ? dynamic_cast<eng::TimelineManager*>(node->getUserObject()) : nullptr)
+        timelines->runAnimationsForSequenceNamed(name);
+}
+
+std::string intText(int v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d", v);
+    return buf;
+}
+}  // namespace
+
+// Initialisation -----------------------------------------------------------------------------------------
+
+void gamelayer::readSettings() {
+    DataManager* d = data();
+    clock_.start(d->getSettingFloat(SettingKey::kGamePlayTimeSec), tutorialGame_);
+    creatureReadyCount_ = d->getSettingInt(SettingKey::kCreatureBallReadyCount);
+    feverFireCount_ = d->getSettingInt(SettingKey::kFeverfireCount);
+    feverDuration_ = d->getSettingFloat(SettingKey::kFeverDurationTime);
+    goldDropTimes_ = d->getSettingFloat(SettingKey::kGameGolddropTimes);
+    expTimes_ = d->getSettingFloat(SettingKey::kGameExpTimes);
+    magicPrice_ = d->getSettingInt(SettingKey::kMagictimeGem);
+    magicRatio_ = d->getSettingFloat(SettingKey::kMagictimeRatio);
+}
+
+void gamelayer::applyItemsAndCharacter() {
+    boosts_ = GameBoosts();
+    const eng::Value& items = data()->getCheckedItems();
+    if (items.isDictionary())
+        for (const auto& entry : items.dictionaryItems()) boosts_.applyItem(entry.first);
+    data()->clearCheckedItems();
+
+    MyUserInfo* me = MyUserInfo::Inst();
+    const ShopCharacterItem& character = InfoManager::Inst()->getCharacterItemById(me->getSelectedChar());
+    if (!character.ccbi.empty()) {
+        eng::Node* depth = getMemberNode(layout_contract::game::mGameCharDepth);
+        eng::Node* node = depth ? Utils::readNodeFromLayout(character.ccbi, 0, 0) : nullptr;
+        if (node) depth->addChild(node);
+    }
+    // A fruit level past the level table hits as hard as the table's strongest fruit.
+    const LevelTable* levels = LevelTable::Inst();
+    int fruitDamage = levels->getDamage(me->getFruitLevel());
+    if (fruitDamage == 0 && !levels->damageMap().empty() &&
+        me->getFruitLevel() > levels->damageMap().rbegin()->first)
+        fruitDamage = levels->damageMap().rbegin()->second;
+    damagePerFruit_ = fruitDamage + character.power + boosts_.damageBonus;
+    boosts_.applyAbility(character.abilitytype, character.abilityvar);
+    feverDuration_ += boosts_.feverSecondsBonus;
+    creatureReadyCount_ -= boosts_.creatureBallReadyReduction;
+}
+
+eng::Node* gamelayer::addEffectNode(const std::string& name, const char* file, eng::Node* parent, float x,
+                                    float y) {
+    if (!parent) return nullptr;
+    eng::Node* node = Utils::readNodeFromLayout(file, x, y);
+    if (!node) return nullptr;
+    node->setVisible(false);
+    node->stopAllActions();
+    parent->addChild(node, 0, name);  // named, so tools and scripts find it on the stage
+    effects_[name] = node;
+    return node;
+}
+
+eng::Node* gamelayer::effectNode(const std::string& name) const {
+    auto it = effects_.find(name);
+    return it == effects_.end() ? nullptr : it->second.get();
+}
+
+void gamelayer::showEffect(const char* name, const char* timeline) {
+    eng::Node* node = effectNode(name);
+    if (!node) return;
+    node->setVisible(true);
+    playTimeline(node, timeline);
+}
+
+void gamelayer::hideEffect(const char* name) {
+    eng::Node* node = effectNode(name);
+    if (!node) return;
+    node->setVisible(false);
+    node->stopAllActions();
+}
+
+void gamelayer::prepareFlowEffects() {
+    namespace member = layout_contract::game;
+    eng::Node* motion = getMemberNode(member::mMotionEffectDepth);
+    if (tutorialGame_ && !bonusStage_) {
+        if (eng::Node* block = getMemberNode(member::mBlockLayer)) block->setVisible(true);
+        if (eng::Node* hand = addEffectNode("TutorialHand", kHandFile, motion ? motion : this, 320, 400)) {
+            hand->setVisible(true);
+            setChildText(hand, kHandTextTag, StringTable::String("str_tutorial_touch"));
+        }
+        if (eng::Node* start = addEffectNode("TutorialStart", kTutorialStartFile, this, 320, 700)) {
+            start->setVisible(true);
+            playTimeline(start, kDefaultTimeline);
+        }
+    }
+    addEffectNode("TimeOver", kTimeOverFile, this, 435, 281);
+    addEffectNode("LastShot", kLastShotFile,
+                  getMemberNode(member::mLastShopNode) ? getMemberNode(member::mLastShopNode) : this, 0, 0);
+    addEffectNode("Ani321Go", kStartCountFile, this, 320, 480);
+    addEffectNode("Ani54321", kCountdownFile, this, 320, 480);
+}
+
+void gamelayer::initValues() {
+    InfoManager::Inst()->clearClearedMonsterInfoList();
+    for (auto& entry : effects_)
+        if (entry.second) entry.second->removeFromParent();
+    effects_.clear();
+    aim_ = eng::Vec2(-1, -1);
+    if (field_) field_->setTop(kStartTop);
+
+    MyUserInfo* me = MyUserInfo::Inst();
+    GlobalVars::lastTopScore = me->topScore;
+    GlobalVars::lastTopFloor = me->topFloor;
+    GlobalVars::lastLevToReview = LevelTable::Inst()->expToLevel(me->exp);
+
+    missions_ = MissionValues();
+    ended_ = timeOver_ = lastShotMode_ = lastShotFired_ = false;
+    resultSent_ = resultAccepted_ = waitingForMagicTime_ = false;
+    magicTimeAvailable_ = true;
+    offeredScore_ = 0;
+    results_ = GameResults();
+    bonusStage_ = data()->isBonusStage();
+    readSettings();
+    creatures_ = me->getEquipedCreature();
+    applyItemsAndCharacter();
+    if (field_) field_->setOneColourItem(boosts_.oneColourStart);
+    if (field_) field_->setTutorial(tutorialGame_);
+    if (bonusStage_) {
+        clock_.start(data()->getSettingFloat(SettingKey::kBonusStagePlayTimeSec), false);
+        creatures_.clear();
+        feverDuration_ = clock_.playTime();
+        if (mainTop_) mainTop_->setBonusStageDoor();
+    } else if (mainTop_) {
+        mainTop_->normalGameSetStart();
+    }
+    if (eng::Node* ball = getMemberNode(layout_contract::game::mCreatureBallFillObject)) {
+        ball->setVisible(!bonusStage_);
+        setChildText(ball, kCreatureCountTag, intText(static_cast<int>(creatures_.size())));
+    }
+    prepareFlowEffects();
+    setUpFeverAndStrikes();
+    if (mainTop_) mainTop_->refreshBottomBar(1.0f, clock_.secondsLeft());
+    if (hurryup_) hurryup_->setOpacity(0);
+}
+
+// Start --------------------------------------------------------------------------------------------------
+
+void gamelayer::gameStartAnimation() {
+    SoundManager::Inst()->playEffect(kStartSound);
+    showEffect("Ani321Go", kDefaultTimeline);
+    scheduleOnce([this](float) { gameRealStart(); }, kStartCountSeconds, kRealStartKey);
+}
+
+void gamelayer::gameRealStart() {
+    // The restart after magic time: the waiting bubble goes straight to the shooter.
+    if (!magicTimeAvailable_ && queue_) queue_->placeCurrentAtHittingPoint();
+    schedule([this](float dt) { movingBubblesPositionUpdate(dt); }, 0, kUpdateKey);
+    inputEnabled_ = true;
+}
+
+void gamelayer::onDlgFriendShipMsg(int index) {
+    if (index < 0) return;
+    std::vector<AppUserInfo*> friends;
+    for (AppUserInfo* u : InfoManager::Inst()->makeSortedAppUserInfoList())
+        if (u && !MyUserInfo::Inst()->isMe(u->userId) && !u->getTopCreatureInfo().id.empty())
+            friends.push_back(u);
+    if (index < static_cast<int>(friends.size())) {
+        const CreatureInfo& top = friends[index]->getTopCreatureInfo();
+        if (!top.id.empty()) {
+            creatures_.push_back(top);
+            strike_.appendCreature(top);
+        }
+    }
+    setChildText(getMemberNode(layout_contract::game::mCreatureBallFillObject), kCreatureCountTag,
+                 intText(static_cast<int>(creatures_.size())));
+    gameStartAnimation();
+}
+
+// Clock and end ------------------------------------------------------------------------------------------
+
+void gamelayer::updateClock(float dt) {
+    const GameFlowClock::Step s = clock_.step(dt, lastShotMode_);
+    if (s.hurryOpacity >= 0 && hurryup_) hurryup_->setOpacity(static_cast<uint8_t>(s.hurryOpacity));
+    if (s.countdownStarted) {
+        SoundManager::Inst()->playEffect(kCountdownSound);
+        showEffect("Ani54321", kDefaultTimeline);
+    }
+    if (s.timeOverNow) {
+        timeOver_ = true;
+        timeOverProcess();
+    }
+    if (mainTop_) mainTop_->refreshBottomBar(clock_.ratioLeft(), clock_.secondsLeft());
+    if (s.lastShotReady) lastShotReadyProcess();
+}
+
+void gamelayer::timeOverProcess() {
+    SoundManager::Inst()->playBGM(kBgmMain, SoundManager::kStop, false);
+    SoundManager::Inst()->playEffect(kTimeOverSound);
+    // A running fever ends at once outside the bonus stage (the fever's own end goes with the fever mode).
+    if (!bonusStage_) {
+        fever_.endAtTimeOver();
+        feverMode_ = fever_.isActive();
+    }
+    if (eng::Node* block = getMemberNode(layout_contract::game::mBlockLayer)) block->setVisible(true);
+    showEffect("TimeOver", kTimeOverTimeline);
+    if (eng::Node* ball = getMemberNode(layout_contract::game::mCreatureBallFillObject))
+        ball->setVisible(false);
+    if (eng::Node* hand = strike_.effectNode(GameCreatureStrike::kHandName)) {
+        hand->setVisible(false);
+        hand->stopAllActions();
+    }
+    hideBubbleTrace();
+    aim_ = eng::Vec2(-1, -1);
+    if (mainTop_) mainTop_->timeOver();
+}
+
+void gamelayer::lastShotReadyProcess() {
+    SoundManager::Inst()->playEffect(kLastShotSound);
+    if (eng::Node* block = getMemberNode(layout_contract::game::mBlockLayer)) block->setVisible(false);
+    hideEffect("TimeOver");
+    lastShotMode_ = true;
+    showEffect("LastShot", kDefaultTimeline);
+}
+
+bool gamelayer::isEverythingSettled() const {
+    return !flight_.flying() && field_ && !field_->isMoving() && records_ && records_->empty() &&
+           combat_.flyingFruits().empty();
+}
+
+void gamelayer::checkGameEnd() {
+    if (!timeOver_ || !lastShotFired_ || ended_ || waitingForMagicTime_ || !isEverythingSettled()) return;
+    SoundManager::Inst()->playBGM(kBgmClear, SoundManager::kPlay, false);
+    SoundManager::Inst()->setBGMVolume(kBgmVolume);
+    if (mainTop_) mainTop_->gameOver();
+    combat_.removeAllCoins();
+    if (!bonusStage_) {
+        const int finalScore = finalScoreOf(mainTop_ ? mainTop_->getScore() : 0, boosts_.scoreBonusRatio);
+        if (offersMagicTime(finalScore, GlobalVars::lastTopScore, magicRatio_, magicTimeAvailable_)) {
+            magicTimeAvailable_ = false;
+            offeredScore_ = finalScore;
+            waitingForMagicTime_ = true;
+            setMagicTimeDlg(finalScore);
+            return;
+        }
+    }
+    ended_ = true;
+    gameEndCallback();
+}
+
+// Magic time ---------------------------------------------------------------------------------------------
+
+DlgMessageBox* gamelayer::openDialog(const char* file, std::function<void(int)> handler) {
+    touchCancelled();
+    DlgMessageBox* box = DlgMessageBox::createDialog(this, file, false);
+    popup_ = box;
+    if (box) box->setHandler(std::move(handler));
+    return box;
+}
+
+DlgMessageBox* gamelayer::openPopup() const {
+    return popup_ && popup_->isVisible() && popup_->getParent() ? popup_.get() : nullptr;
+}
+
+void gamelayer::setMagicTimeDlg(int score) {
+    unschedule(kUpdateKey);
+    inputEnabled_ = false;
+    DlgMessageBox* box = openDialog(kMagicTimePopupFile, [this](int r) { onDlgMagicTime(r); });
+    if (!box) return;
+    setChildText(box, 1201, intText(magicPrice_));
+    setChildText(box, 1202, intText(GlobalVars::lastTopScore));
+    setChildText(box, 1203, intText(score));
+    setChildText(box, 1204, StringTable::String("str_desc_add_time_title"));
+    setChildText(box, 1205, StringTable::String("str_desc_add_time"));
+}
+
+void gamelayer::onDlgMagicTime(int result) {
+    if (result == DlgMessageBox::kResultOk) {
+        if (MyUserInfo::Inst()->getDiamond() < magicPrice_) {
+            DlgCommonMsgBox::createDialog(this, kNoJewelsTag, StringTable::String("str_creatureshop_nogem"),
+                                          DlgCommonMsgBox::kOkCancel);
+        } else {
+            ServerRequest::Inst()->reqUpdateDiamondByShop("magic_time_gem", -magicPrice_);
+        }
+        return;
+    }
+    waitingForMagicTime_ = false;
+    ended_ = true;
+    gameEndCallback();
+}
+
+void gamelayer::onKwGameMsgBoxResult(int tag, int button) {
+    if (tag == kNoJewelsTag) {
+        setMagicTimeDlg(offeredScore_);
+        if (button == 1) DlgMessageBox::createDialog(this, kJewelShopFile, false);
+    } else if (tag == kResultRetryTag) {
+        if (button == 1)
+            sendResults();
+        else
+            moveToLobby();
+    }
+}
+
+void gamelayer::magicTimeStart() {
+    waitingForMagicTime_ = false;
+    hideEffect("LastShot");
+    hideEffect("Ani54321");
+    inputEnabled_ = false;
+    lastShotMode_ = lastShotFired_ = timeOver_ = ended_ = false;
+    clock_.addMagicTime();
+    if (mainTop_) {
+        mainTop_->restartGame();
+        mainTop_->refreshBottomBar(clock_.ratioLeft(), clock_.secondsLeft());
+    }
+    flight_.reset();
+    queue_->setInstantReady(true);
+    combo_.resetTimer();
+    if (hurryup_) hurryup_->setOpacity(0);
+    addReadyBubble();
+    gameStartAnimation();
+}
+
+// Results ------------------------------------------------------------------------------------------------
+
+void gamelayer::gameEndCallback() {
+    unschedule(kUpdateKey);
+    inputEnabled_ = false;
+    GameRawResults raw;
+    if (mainTop_) {
+        raw.score = mainTop_->getScore();
+        raw.gold = mainTop_->getGold();
+        raw.exp = mainTop_->getExp();
+        raw.floor = mainTop_->getFloor();
+        raw.soul = mainTop_->getRewardSoul();
+    }
+    level_ = LevelTable::Inst()->expToLevel(MyUserInfo::Inst()->exp);
+    results_ =
+        GameResults::compute(raw, boosts_, LevelTable::Inst()->getBonus(level_), goldDropTimes_, expTimes_);
+    GlobalVars::goldRatio = results_.goldRatio;
+    GlobalVars::expRatio = results_.expRatio;
+    data()->setResultValues(results_.score, results_.bonusScore, results_.gold, results_.exp, results_.floor,
+                            results_.soul);
+    if (bonusStage_) {
+        openDialog(kBonusResultPopupFile, [](int) {});
+        return;
+    }
+    missions_.getGold += results_.gold;
+    missions_.playCount += 1;
+    game_result_report::report(results_, boosts_, missions_, level_, strike_.firedCreatures());
+    GlobalVars::lastLev = level_;
+    sendResults();
+}
+
+void gamelayer::sendResults() {
+    resultSent_ = true;
+    ServerRequest::Inst()->reqResultGame(results_.score + results_.bonusScore, results_.gold, results_.exp,
+                                         results_.floor, results_.soul);
+}
+
+void gamelayer::openResultPopup() {
+    openDialog(kResultPopupFile, [this](int r) { onDlgGameResult(r); });
+}
+
+void gamelayer::onServerResponse(std::string pt, bool succ, int errCode, Json::Value payload) {
+    BaseLayer::onServerResponse(pt, succ, errCode, payload);
+    if (pt == "resultGame" && !bonusStage_ && resultSent_) {
+        if (!succ) {
+            // The results stay in the data store; the player may send them again or leave.
+            DlgCommonMsgBox::createDialog(this, kResultRetryTag, StringTable::String("str_result_send_fail"),
+                                          DlgCommonMsgBox::kOkCancel);
+            return;
+        }
+        resultAccepted_ = true;
+        if (LevelTable::Inst()->expToLevel(MyUserInfo::Inst()->exp) > GlobalVars::lastLev)
+            ServerRequest::Inst()->reqLevelUpReward();
+        else
+            openResultPopup();
+    } else if (pt == "levelUpReward" && succ && resultAccepted_) {
+        DlgMessageBox* box = openDialog(kLevelUpPopupFile, [this](int r) { onDlgLevelupPopupMsg(r); });
+        if (box)
+            setChildText(box, kLevelUpLabelTag,
+                         intText(LevelTable::Inst()->expToLevel(MyUserInfo::Inst()->exp)));
+        else
+            openResultPopup();
+    } else if (pt == "updateDiamondByShop" && succ && !bonusStage_ && waitingForMagicTime_) {
+        magicTimeStart();
+    }
+}
+
+void gamelayer::onDlgLevelupPopupMsg(int) {
+    openResultPopup();
+}
+
+void gamelayer::onDlgGameResult(int result) {
+    if (result == 0) moveToLobby();
+}
+
+// Pause and leaving --------------------------------------------------------------------------------------
+
+void gamelayer::gamePause() {
+    if (tutorialGame_ || GlobalVars::isGamePause) return;
+    GlobalVars::isGamePause = true;
+    eng::Director::instance().pause();
+    SoundManager::Inst()->playBGM("", SoundManager::kPause, false);
+    openDialog(kPausePopupFile, [this](int r) { onDlgPauseMsg(r); });
+}
+
+void gamelayer::onDlgPauseMsg(int result) {
+    GlobalVars::isGamePause = false;
+    eng::Director::instance().resume();
+    eng::Director::instance().startAnimation();
+    SoundManager::Inst()->playBGM("", SoundManager::kResume, false);
+    if (result == DlgMessageBox::kResultOk) moveToLobby();
+}
+
+void gamelayer::onBackBtnClicked() {
+    if (!timeOver_) gamePause();
+}
+
+void gamelayer::moveToLobby() {
+    unschedule(kUpdateKey);
+    inputEnabled_ = false;
+    ScreenFlow::toLobby();
+}
+
+void gamelayer::onBtnTutorialFinish() {
+    moveToLobby();
+}
+
+std::function<void(eng::Ref*)> gamelayer::onResolveSelector(eng::Ref* target, const std::string& name) {
+    if (name == "gamePause" || name == "button_pause") return [this](eng::Ref*) { gamePause(); };
+    if (name == "onBtnCreatureBallFire") return [this](eng::Ref* sender) { onBtnCreatureBallFire(sender); };
+    return BaseLayer::onResolveSelector(target, name);
+}
+
+// Tutorial ------------------------------------------------------------------------------------------------
+
+void gamelayer::tutorialLanded() {
+    const GameTutorial::Answer a = tutorial_.landed();
+    if (a.showGuide) setGuideShown(true);
+    eng::Node* hand = effectNode("TutorialHand");
+    if (!hand) return;
+    if (a.pressHint) {
+        playTimeline(hand, "hand_click");
+        setChildText(hand, kHandTextTag, StringTable::String("str_tutorial_press"));
+    } else if (a.ballHint) {
+        if (!getMemberNode(layout_contract::game::mCreatureBallFillObject)) {
+            setGuideShown(false);
+            return;
+        }
+        playTimeline(hand, "hand_touch");
+        hand->setPosition(390, 150);
+        hand->setRotation(180);
+        if (eng::Node* text = hand->getChildByTag(kHandTextTag)) {
+            text->setPosition(70, -300);
+            text->setRotation(180);
+        }
+        setChildText(hand, kHandTextTag, StringTable::String("str_tutorial_creatureball"));
+    }
+}
+
+// Fever and creature balls ------------------------------------------------------------------------------
+
+void gamelayer::setUpFeverAndStrikes() {
+    namespace member = layout_contract::game;
+    GameFever::Setup fever;
+    fever.fireCount = feverFireCount_;
+    fever.duration = feverDuration_;
+    fever.bonusStage = bonusStage_;
+    fever.startFull = bonusStage_ || boosts_.feverAtStart;
+    fever.gauge = bonusStage_ ? nullptr : dynamic_cast<FeverBarManager*>(getMemberNode("mFeverBar"));
+    if (bonusStage_)
+        if (eng::Node* bar = getMemberNode("mFeverBar")) bar->setVisible(false);
+    fever.colourLayer = getMemberNode("mFeverBGColorLayer");
+    fever.feverLayer = getMemberNode("feverlayer");
+    fever.grass = getMemberNode("mGrassSprite");
+    fever.feverWall = getMemberNode("mFeverWallSprite");
+    fever.records = records_.get();
+    fever_.resetForGame(fever);
+    feverMode_ = fever_.isActive();
+
+    GameCreatureStrike::Setup strike;
+    strike.creatures = creatures_;
+    strike.readyCount = creatureReadyCount_;
+    strike.tutorial = tutorialGame_;
+    strike.bonusStage = bonusStage_;
+    strike.motionEffectDepth = getMemberNode(member::mMotionEffectDepth);
+    strike.ball = dynamic_cast<GameCreatureBallManager*>(getMemberNode(member::mCreatureBallFillObject));
+    strike.top = mainTop_.get();
+    strike.onTutorialStrikeShown = [this] { onBtnTutorialFinish(); };
+    strike_.resetForGame(strike);
+
+    GameFloorCombat::Setup combat;
+    combat.objectEffectDepth = objectEffectDepth_.get();
+    combat.motionEffectDepth = getMemberNode(member::mMotionEffectDepth);
+    combat.attackTarget = getMemberNode("attacktargetposition");
+    combat.top = mainTop_.get();
+    combat.fruitBlowPool = &fruitBlowPool_;
+    combat.damagePerFruit = damagePerFruit_;
+    combat.bonusStage = bonusStage_;
+    combat.bonusCoinEvery = std::max(1, data()->getSettingInt(SettingKey::kGameBonusGameBubble));
+    combat.bonusCoinValue = data()->getSettingInt(SettingKey::kGameBonusGameGold);
+    combat.bigCloudSeconds = data()->getSettingFloat(SettingKey::kBigCloudDurationTime);
+    combat.smallCloudSeconds = data()->getSettingFloat(SettingKey::kSmallCloudDurationTime);
+    combat.withClouds = !tutorialGame_ && !bonusStage_;
+    combat_.resetForGame(combat);
+}
+
+void gamelayer::onBtnCreatureBallFire(eng::Ref*) {
+    if (tutorialGame_) {
+        if (!tutorial_.allowsCreatureBall()) return;
+        setGuideShown(false);
+    }
+    strike_.press(timeOver_);
+}

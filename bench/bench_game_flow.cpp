@@ -1,0 +1,126 @@
+// The game screen's share of a frame, on the real game scene of a timed game with a full field (three
+// fills of six rows, reaching the up-line):
+//   - one whole per-frame update of gamelayer while the shooter fires whenever it can (flights, landings,
+//     pop waves, falling bubbles, fruits, coins, the clock and the end check all run), target <= 0.05;
+//   - one headless frame draw of the game screen with the SDL software renderer, target <= 0.3.
+// Each reports frame_share, the mean time as a share of a 1/60 s frame.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "Classes/frame/RegisterNodeLoader.h"
+#include "Classes/frame/Scenes.h"
+#include "Classes/game/GameBubbleField.h"
+#include "Classes/game/GameBubbleQueue.h"
+#include "Classes/game/GameNodeLoaders.h"
+#include "Classes/game/gamelayer.h"
+#include "Classes/server/MyUserInfo.h"
+#include "engine/base/Random.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/sdl/SdlRenderer.h"
+#include "engine/scene/Director.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+constexpr int kFills = 3;
+// Far enough that the clock never runs out while measuring.
+constexpr float kLongGame = 1.0e6f;
+
+struct GameStage {
+    eng::SdlRenderer renderer;
+    gamelayer* layer = nullptr;
+
+    // The stage goes before the renderer it draws with.
+    ~GameStage() {
+        eng::Director::destroy();
+        MyUserInfo::clearAll();
+    }
+
+    bool open() {
+        eng::FileUtils::instance().setSearchPaths({BC_SOURCE_RESOURCES_DIR, BC_RESOURCES_DIR});
+        registerGameNodeLoaders(RegisterNodeLoader::Inst()->getNodeLoaderLibrary());
+        eng::random::setFixedSeed(11);
+        eng::Director::destroy();
+        if (!renderer.createHeadless(eng::Size(640, 960))) return false;
+        eng::Director& d = eng::Director::instance();
+        d.setDesignResolutionSize(eng::Size(640, 960));
+        d.setFrameSize(renderer.pixelSize());
+        d.setRenderer(&renderer);
+        Json::Value profile;
+        profile["gameTutorialFinished"] = 4;  // a timed game
+        MyUserInfo::Inst()->updateFromMyInfo(profile);
+        GameScene* game = GameScene::create();
+        if (!game) return false;
+        d.runWithScene(game);
+        d.stepFrame(0);
+        layer = dynamic_cast<gamelayer*>(game->getFieldRoot());
+        if (!layer || !layer->bubbleField()) return false;
+        fillField();
+        layer->unschedule(gamelayer::kRealStartKey);
+        layer->gameRealStart();
+        layer->clock().start(kLongGame, false);
+        return true;
+    }
+    void fillField() {
+        GameBubbleField& field = *layer->bubbleField();
+        const BubbleFieldGeometry& g = field.geometry();
+        const int rows = GameBubbleField::kDefaultRows;
+        const float lowestTop = g.upLine + g.halfBubble() + (rows - 1) * g.lineHeight;
+        for (int fill = kFills - 1; fill >= 1; --fill) {  // the first fill is the game's own
+            field.setTop(lowestTop + fill * rows * g.lineHeight);
+            field.addDefaultBubbles();
+        }
+        field.setTop(lowestTop + (kFills - 1) * rows * g.lineHeight);
+    }
+    /// Fires up into the field whenever a shot is possible, alternating sides so groups keep popping.
+    void shootWhenReady(int& shots) {
+        if (!layer->isShotPossible()) return;
+        const eng::Vec2 aim(shots % 2 ? 200.0f : 440.0f, 700.0f);
+        layer->touchBeganAt(aim);
+        layer->touchEndedAt(aim);
+        ++shots;
+    }
+};
+
+void BM_GameLayerFrameFullField(benchmark::State& state) {
+    GameStage stage;
+    if (!stage.open()) {
+        state.SkipWithError("the game scene could not be built");
+        return;
+    }
+    int shots = 0;
+    double seconds = 0;
+    state.counters["bubbles_at_start"] = static_cast<double>(stage.layer->bubbleField()->field().size());
+    for (auto _ : state) {
+        stage.shootWhenReady(shots);
+        const auto t0 = std::chrono::steady_clock::now();
+        stage.layer->movingBubblesPositionUpdate(kFrame);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    const double n = state.iterations() ? static_cast<double>(state.iterations()) : 1;
+    state.counters["frame_share"] = seconds / n / kFrame;
+    state.counters["shots"] = shots;
+    state.counters["bubbles"] = static_cast<double>(stage.layer->bubbleField()->field().size());
+}
+BENCHMARK(BM_GameLayerFrameFullField)->Iterations(1200);
+
+void BM_GameScreenDrawHeadless(benchmark::State& state) {
+    GameStage stage;
+    if (!stage.open()) {
+        state.SkipWithError("the game scene could not be built");
+        return;
+    }
+    eng::Director::instance().drawScene();  // labels are rasterised once here
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        eng::Director::instance().drawScene();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    const double n = state.iterations() ? static_cast<double>(state.iterations()) : 1;
+    state.counters["frame_share"] = seconds / n / kFrame;
+}
+BENCHMARK(BM_GameScreenDrawHeadless);
+
+}  // namespace

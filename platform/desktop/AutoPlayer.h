@@ -1,0 +1,58 @@
+// The bot behind --autoplay: it plays whole games headless. Each shot aims at the largest same-colour
+// group it can reach, found by running the game's own trajectory over a fan of aims and scoring where each
+// would come to rest. Before a game it takes a first start through the guest login and, like the ready
+// popup, asks the server for a game and cuts to the loading screen; it declines magic time, and once the
+// server has accepted the result it prints the final score, floor and gold and ends the run.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Classes/server/ServerRequestHandler.h"
+#include "engine/base/Geometry.h"
+
+class gamelayer;
+
+namespace host {
+
+class Automation;
+
+class AutoPlayer : public ServerRequestHandler {
+  public:
+    /// Frames between a settled field and the next shot, so each landing can be seen.
+    static constexpr int kShotPause = 12;
+    static constexpr int kMaxResultTries = 3;
+
+    /// With `navigate`, the bot also walks from the title to a game (no script does it).
+    explicit AutoPlayer(bool navigate);
+    ~AutoPlayer() override;
+
+    /// Runs before every frame; answers false once the run should end.
+    bool beforeFrame();
+    void afterFrame();
+    bool finished() const { return done_; }
+    /// 0 once a game ended with its result accepted.
+    int exitCode() const { return exitCode_; }
+
+    void onServerResponse(std::string pt, bool succ, int errCode, Json::Value data) override;
+
+    /// The aim with the best landing for the current bubble of `layer`; false when no aim comes to rest.
+    static bool chooseAim(gamelayer& layer, eng::Vec2& aim, int* groupSize = nullptr);
+
+  private:
+    void startGameFromLobby();
+    void playGame(gamelayer& layer);
+    void report(gamelayer& layer);
+
+    std::unique_ptr<Automation> navigation_;
+    gamelayer* lastGame_ = nullptr;
+    int settledFrames_ = 0;
+    int resultTries_ = 0;
+    int shots_ = 0;
+    bool requested_ = false;  // a game was asked for
+    bool tutorialMarked_ = false;
+    bool done_ = false;
+    int exitCode_ = 1;
+};
+
+}  // namespace host

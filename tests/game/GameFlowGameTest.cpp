@@ -1,0 +1,366 @@
+// One game on the stage from its start to its results: the order of the per-frame update, the 3-2-1
+// start, time-over and the last shot, the results handed on and sent, magic time, the pause popup at
+// each phase, and a "resultGame" that fails.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "Classes/data/DataManager.h"
+#include "Classes/data/SettingVal.h"
+#include "Classes/frame/DlgCommonMsgBox.h"
+#include "Classes/frame/GlobalVars.h"
+#include "Classes/game/GameBubbleQueue.h"
+#include "Classes/game/GameShotRecords.h"
+#include "Classes/game/ui_main_top_z.h"
+#include "Classes/server/ServerRequest.h"
+#include "engine/scene/LayerColor.h"
+#include "tests/game/GameFieldTestSupport.h"
+
+namespace {
+
+using game_testing::GameLayerStage;
+
+DataManager* data() {
+    return Singleton<DataManager>::instance();
+}
+
+class GameFlow : public GameLayerStage {
+  protected:
+    void SetUp() override {
+        GameLayerStage::SetUp();
+        GlobalVars::clearAll();
+        // Nothing listens there: a request that is really sent fails at once.
+        ServerRequest::Inst()->setServerUrl("http://127.0.0.1:9");
+    }
+    void TearDown() override {
+        if (director().isPaused()) director().resume();
+        GlobalVars::clearAll();
+        DataManager::clearAll();
+        GameLayerStage::TearDown();
+    }
+    /// A timed game that has only just entered (the 3-2-1 still to come).
+    gamelayer* enterWithCountdown(int topScore = 0) {
+        Json::Value profile;
+        profile["gameTutorialFinished"] = 4;
+        MyUserInfo::Inst()->updateFromMyInfo(profile);
+        MyUserInfo::Inst()->topScore = topScore;
+        GameScene* game = GameScene::create();
+        scene()->addChild(game);
+        stepFrames(1);
+        return dynamic_cast<gamelayer*>(game->getFieldRoot());
+    }
+    /// Effects play only when the player's sound option is on.
+    static int sounds() { return SettingVal::isSoundOn() ? 1 : 0; }
+    bool settled(gamelayer* layer) {
+        return !layer->flight().flying() && !layer->bubbleField()->isMoving() &&
+               layer->shotRecords()->empty() && layer->bubbleQueue()->current() &&
+               layer->bubbleQueue()->current()->isReady();
+    }
+    /// Lets the clock run out (with nothing in flight) and waits for the last shot to be granted.
+    void runToLastShot(gamelayer* layer) {
+        ASSERT_TRUE(stepUntil([&] { return layer->isInputEnabled(); }, 300)) << "play has begun";
+        ASSERT_TRUE(stepUntil([&] { return settled(layer); }, 600));
+        const float left = layer->clock().playTime() - layer->clock().elapsed();
+        stepFrames(static_cast<int>(left / 0.25f) + 2, 0.25f);
+        ASSERT_TRUE(layer->isTimeOver());
+        ASSERT_TRUE(stepUntil([&] { return layer->isLastShotMode(); }, 200));
+    }
+    void fire(gamelayer* layer, const eng::Vec2& at = {320, 600}) {
+        layer->touchBeganAt(at);
+        layer->touchEndedAt(at);
+    }
+    /// The open common message box with `tag` on the stage, or null.
+    DlgCommonMsgBox* messageBox(int tag) {
+        DlgCommonMsgBox* found = nullptr;
+        std::function<void(eng::Node*)> walk = [&](eng::Node* n) {
+            auto* box = dynamic_cast<DlgCommonMsgBox*>(n);
+            if (box && box->getResultTag() == tag && box->getParent() && box->isVisible()) found = box;
+            for (eng::Node* c : n->getChildren()) walk(c);
+        };
+        walk(scene());
+        return found;
+    }
+};
+
+TEST_F(GameFlow, ThePerFrameUpdateRunsItsStepsInTheFixedOrder) {
+    gamelayer* layer = enterGame();
+    ASSERT_NE(layer, nullptr);
+    std::vector<std::string> trace;
+    layer->setStepTrace(&trace);
+    stepFrames(1);
+    const std::vector<std::string> expected = {"pushBack",   "combo",          "flight",    "walk",
+                                               "feverStart", "fieldShift",     "goldCoins", "popWaves",
+                                               "falling",    "creatureStrike", "fruits",    "removeRecords",
+                                               "clock",      "monsterAttacks", "endCheck"};
+    EXPECT_EQ(trace, expected);
+    // A landing ends its frame after the flight step.
+    fire(layer);
+    trace.clear();
+    ASSERT_TRUE(stepUntil([&] { return !trace.empty() && trace.back() == "flight"; }, 200));
+    layer->setStepTrace(nullptr);
+}
+
+TEST_F(GameFlow, TheTutorialHasNoClockAndNoMonsterAttacks) {
+    gamelayer* layer = enterGame(true);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(layer->isTutorialGame());
+    EXPECT_EQ(BaseLayer::CurrLayer, "gametutorial");
+    EXPECT_TRUE(layer->isInputEnabled()) << "the tutorial starts at once";
+    std::vector<std::string> trace;
+    layer->setStepTrace(&trace);
+    stepFrames(1);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "monsterAttacks"), 0);
+    layer->setStepTrace(nullptr);
+    stepFrames(400, 0.25f);  // 100 s
+    EXPECT_FALSE(layer->isTimeOver());
+    EXPECT_FLOAT_EQ(layer->clock().elapsed(), 0.0f);
+    layer->gamePause();
+    EXPECT_FALSE(GlobalVars::isGamePause) << "no pause in the tutorial";
+    ASSERT_NE(layer->effectNode("TutorialHand"), nullptr);
+    EXPECT_TRUE(layer->effectNode("TutorialHand")->isVisible());
+}
+
+TEST_F(GameFlow, TheStartCountsDownBeforePlayBegins) {
+    gamelayer* layer = enterWithCountdown();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(BaseLayer::CurrLayer, "game");
+    ASSERT_NE(layer->effectNode("Ani321Go"), nullptr);
+    EXPECT_TRUE(layer->effectNode("Ani321Go")->isVisible());
+    EXPECT_EQ(effectPlays(gamelayer::kStartSound), sounds());
+    EXPECT_FALSE(layer->isInputEnabled());
+    stepFrames(140);
+    EXPECT_FALSE(layer->isInputEnabled());
+    EXPECT_FLOAT_EQ(layer->clock().elapsed(), 0.0f) << "the clock waits for play";
+    stepFrames(15);
+    EXPECT_TRUE(layer->isInputEnabled());
+    EXPECT_TRUE(layer->isShotPossible());
+}
+
+TEST_F(GameFlow, AScriptedGameHandsItsResultsOnAndSendsThem) {
+    data()->addCheckedItem("Item_Uid04", eng::Value());
+    gamelayer* layer = enterGame();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer->mainTop(), nullptr);
+    EXPECT_TRUE(data()->getCheckedItems().dictionaryItems().empty()) << "the items are used up";
+    layer->mainTop()->addScore(1234);
+    layer->mainTop()->addGold(40);
+
+    // The countdown and its pulse show in the last five seconds.
+    eng::Node* hurry = layer->hurryLayer();
+    stepFrames(static_cast<int>((layer->clock().playTime() - 5.5f) / 0.25f), 0.25f);
+    EXPECT_FALSE(layer->clock().countdownStarted());
+    stepFrames(4, 0.25f);
+    EXPECT_TRUE(layer->clock().countdownStarted());
+    EXPECT_EQ(effectPlays(gamelayer::kCountdownSound), sounds());
+    ASSERT_NE(hurry, nullptr);
+    EXPECT_GT(hurry->getOpacity(), 0);
+
+    runToLastShot(layer);
+    EXPECT_EQ(effectPlays(gamelayer::kTimeOverSound), sounds());
+    EXPECT_EQ(effectPlays(gamelayer::kLastShotSound), sounds());
+    EXPECT_TRUE(layer->effectNode("LastShot")->isVisible());
+    EXPECT_FALSE(layer->effectNode("TimeOver")->isVisible());
+    EXPECT_FALSE(layer->isEnded()) << "the game waits for the last shot";
+    stepFrames(120);
+    EXPECT_FALSE(layer->isEnded());
+
+    fire(layer);
+    EXPECT_TRUE(layer->isLastShotFired());
+    EXPECT_EQ(layer->bubbleQueue()->current(), nullptr) << "no bubble after the last shot";
+    ASSERT_TRUE(stepUntil([&] { return layer->isEnded(); }, 900));
+
+    const ui_main_top_z& top = *layer->mainTop();
+    const GameResults& r = layer->results();
+    EXPECT_EQ(r.score, top.getScore());
+    EXPECT_EQ(r.exp, top.getExp() * 2);
+    EXPECT_FLOAT_EQ(GlobalVars::expRatio, 2.0f);
+    EXPECT_FLOAT_EQ(GlobalVars::goldRatio, 1.0f);
+    EXPECT_EQ(data()->getResultScore(), r.score);
+    EXPECT_EQ(data()->getResultGold(), top.getGold());
+    EXPECT_EQ(data()->getResultExp(), r.exp);
+    EXPECT_EQ(data()->getResultFloor(), top.getFloor());
+    EXPECT_EQ(data()->getResultRewardSoul(), top.getRewardSoul());
+    EXPECT_EQ(layer->missionValues().playCount, 1);
+    EXPECT_EQ(layer->missionValues().getGold, r.gold);
+
+    ASSERT_TRUE(layer->isResultSent());
+    EXPECT_EQ(ServerRequest::Inst()->getLastRequestPt(), "resultGame");
+    const Json::Value& sent = ServerRequest::Inst()->getLastRequestData();
+    EXPECT_EQ(sent["score"].asInt(), r.score + r.bonusScore);
+    EXPECT_EQ(sent["exp"].asInt(), r.exp);
+    EXPECT_EQ(sent["floor"].asInt(), r.floor);
+}
+
+TEST_F(GameFlow, AFailedResultKeepsTheResultsAndOffersToSendThemAgain) {
+    gamelayer* layer = enterGame();
+    ASSERT_NE(layer, nullptr);
+    layer->mainTop()->addScore(500);
+    runToLastShot(layer);
+    fire(layer);
+    ASSERT_TRUE(stepUntil([&] { return layer->isEnded(); }, 900));
+    const int score = data()->getResultScore();
+    ServerRequest::Inst()->dispatchResponse("resultGame", false, -1, Json::Value());
+    DlgCommonMsgBox* retry = messageBox(gamelayer::kResultRetryTag);
+    ASSERT_NE(retry, nullptr);
+    EXPECT_EQ(data()->getResultScore(), score);
+    EXPECT_TRUE(layer->isEnded());
+    EXPECT_FALSE(layer->isResultAccepted());
+    // Sending again posts the same results.
+    layer->onKwGameMsgBoxResult(gamelayer::kResultRetryTag, 1);
+    EXPECT_EQ(ServerRequest::Inst()->getLastRequestPt(), "resultGame");
+    EXPECT_EQ(ServerRequest::Inst()->getLastRequestData()["score"].asInt(),
+              layer->results().score + layer->results().bonusScore);
+    // An accepted result with no level gained goes on to the result popup, not to the level-up reward.
+    Json::Value accepted;
+    accepted["gold"] = 0;
+    ServerRequest::Inst()->dispatchResponse("resultGame", true, 1, accepted);
+    EXPECT_TRUE(layer->isResultAccepted());
+    EXPECT_EQ(ServerRequest::Inst()->getLastRequestPt(), "resultGame");
+}
+
+TEST_F(GameFlow, AScoreAtTheBestIsOfferedMagicTimeOnce) {
+    gamelayer* layer = enterWithCountdown(1000);
+    ASSERT_NE(layer, nullptr);
+    stepFrames(160);
+    ASSERT_TRUE(layer->isInputEnabled());
+    layer->mainTop()->addScore(1000 - layer->mainTop()->getScore());
+    runToLastShot(layer);
+    fire(layer);
+    ASSERT_TRUE(stepUntil([&] { return layer->openPopup() != nullptr; }, 900));
+    EXPECT_FALSE(layer->isEnded());
+    EXPECT_FALSE(layer->isMagicTimeAvailable());
+    EXPECT_EQ(layer->offeredScore(), 1000);
+
+    // Too few jewels: the message box, then the offer again.
+    layer->onDlgMagicTime(1);
+    ASSERT_NE(messageBox(gamelayer::kNoJewelsTag), nullptr);
+    layer->onKwGameMsgBoxResult(gamelayer::kNoJewelsTag, 0);
+    ASSERT_NE(layer->openPopup(), nullptr);
+    EXPECT_FALSE(layer->isEnded());
+
+    Json::Value rich;
+    rich["diamond"] = 50;
+    MyUserInfo::Inst()->updateFromMyInfo(rich);
+    layer->onDlgMagicTime(1);
+    EXPECT_EQ(ServerRequest::Inst()->getLastRequestPt(), "updateDiamondByShop");
+    Json::Value paid;
+    paid["diamond"] = 50 - layer->magicTimePrice();
+    ServerRequest::Inst()->dispatchResponse("updateDiamondByShop", true, 1, paid);
+
+    // Ten more seconds after a new 3-2-1.
+    EXPECT_FALSE(layer->isTimeOver());
+    EXPECT_FALSE(layer->isLastShotMode());
+    EXPECT_FALSE(layer->effectNode("LastShot")->isVisible());
+    EXPECT_FLOAT_EQ(layer->clock().playTime() - layer->clock().elapsed(), 10.0f);
+    EXPECT_NE(layer->bubbleQueue()->current(), nullptr);
+    stepFrames(155);
+    ASSERT_TRUE(layer->isInputEnabled());
+    EXPECT_TRUE(layer->isShotPossible());
+
+    // The second time-over goes straight to the results.
+    runToLastShot(layer);
+    fire(layer);
+    ASSERT_TRUE(stepUntil([&] { return layer->isEnded(); }, 900));
+    EXPECT_TRUE(layer->isResultSent());
+    EXPECT_EQ(ServerRequest::Inst()->getLastRequestPt(), "resultGame");
+}
+
+TEST_F(GameFlow, DecliningMagicTimeSendsTheResult) {
+    gamelayer* layer = enterWithCountdown(1000);
+    stepFrames(160);
+    layer->mainTop()->addScore(950 - layer->mainTop()->getScore());
+    runToLastShot(layer);
+    fire(layer);
+    ASSERT_TRUE(stepUntil([&] { return layer->openPopup() != nullptr; }, 900));
+    layer->openPopup()->sendMessageToHandler(DlgMessageBox::kResultClose);
+    EXPECT_TRUE(layer->isEnded());
+    EXPECT_TRUE(layer->isResultSent());
+}
+
+// The back key at each phase: the pause popup while the time runs, and a game that carries on unchanged
+// once it is closed.
+TEST_F(GameFlow, PausingAtEachPhaseLeavesAConsistentGame) {
+    enum Phase { Countdown, Playing, Flight, PopWaves, TimeOver, LastShot };
+    for (Phase phase : {Countdown, Playing, Flight, PopWaves, TimeOver, LastShot}) {
+        SCOPED_TRACE(phase);
+        gamelayer* layer = enterWithCountdown();
+        ASSERT_NE(layer, nullptr);
+        if (phase != Countdown) stepFrames(160);
+        if (phase == Flight) {
+            fire(layer);
+            stepFrames(3);
+            ASSERT_NE(layer->flight().flying(), nullptr);
+        }
+        if (phase == PopWaves) {
+            // Aim at whatever pops: step through aims until a shot leaves a shot record behind.
+            for (int x = 40; x <= 600 && layer->shotRecords()->empty(); x += 40) {
+                ASSERT_TRUE(stepUntil([&] { return settled(layer); }, 900));
+                fire(layer, {static_cast<float>(x), 700});
+                stepUntil([&] { return !layer->flight().flying(); }, 300);
+            }
+        }
+        if (phase == TimeOver) {
+            ASSERT_TRUE(stepUntil([&] { return settled(layer); }, 900));
+            stepFrames(static_cast<int>(layer->clock().playTime() / 0.25f) + 2, 0.25f);
+            ASSERT_TRUE(layer->isTimeOver());
+        }
+        if (phase == LastShot) runToLastShot(layer);
+
+        const float elapsed = layer->clock().elapsed();
+        const bool input = layer->isInputEnabled();
+        GameBubbleManager* flying = layer->flight().flying();
+        // The layer's own back-key answer: an earlier phase's result may still fail over the network and
+        // open its boxes, which would then own the device key.
+        layer->onBackBtnClicked();
+        const bool pauses = phase != TimeOver && phase != LastShot;
+        EXPECT_EQ(GlobalVars::isGamePause, pauses);
+        EXPECT_EQ(director().isPaused(), pauses);
+        if (pauses) {
+            ASSERT_NE(layer->openPopup(), nullptr);
+            stepFrames(30);
+            EXPECT_FLOAT_EQ(layer->clock().elapsed(), elapsed) << "the clock stands while paused";
+            EXPECT_EQ(layer->flight().flying(), flying);
+            layer->openPopup()->sendMessageToHandler(DlgMessageBox::kResultClose);
+            EXPECT_FALSE(GlobalVars::isGamePause);
+            EXPECT_FALSE(director().isPaused());
+            EXPECT_EQ(layer->isInputEnabled(), input);
+        }
+        // The game plays on to its end from here.
+        if (!layer->isLastShotMode()) runToLastShot(layer);
+        fire(layer);
+        ASSERT_TRUE(stepUntil([&] { return layer->isEnded(); }, 900));
+        EXPECT_TRUE(layer->isResultSent());
+        layer->getParent()->removeFromParent();
+        stepFrames(1);
+        GlobalVars::clearAll();
+    }
+}
+
+TEST_F(GameFlow, TheDeviceBackKeyPausesAndThePopupThenOwnsIt) {
+    gamelayer* layer = enterGame();
+    ASSERT_NE(layer, nullptr);
+    layer->keyBackClicked();
+    ASSERT_NE(layer->openPopup(), nullptr);
+    EXPECT_TRUE(GlobalVars::isGamePause);
+    layer->keyBackClicked();  // closes the pause popup: play goes on
+    EXPECT_FALSE(GlobalVars::isGamePause);
+    EXPECT_FALSE(director().isPaused());
+    EXPECT_TRUE(layer->isInputEnabled());
+}
+
+TEST_F(GameFlow, LeavingThroughThePausePopupSendsNothing) {
+    gamelayer* layer = enterGame();
+    ASSERT_NE(layer, nullptr);
+    const std::string lastSent = ServerRequest::Inst()->getLastRequestPt();
+    layer->gamePause();
+    ASSERT_NE(layer->openPopup(), nullptr);
+    layer->openPopup()->sendMessageToHandler(DlgMessageBox::kResultOk);
+    EXPECT_FALSE(director().isPaused());
+    EXPECT_FALSE(layer->isInputEnabled());
+    EXPECT_FALSE(layer->isResultSent());
+    EXPECT_EQ(ServerRequest::Inst()->getLastRequestPt(), lastSent);
+}
+
+}  // namespace
