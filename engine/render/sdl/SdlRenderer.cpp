@@ -385,20 +385,27 @@ void SdlRenderer::submitTriangles(const Texture2D* texture, const std::vector<Ve
         out[i].color = SDL_Color{v.color.r, v.color.g, v.color.b, v.color.a};
         out[i].tex_coord = SDL_FPoint{v.u, v.v};
     }
-    if (sdlTexture && softwareRaster_ && copyAsRect(sdlTexture, out, indices)) return;
+    if (softwareRaster_ && (sdlTexture ? copyAsRect(sdlTexture, out, indices) : fillAsRect(out, indices))) return;
     int rc = SDL_RenderGeometry(renderer_, sdlTexture, out.data(), static_cast<int>(out.size()),
                                 indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
     if (rc != 0) ENG_LOGD(kTag, "draw failed: %s", SDL_GetError());
 }
 
-bool SdlRenderer::copyAsRect(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
-                             const std::vector<int>& indices) {
-    // Two triangles of one colour that tile an axis-aligned rectangle, with u following x and v following y.
+namespace {
+
+/// Two triangles of one colour that tile an axis-aligned rectangle (x0, y0)-(x1, y1) in pixels.
+struct AxisAlignedQuad {
+    const SDL_Vertex* corners[4];
+    float x0, y0, x1, y1;
+};
+
+bool asAxisAlignedQuad(const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices,
+                       float slack, AxisAlignedQuad& quad) {
     static const std::vector<int> kPlainList{0, 1, 2, 3, 4, 5};
     const std::vector<int>& refs = indices.empty() ? kPlainList : indices;
     if (refs.size() != 6 || (indices.empty() && vertices.size() != 6)) return false;
-    auto same = [](float a, float b) { return std::fabs(a - b) < kEdgeSlack; };
-    const SDL_Vertex* corners[4];
+    auto same = [slack](float a, float b) { return std::fabs(a - b) < slack; };
+    const SDL_Vertex** corners = quad.corners;
     int cornerOf[6];
     int count = 0;
     for (int i = 0; i < 6; ++i) {
@@ -420,23 +427,16 @@ bool SdlRenderer::copyAsRect(SDL_Texture* texture, const std::vector<SDL_Vertex>
     if (count != 4) return false;
     const SDL_Vertex& first = *corners[0];
     float x0 = first.position.x, x1 = x0, y0 = first.position.y, y1 = y0;
-    for (const SDL_Vertex* v : corners) {
+    for (const SDL_Vertex* v : quad.corners) {
         x0 = std::min(x0, v->position.x);
         x1 = std::max(x1, v->position.x);
         y0 = std::min(y0, v->position.y);
         y1 = std::max(y1, v->position.y);
     }
-    if (!(x1 - x0 > kEdgeSlack) || !(y1 - y0 > kEdgeSlack)) return false;
-    float u0 = NAN, u1 = NAN, v0 = NAN, v1 = NAN;
-    auto pin = [&same](float& slot, float value) {
-        if (std::isnan(slot)) slot = value;
-        return same(slot, value);
-    };
-    for (const SDL_Vertex* v : corners) {
-        bool left = same(v->position.x, x0), top = same(v->position.y, y0);
-        if (!left && !same(v->position.x, x1)) return false;
-        if (!top && !same(v->position.y, y1)) return false;
-        if (!pin(left ? u0 : u1, v->tex_coord.x) || !pin(top ? v0 : v1, v->tex_coord.y)) return false;
+    if (!(x1 - x0 > slack) || !(y1 - y0 > slack)) return false;
+    for (const SDL_Vertex* v : quad.corners) {
+        if (!same(v->position.x, x0) && !same(v->position.x, x1)) return false;
+        if (!same(v->position.y, y0) && !same(v->position.y, y1)) return false;
         const SDL_Color& c = v->color;
         if (c.r != first.color.r || c.g != first.color.g || c.b != first.color.b || c.a != first.color.a)
             return false;
@@ -455,6 +455,42 @@ bool SdlRenderer::copyAsRect(SDL_Texture* texture, const std::vector<SDL_Vertex>
     const SDL_Vertex& a = *corners[sharedCorners[0]];
     const SDL_Vertex& b = *corners[sharedCorners[1]];
     if (same(a.position.x, b.position.x) || same(a.position.y, b.position.y)) return false;
+    quad.x0 = x0;
+    quad.y0 = y0;
+    quad.x1 = x1;
+    quad.y1 = y1;
+    return true;
+}
+
+}  // namespace
+
+bool SdlRenderer::fillAsRect(const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
+    AxisAlignedQuad quad;
+    if (!asAxisAlignedQuad(vertices, indices, kEdgeSlack, quad)) return false;
+    const SDL_Color& c = quad.corners[0]->color;
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_FRect rect{quad.x0, quad.y0, quad.x1 - quad.x0, quad.y1 - quad.y0};
+    return SDL_RenderFillRectF(renderer_, &rect) == 0;
+}
+
+bool SdlRenderer::copyAsRect(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
+                             const std::vector<int>& indices) {
+    AxisAlignedQuad quad;
+    if (!asAxisAlignedQuad(vertices, indices, kEdgeSlack, quad)) return false;
+    auto same = [](float a, float b) { return std::fabs(a - b) < kEdgeSlack; };
+    const float x0 = quad.x0, y0 = quad.y0, x1 = quad.x1, y1 = quad.y1;
+    const SDL_Vertex& first = *quad.corners[0];
+    // u must follow x and v follow y.
+    float u0 = NAN, u1 = NAN, v0 = NAN, v1 = NAN;
+    auto pin = [&same](float& slot, float value) {
+        if (std::isnan(slot)) slot = value;
+        return same(slot, value);
+    };
+    for (const SDL_Vertex* v : quad.corners) {
+        bool left = same(v->position.x, x0), top = same(v->position.y, y0);
+        if (!pin(left ? u0 : u1, v->tex_coord.x) || !pin(top ? v0 : v1, v->tex_coord.y)) return false;
+    }
 
     int tw = 0, th = 0;
     if (SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return false;

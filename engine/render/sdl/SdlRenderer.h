@@ -96,6 +96,9 @@ class SdlRenderer : public Renderer {
     void viewportPixels(int& x, int& y, int& w, int& h) const;
     /// The current frame as a new RGBA32 surface (the caller frees it); null on failure.
     SDL_Surface* captureFrame();
+    /// An untextured axis-aligned rectangle of one colour, filled as a rectangle (the software rasteriser
+    /// is many times slower on triangles); false when the triangles are not such a rectangle.
+    bool fillAsRect(const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
     /// The software rasteriser maps texture coordinates onto one texel too few: textured quads that are
     /// axis-aligned rectangles go through a texture copy instead, which is exact. False: not such a quad.
     bool copyAsRect(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
