@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <exception>
+#include <map>
+#include <memory>
 #include <sstream>
 
 #include "protocol/GF.h"
@@ -56,14 +58,16 @@ Json::Value makeRequestEnvelope(const std::string& pt, const Json::Value& data, 
     return envelope;
 }
 
-bool parseJson(const char* text, size_t size, Json::Value* out) {
-    // A jsoncpp reader keeps parse state: one per thread (the dev server parses on many).
-    thread_local const std::unique_ptr<Json::CharReader> reader = [] {
+bool parseJson(const char* text, size_t size, Json::Value* out, int nestingLimit) {
+    // A jsoncpp reader keeps parse state: one per thread (the dev server parses on many) and limit.
+    thread_local std::map<int, std::unique_ptr<Json::CharReader>> readers;
+    std::unique_ptr<Json::CharReader>& reader = readers[nestingLimit];
+    if (!reader) {
         Json::CharReaderBuilder builder;
         Json::CharReaderBuilder::strictMode(&builder.settings_);
-        builder["stackLimit"] = 200;
-        return std::unique_ptr<Json::CharReader>(builder.newCharReader());
-    }();
+        builder["stackLimit"] = nestingLimit;
+        reader.reset(builder.newCharReader());
+    }
     if (!text || size == 0) return false;
     Json::Value value;
     std::string errors;

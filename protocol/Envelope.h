@@ -34,8 +34,9 @@ class CompactJsonWriter {
 Json::Value makeRequestEnvelope(const std::string& pt, const Json::Value& data, const std::string& appVer,
                                 unsigned uuid);
 
-/// Strict parse of a whole text: no comments, nothing after the root, bounded nesting. False on any fault.
-bool parseJson(const char* text, size_t size, Json::Value* out);
+/// Strict parse of a whole text: no comments, nothing after the root, nesting at most `nestingLimit` deep.
+/// False on any fault. Safe on any thread.
+bool parseJson(const char* text, size_t size, Json::Value* out, int nestingLimit = 200);
 
 /// A response frame read from its JSON text.
 struct ResponseFrame {

@@ -1,33 +1,22 @@
 #include "server/ServerJson.h"
 
-#include <json/reader.h>
 #include <json/writer.h>
 
 #include <cstring>
-#include <exception>
 #include <memory>
 #include <sstream>
 
+#include "protocol/Envelope.h"
+
 namespace devserver {
 
+namespace {
+// Requests are shallow; a tighter limit than the client's keeps hostile nesting cheap.
+constexpr int kRequestNestingLimit = 64;
+}  // namespace
+
 bool parseJsonText(const char* text, size_t size, Json::Value* out) {
-    // A jsoncpp reader keeps parse state: one per thread.
-    thread_local const std::unique_ptr<Json::CharReader> reader = [] {
-        Json::CharReaderBuilder builder;
-        Json::CharReaderBuilder::strictMode(&builder.settings_);
-        builder["stackLimit"] = 64;
-        return std::unique_ptr<Json::CharReader>(builder.newCharReader());
-    }();
-    if (!text || size == 0) return false;
-    Json::Value value;
-    std::string errors;
-    try {
-        if (!reader->parse(text, text + size, &value, &errors)) return false;
-    } catch (const std::exception&) {
-        return false;  // nesting past the limit
-    }
-    *out = std::move(value);
-    return true;
+    return protocol::parseJson(text, size, out, kRequestNestingLimit);
 }
 
 const std::string& writeCompact(const Json::Value& value) {
