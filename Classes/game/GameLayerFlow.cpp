@@ -24,6 +24,7 @@
 #include "Classes/server/MyUserInfo.h"
 #include "Classes/server/ServerRequest.h"
 #include "bridge/SoundManager.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/layout/TimelineManager.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
@@ -454,6 +455,7 @@ void gamelayer::gamePause() {
     GlobalVars::isGamePause = true;
     eng::Director::instance().pause();
     SoundManager::Inst()->playBGM("", SoundManager::kPause, false);
+    eng::AudioEngine::instance().pauseAllEffects();
     openDialog(kPausePopupFile, [this](int r) { onDlgPauseMsg(r); });
 }
 
@@ -462,6 +464,7 @@ void gamelayer::onDlgPauseMsg(int result) {
     eng::Director::instance().resume();
     eng::Director::instance().startAnimation();
     SoundManager::Inst()->playBGM("", SoundManager::kResume, false);
+    eng::AudioEngine::instance().resumeAllEffects();
     if (result == DlgMessageBox::kResultOk) moveToLobby();
 }
 

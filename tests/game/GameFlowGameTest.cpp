@@ -3,8 +3,10 @@
 // each phase, and a "resultGame" that fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "Classes/data/DataManager.h"
@@ -15,6 +17,7 @@
 #include "Classes/game/GameShotRecords.h"
 #include "Classes/game/ui_main_top_z.h"
 #include "Classes/server/ServerRequest.h"
+#include "engine/audio/NullAudioEngine.h"
 #include "engine/scene/LayerColor.h"
 #include "tests/game/GameFieldTestSupport.h"
 
@@ -341,10 +344,19 @@ TEST_F(GameFlow, PausingAtEachPhaseLeavesAConsistentGame) {
 TEST_F(GameFlow, TheDeviceBackKeyPausesAndThePopupThenOwnsIt) {
     gamelayer* layer = enterGame();
     ASSERT_NE(layer, nullptr);
+    auto* audio = new eng::NullAudioEngine;
+    std::unique_ptr<eng::AudioEngine> previous = eng::AudioEngine::setInstance(std::unique_ptr<eng::AudioEngine>(audio));
+    auto count = [audio](const std::string& op) {
+        return std::count_if(audio->calls().begin(), audio->calls().end(),
+                             [&op](const eng::NullAudioEngine::Call& c) { return c.op == op; });
+    };
     layer->keyBackClicked();
     ASSERT_NE(layer->openPopup(), nullptr);
     EXPECT_TRUE(GlobalVars::isGamePause);
+    EXPECT_EQ(count("pauseAllEffects"), 1) << "effects pause with the game";
     layer->keyBackClicked();  // closes the pause popup: play goes on
+    EXPECT_EQ(count("resumeAllEffects"), 1);
+    eng::AudioEngine::setInstance(std::move(previous));
     EXPECT_FALSE(GlobalVars::isGamePause);
     EXPECT_FALSE(director().isPaused());
     EXPECT_TRUE(layer->isInputEnabled());
