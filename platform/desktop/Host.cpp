@@ -16,6 +16,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/Director.h"
+#include "Classes/frame/GameApplication.h"
 #include "Classes/frame/NativeEntryPoints.h"
 #include "Classes/server/ServerRequest.h"
 #include "platform/desktop/AutoPlayer.h"
@@ -137,6 +138,13 @@ void Host::loop() {
             if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
                 renderer_->updateOutputSize())
                 director.setFrameSize(renderer_->pixelSize());
+            // Minimising and restoring the window are the phone's background and foreground.
+            if (event.type == SDL_WINDOWEVENT && GameApplication::sharedApplication()) {
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    GameApplication::sharedApplication()->applicationDidEnterBackground();
+                if (event.window.event == SDL_WINDOWEVENT_RESTORED)
+                    GameApplication::sharedApplication()->applicationWillEnterForeground();
+            }
         }
         peers_->drainCallbacks();  // peer reports run here, on the main thread, once per frame
         if (peers_->exitRequested()) running = false;
