@@ -145,8 +145,22 @@ constexpr const char* mLastShopNode = "mLastShopNode";
 constexpr const char* mMotionEffectDepth = "mMotionEffectDepth";
 constexpr const char* mGameCharDepth = "mGameCharDepth";
 constexpr const char* mCreatureBallFillObject = "mCreatureBallFillObject";
+constexpr const char* mFeverBar = "mFeverBar";
+constexpr const char* mFeverBGColorLayer = "mFeverBGColorLayer";  // embeds fever_color::file
+constexpr const char* feverlayer = "feverlayer";                  // holds the fever animation
+constexpr const char* mGrassSprite = "mGrassSprite";              // ground outside fever
+constexpr const char* mFeverWallSprite = "mFeverWallSprite";      // ground and walls during fever
+constexpr const char* attacktargetposition = "attacktargetposition";
+constexpr const char* mBtnCreatureBall = "mBtnCreatureBall";  // tappable by the automation
 constexpr const char* button_pause = "button_pause";
+constexpr const char* onBtnCreatureBallFire = "onBtnCreatureBallFire";
+constexpr const char* gamePause = "gamePause";
 }  // namespace game
+
+namespace fever_color {
+constexpr const char* file = "ui/game/ui_fever_bg_color.ccbi";
+constexpr const char* timeline = "fever_color";
+}  // namespace fever_color
 
 namespace game_field {
 constexpr const char* bubbleFormat = "char/zombie_%02d.ccbi";  // bubble types 1 to 3

@@ -484,7 +484,8 @@ void gamelayer::onBtnTutorialFinish() {
 
 std::function<void(eng::Ref*)> gamelayer::onResolveSelector(eng::Ref* target, const std::string& name) {
     if (name == "gamePause" || name == "button_pause") return [this](eng::Ref*) { gamePause(); };
-    if (name == "onBtnCreatureBallFire") return [this](eng::Ref* sender) { onBtnCreatureBallFire(sender); };
+    if (name == layout_contract::game::onBtnCreatureBallFire)
+        return [this](eng::Ref* sender) { onBtnCreatureBallFire(sender); };
     return BaseLayer::onResolveSelector(target, name);
 }
 
@@ -523,13 +524,13 @@ void gamelayer::setUpFeverAndStrikes() {
     fever.duration = feverDuration_;
     fever.bonusStage = bonusStage_;
     fever.startFull = bonusStage_ || boosts_.feverAtStart;
-    fever.gauge = bonusStage_ ? nullptr : dynamic_cast<FeverBarManager*>(getMemberNode("mFeverBar"));
+    fever.gauge = bonusStage_ ? nullptr : dynamic_cast<FeverBarManager*>(getMemberNode(member::mFeverBar));
     if (bonusStage_)
-        if (eng::Node* bar = getMemberNode("mFeverBar")) bar->setVisible(false);
-    fever.colourLayer = getMemberNode("mFeverBGColorLayer");
-    fever.feverLayer = getMemberNode("feverlayer");
-    fever.grass = getMemberNode("mGrassSprite");
-    fever.feverWall = getMemberNode("mFeverWallSprite");
+        if (eng::Node* bar = getMemberNode(member::mFeverBar)) bar->setVisible(false);
+    fever.colourLayer = getMemberNode(member::mFeverBGColorLayer);
+    fever.feverLayer = getMemberNode(member::feverlayer);
+    fever.grass = getMemberNode(member::mGrassSprite);
+    fever.feverWall = getMemberNode(member::mFeverWallSprite);
     fever.records = records_.get();
     fever_.resetForGame(fever);
     feverMode_ = fever_.isActive();
@@ -548,7 +549,7 @@ void gamelayer::setUpFeverAndStrikes() {
     GameFloorCombat::Setup combat;
     combat.objectEffectDepth = objectEffectDepth_.get();
     combat.motionEffectDepth = getMemberNode(member::mMotionEffectDepth);
-    combat.attackTarget = getMemberNode("attacktargetposition");
+    combat.attackTarget = getMemberNode(member::attacktargetposition);
     combat.top = mainTop_.get();
     combat.fruitBlowPool = &fruitBlowPool_;
     combat.damagePerFruit = damagePerFruit_;

@@ -1,0 +1,115 @@
+// The play field drawn by the real renderer before and during a fever: the fever gauge, the creature
+// ball and its button are on screen, and the fever swaps the grass for the fever wall and tints the sky.
+// Both frames are written beside the test (game_field_screen.png, game_fever_screen.png) for a look.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Classes/data/DataManager.h"
+#include "Classes/frame/LayoutContracts.h"
+#include "Classes/frame/RegisterNodeLoader.h"
+#include "Classes/frame/Scenes.h"
+#include "Classes/game/GameNodeLoaders.h"
+#include "Classes/game/gamelayer.h"
+#include "Classes/server/MyUserInfo.h"
+#include "engine/audio/NullAudioEngine.h"
+#include "engine/base/Random.h"
+#include "engine/io/FileUtils.h"
+#include "tests/render/RenderTestSupport.h"
+
+namespace {
+
+namespace member = layout_contract::game;
+
+// A ground pixel clear of the ready bubbles, the gauge and the ball (top-left origin).
+constexpr int kGroundX = 430;
+constexpr int kGroundY = 930;
+// A sky pixel between the bubbles and the ground.
+constexpr int kSkyX = 430;
+constexpr int kSkyY = 700;
+
+int distance(eng::Color4B a, eng::Color4B b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+class GameFeverScreen : public render_testing::HeadlessStage {
+  protected:
+    void SetUp() override {
+        HeadlessStage::SetUp();
+        savedPaths_ = eng::FileUtils::instance().searchPaths();
+        eng::FileUtils::instance().setSearchPaths({BC_SOURCE_RESOURCES_DIR, BC_RESOURCES_DIR});
+        registerGameNodeLoaders(RegisterNodeLoader::Inst()->getNodeLoaderLibrary());
+        eng::random::setFixedSeed(7);
+        auto engine = std::make_unique<eng::NullAudioEngine>();
+        engine->setRequireFiles(false);
+        previousAudio_ = eng::AudioEngine::setInstance(std::move(engine));
+    }
+    void TearDown() override {
+        HeadlessStage::TearDown();
+        eng::random::clearFixedSeed();
+        eng::FileUtils::instance().setSearchPaths(savedPaths_);
+        eng::AudioEngine::setInstance(std::move(previousAudio_));
+        MyUserInfo::clearAll();
+    }
+    void step(int frames) {
+        for (int i = 0; i < frames; ++i) director().stepFrame(1.0f / 30);
+    }
+    gamelayer* enterGame() {
+        Json::Value profile;
+        profile["gameTutorialFinished"] = 4;
+        MyUserInfo::Inst()->updateFromMyInfo(profile);
+        GameScene* game = GameScene::create();
+        if (!game) return nullptr;
+        scene()->addChild(game);
+        step(1);
+        auto* layer = dynamic_cast<gamelayer*>(game->getFieldRoot());
+        if (layer) {
+            layer->unschedule(gamelayer::kRealStartKey);
+            layer->gameRealStart();
+        }
+        return layer;
+    }
+
+    std::vector<std::string> savedPaths_;
+    std::unique_ptr<eng::AudioEngine> previousAudio_;
+};
+
+TEST_F(GameFeverScreen, TheGaugeAndTheBallShowAndTheFeverChangesTheScenery) {
+    gamelayer* layer = enterGame();
+    ASSERT_NE(layer, nullptr);
+    for (const char* name : {member::mFeverBar, member::mCreatureBallFillObject, member::mBtnCreatureBall,
+                             member::mGrassSprite, member::mFeverWallSprite, member::mFeverBGColorLayer,
+                             member::feverlayer, member::attacktargetposition}) {
+        EXPECT_NE(layer->getMemberNode(name), nullptr) << name;
+    }
+    step(5);
+    ASSERT_TRUE(layer->getMemberNode(member::mFeverBar)->isVisible());
+    ASSERT_TRUE(layer->getMemberNode(member::mCreatureBallFillObject)->isVisible());
+    const eng::Color4B groundBefore = renderer_.readPixel(kGroundX, kGroundY);
+    const eng::Color4B skyBefore = renderer_.readPixel(kSkyX, kSkyY);
+    EXPECT_LT(distance(groundBefore, {92, 164, 82, 255}), 30) << "the grass";
+    EXPECT_TRUE(renderer_.saveScreenshot("game_field_screen.png"));
+
+    // All lamps but one lit first, so the gauge shows them when the last shot starts the fever.
+    const int lamps = Singleton<DataManager>::instance()->getSettingInt(SettingKey::kFeverfireCount);
+    ASSERT_GT(lamps, 1);
+    for (int i = 0; i < lamps - 1; ++i) layer->fever().onScoringLanding();
+    step(lamps + 2);
+    layer->fever().onScoringLanding();
+    step(20);
+    ASSERT_TRUE(layer->fever().isActive());
+    EXPECT_FALSE(layer->getMemberNode(member::mGrassSprite)->isVisible());
+    EXPECT_TRUE(layer->getMemberNode(member::mFeverWallSprite)->isVisible());
+    EXPECT_TRUE(layer->getMemberNode(member::mFeverBGColorLayer)->isVisible());
+
+    const eng::Color4B ground = renderer_.readPixel(kGroundX, kGroundY);
+    const eng::Color4B sky = renderer_.readPixel(kSkyX, kSkyY);
+    EXPECT_LT(distance(ground, {118, 52, 132, 255}), 30) << "the fever wall";
+    EXPECT_GT(distance(sky, skyBefore), 30) << "the fever tint over the sky";
+    EXPECT_TRUE(renderer_.saveScreenshot("game_fever_screen.png"));
+}
+
+}  // namespace
