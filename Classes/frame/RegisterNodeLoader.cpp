@@ -39,6 +39,7 @@ void RegisterNodeLoader::registerAll(eng::NodeLoaderLibrary& library) {
     registerClass<GameLayerObjectAutoHide, eng::LayerLoader>(library, "GameLayerObjectAutoHide");
     registerClass<DlgMessageBox>(library, "DlgMessageBox");
     registerClass<DlgCommonMsgBox>(library, "DlgCommonMsgBox");
+    registerClass<TimelineLayer, eng::LayerLoader>(library, "TimelineLayer");
     // Screens.
     registerClass<IntroMainLayer, eng::LayerLoader>(library, "IntroMainLayer");
     registerClass<TitleMainLayer, eng::LayerLoader>(library, "TitleMainLayer");

@@ -34,7 +34,7 @@ class GameScene : public eng::Scene {
     const char* className() const override { return "GameScene"; }
     bool init();
     /// Registers the play-field classes ("gamelayer", "ui_main_top_z", "GameBubble", "GameBubbleEffect",
-    /// "GameGold", "TimelineLayer") into `library`.
+    /// "GameGold", ...) into `library`.
     static void registerFieldClasses(eng::NodeLoaderLibrary& library);
     /// The play-field layout's root (the game layer), or null when the layout could not be read.
     eng::Node* getFieldRoot() const { return fieldRoot_; }
