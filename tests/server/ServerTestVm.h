@@ -1,6 +1,6 @@
-// The one Java VM of a server test process, with the desktop peers: the client reads the application
-// version and the local time from them, the missions and purchase events use their persistent store,
-// and the web-log peer writes every event as one JSON line.
+// The server tests run with the one Java VM of the test process (tests/bridge/BridgeTestVm) and the
+// desktop peers: the client reads the application version and the local time from them, the missions
+// and purchase events use their persistent store, and the web-log peer writes every event as one JSON line.
 #pragma once
 
 #include <json/value.h>
