@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Classes/data/DataManager.h"
+#include "Classes/data/InfoManager.h"
 #include "Classes/frame/LayoutContracts.h"
 #include "Classes/frame/RegisterNodeLoader.h"
 #include "Classes/frame/Scenes.h"
+#include "Classes/game/GameCreatureStrike.h"
 #include "Classes/game/GameNodeLoaders.h"
 #include "Classes/game/gamelayer.h"
 #include "Classes/server/MyUserInfo.h"
@@ -110,6 +114,39 @@ TEST_F(GameFeverScreen, TheGaugeAndTheBallShowAndTheFeverChangesTheScenery) {
     EXPECT_LT(distance(ground, {118, 52, 132, 255}), 30) << "the fever wall";
     EXPECT_GT(distance(sky, skyBefore), 30) << "the fever tint over the sky";
     EXPECT_TRUE(renderer_.saveScreenshot("game_fever_screen.png"));
+}
+
+// A player with a creature equipped: the ball fills with pops, and pressing it sends the creature across
+// the screen (game_strike_screen.png beside the test).
+TEST_F(GameFeverScreen, AnEquippedCreatureStrikesWhenTheFullBallIsPressed) {
+    std::ifstream in(std::string(BC_SOURCE_RESOURCES_DIR) + "/gamedata/gamedata.json");
+    std::stringstream document;
+    document << in.rdbuf();
+    ASSERT_TRUE(Singleton<DataManager>::instance()->makeGameDataFromJSon(document.str()));
+    InfoManager::Inst()->buildAllFromGameData();
+    Json::Value profile;
+    profile["creature"]["items"]["creature_01"]["lev"] = 3;
+    profile["creature"]["order"]["slot1"] = "creature_01";
+    MyUserInfo::Inst()->updateFromMyInfo(profile);
+
+    gamelayer* layer = enterGame();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(MyUserInfo::Inst()->getEquipedCreature().size(), 1u);
+    step(100);  // the quiet time after the start
+    GameCreatureStrike& strike = layer->creatureStrike();
+    strike.creatureBallReadyCheck(1000);
+    ASSERT_TRUE(strike.isReady());
+    strike.press(false);
+    bool shown = false;
+    for (int i = 0; i < 120 && !shown; ++i) {
+        step(1);
+        shown = strike.isStrikeShown();
+    }
+    ASSERT_TRUE(shown);
+    step(6);
+    EXPECT_TRUE(renderer_.saveScreenshot("game_strike_screen.png"));
+    Singleton<DataManager>::instance()->clearAll();
+    InfoManager::clearAll();
 }
 
 }  // namespace
