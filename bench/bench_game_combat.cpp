@@ -5,17 +5,13 @@
 // Reports frame_share (mean time as a share of a 1/60 s frame) and allocs (per iteration).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <new>
 #include <sstream>
 
 #include "Classes/data/DataManager.h"
 #include "Classes/data/InfoManager.h"
-#include "Classes/frame/RegisterNodeLoader.h"
 #include "Classes/frame/Utils.h"
 #include "Classes/game/FeverBarManager.h"
 #include "Classes/game/GameCreatureBallManager.h"
@@ -25,40 +21,18 @@
 #include "Classes/game/GameFloorCombat.h"
 #include "Classes/game/GameFruitManager.h"
 #include "Classes/game/GameGoldManager.h"
-#include "Classes/game/GameNodeLoaders.h"
 #include "Classes/game/ui_main_top_z.h"
 #include "engine/base/Random.h"
-#include "engine/io/FileUtils.h"
-#include "engine/render/NullRenderer.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Layer.h"
-#include "engine/scene/Scene.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "bench/AllocationCounter.h"
+#include "bench/GameBenchStage.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
 constexpr size_t kFruitsInFlight = 50;
 
-struct CombatStage {
-    eng::NullRenderer renderer;
-    eng::RefPtr<eng::Scene> scene;
-    eng::RefPtr<eng::Layer> layer;
+struct CombatStage : bench_support::GameBenchStage {
     eng::RefPtr<eng::Node> effects;
     eng::RefPtr<ui_main_top_z> top;
     eng::RefPtr<FeverBarManager> gauge;
@@ -70,26 +44,15 @@ struct CombatStage {
     bool ready = false;
 
     CombatStage() {
-        renderer.setRecording(false);
-        eng::FileUtils::instance().setSearchPaths({BC_SOURCE_RESOURCES_DIR, BC_RESOURCES_DIR});
-        registerGameNodeLoaders(RegisterNodeLoader::Inst()->getNodeLoaderLibrary());
-        eng::random::setFixedSeed(7);
         std::ifstream in(std::string(BC_SOURCE_RESOURCES_DIR) + "/gamedata/gamedata.json");
         std::stringstream text;
         text << in.rdbuf();
         if (!Singleton<DataManager>::instance()->makeGameDataFromJSon(text.str())) return;
         InfoManager::Inst()->buildAllFromGameData();
 
-        eng::Director::destroy();
         eng::Director& director = eng::Director::instance();
-        director.setRenderer(&renderer);
-        scene = eng::make<eng::Scene>();
-        layer = eng::make<eng::Layer>();
         effects = eng::make<eng::Node>();
-        scene->addChild(layer.get());
         layer->addChild(effects.get());
-        director.runWithScene(scene.get());
-        director.stepFrame(0);
 
         top = dynamic_cast<ui_main_top_z*>(Utils::readNodeFromLayout("ui/game/ui_main_top_z.ccbi", 0, 804));
         gauge =
@@ -133,14 +96,6 @@ struct CombatStage {
         strike.resetForGame(strikeSetup);
         ready = fever.isActive();
     }
-    ~CombatStage() {
-        layer.reset();
-        scene.reset();
-        eng::Director::destroy();
-        eng::AutoreleasePool::instance().drain();
-        eng::random::clearFixedSeed();
-    }
-
     void keepEverythingMoving() {
         while (combat.flyingFruits().size() < kFruitsInFlight)
             combat.sendFruit(eng::Vec2(static_cast<float>(eng::random::uniform32() % 640), 300));
@@ -180,11 +135,11 @@ void BM_CombatStepsInFever(benchmark::State& state) {
     float elapsed = 0;
     for (auto _ : state) {
         stage.keepEverythingMoving();
-        const long before = gAllocations;
+        const long before = bench_support::allocationCount;
         auto start = std::chrono::steady_clock::now();
         stage.frame(elapsed);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        allocations += gAllocations - before;
+        allocations += bench_support::allocationCount - before;
         elapsed += kFrame;
         if (elapsed > 59) elapsed = 0;
     }

@@ -8,16 +8,9 @@
 #include <chrono>
 #include <memory>
 
-#include "Classes/frame/RegisterNodeLoader.h"
 #include "Classes/game/BubbleFieldGeometry.h"
 #include "Classes/game/GameBubbleField.h"
-#include "Classes/game/GameNodeLoaders.h"
-#include "engine/base/Random.h"
-#include "engine/io/FileUtils.h"
-#include "engine/render/NullRenderer.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Layer.h"
-#include "engine/scene/Scene.h"
+#include "bench/GameBenchStage.h"
 
 namespace {
 
@@ -25,26 +18,10 @@ constexpr int kFills = 3;
 constexpr float kFrame = 1.0f / 60;
 
 // A running stage with a bubble layer and a field of kFills fills stacked from the top.
-struct FullField {
-    eng::NullRenderer renderer;
-    eng::RefPtr<eng::Scene> scene;
-    eng::RefPtr<eng::Layer> layer;
+struct FullField : bench_support::GameBenchStage {
     std::unique_ptr<GameBubbleField> field;
 
     FullField() {
-        renderer.setRecording(false);
-        eng::FileUtils::instance().setSearchPaths({BC_SOURCE_RESOURCES_DIR, BC_RESOURCES_DIR});
-        registerGameNodeLoaders(RegisterNodeLoader::Inst()->getNodeLoaderLibrary());
-        eng::random::setFixedSeed(7);
-        eng::Director::destroy();
-        eng::Director& director = eng::Director::instance();
-        director.setRenderer(&renderer);
-        scene = eng::make<eng::Scene>();
-        layer = eng::make<eng::Layer>();
-        scene->addChild(layer.get());
-        director.runWithScene(scene.get());
-        director.stepFrame(0);
-
         BubbleFieldGeometry geometry = BubbleFieldGeometry::fromDataManager();
         field = std::make_unique<GameBubbleField>(layer.get(), geometry);
         field->resetForGame();
@@ -55,14 +32,6 @@ struct FullField {
             field->setTop(lowestTop + fill * rows * geometry.lineHeight);
             field->addDefaultBubbles();
         }
-    }
-    ~FullField() {
-        field.reset();
-        layer.reset();
-        scene.reset();
-        eng::Director::destroy();
-        eng::AutoreleasePool::instance().drain();
-        eng::random::clearFixedSeed();
     }
     void armPushes() {
         for (GameBubbleManager* b : field->field()) b->setCrashMoving(11.3f, -11.3f);

@@ -7,13 +7,9 @@
 // Each reports frame_share (mean time as a share of a 1/60 s frame) and allocs (per iteration).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
-#include "Classes/frame/RegisterNodeLoader.h"
 #include "Classes/game/BubbleGroups.h"
 #include "Classes/game/BubbleTraceDots.h"
 #include "Classes/game/BubbleTrajectory.h"
@@ -21,30 +17,9 @@
 #include "Classes/game/GameBubbleFlight.h"
 #include "Classes/game/GameComboCounter.h"
 #include "Classes/game/GameEffectPool.h"
-#include "Classes/game/GameNodeLoaders.h"
 #include "Classes/game/GameShotRecords.h"
-#include "engine/base/Random.h"
-#include "engine/io/FileUtils.h"
-#include "engine/render/NullRenderer.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Layer.h"
-#include "engine/scene/Scene.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "bench/AllocationCounter.h"
+#include "bench/GameBenchStage.h"
 
 namespace {
 
@@ -57,10 +32,7 @@ struct NoFruits : GameShotHandler {
     void onPoppedAboveField() override {}
 };
 
-struct ShotStage {
-    eng::NullRenderer renderer;
-    eng::RefPtr<eng::Scene> scene;
-    eng::RefPtr<eng::Layer> layer;
+struct ShotStage : bench_support::GameBenchStage {
     std::unique_ptr<GameBubbleField> field;
     std::unique_ptr<BubbleTrajectory> trajectory;
     BubbleTraceDots dots;
@@ -69,19 +41,6 @@ struct ShotStage {
     std::unique_ptr<GameShotRecords> records;
 
     ShotStage() {
-        renderer.setRecording(false);
-        eng::FileUtils::instance().setSearchPaths({BC_SOURCE_RESOURCES_DIR, BC_RESOURCES_DIR});
-        registerGameNodeLoaders(RegisterNodeLoader::Inst()->getNodeLoaderLibrary());
-        eng::random::setFixedSeed(7);
-        eng::Director::destroy();
-        eng::Director& director = eng::Director::instance();
-        director.setRenderer(&renderer);
-        scene = eng::make<eng::Scene>();
-        layer = eng::make<eng::Layer>();
-        scene->addChild(layer.get());
-        director.runWithScene(scene.get());
-        director.stepFrame(0);
-
         BubbleFieldGeometry g = BubbleFieldGeometry::fromDataManager();
         field = std::make_unique<GameBubbleField>(layer.get(), g);
         field->resetForGame();
@@ -98,16 +57,6 @@ struct ShotStage {
         records = std::make_unique<GameShotRecords>(*field, blows, handler);
         records->resetForGame();
     }
-    ~ShotStage() {
-        records.reset();
-        trajectory.reset();
-        field.reset();
-        layer.reset();
-        scene.reset();
-        eng::Director::destroy();
-        eng::AutoreleasePool::instance().drain();
-        eng::random::clearFixedSeed();
-    }
 };
 
 void report(benchmark::State& state, double seconds, long allocations, double perIterationFrames = 1) {
@@ -123,12 +72,12 @@ void BM_TrajectoryPerTouchMove(benchmark::State& state) {
     double seconds = 0;
     long allocations = 0;
     for (auto _ : state) {
-        const long before = gAllocations;
+        const long before = bench_support::allocationCount;
         auto start = std::chrono::steady_clock::now();
         stage.trajectory->make(kShooter, aims[i++ % 6]);
         stage.dots.show(stage.trajectory->path(), 1);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        allocations += gAllocations - before;
+        allocations += bench_support::allocationCount - before;
     }
     report(state, seconds, allocations);
     state.counters["bubbles"] = static_cast<double>(stage.field->field().size());
@@ -166,7 +115,7 @@ void BM_LandingMatchingDroppingAfterOneShot(benchmark::State& state) {
     for (auto _ : state) {
         GameBubbleManager* shot = field.takeBubble(type);
         shot->setPosition(slot);
-        const long before = gAllocations;
+        const long before = bench_support::allocationCount;
         auto start = std::chrono::steady_clock::now();
         field.crashProcess(shot, true);
         GameAfterCrashInfo* record = stage.records->newRecord();
@@ -182,7 +131,7 @@ void BM_LandingMatchingDroppingAfterOneShot(benchmark::State& state) {
         stage.records->append(record);
         record->popped += stage.records->popBubbleGroupPopProcess(record->popList, record->popped);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        allocations += gAllocations - before;
+        allocations += bench_support::allocationCount - before;
 
         // Put the field back as it was (not timed); the shot itself is not put back.
         for (GameBubbleManager* b : record->popList) field.returnBubble(b);
@@ -216,7 +165,7 @@ void BM_FieldFrameInFlight(benchmark::State& state) {
     double seconds = 0;
     long allocations = 0;
     for (auto _ : state) {
-        const long before = gAllocations;
+        const long before = bench_support::allocationCount;
         auto start = std::chrono::steady_clock::now();
         field.runPushBack();
         combo.update(kFrame, false, false);
@@ -226,7 +175,7 @@ void BM_FieldFrameInFlight(benchmark::State& state) {
         stage.records->updateFalling(kFrame);
         stage.records->removeFinished();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        allocations += gAllocations - before;
+        allocations += bench_support::allocationCount - before;
     }
     report(state, seconds, allocations);
     state.counters["bubbles"] = static_cast<double>(field.field().size());

@@ -62,7 +62,7 @@ class SdlRenderer : public Renderer {
     void endFrame() override;
 
     BackendTexture loadTexture(const std::string& path) override;
-    /// Blended text in the spec's colour. With dimensions the texture is that box (width: wrapped and
+    /// Blended text in the requested colour. With dimensions the texture is that box (width: wrapped and
     /// aligned per line; height: aligned vertically, clipped); without, it is as large as the text.
     BackendTexture renderText(const TextSpec& spec) override;
     BackendTexture makeSolidTexture(int width, int height, Color4B color) override;
