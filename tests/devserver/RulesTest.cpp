@@ -2,9 +2,7 @@
 // regeneration, day stamps and the schema migrations.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "server/CreatureDraw.h"
 #include "server/RequestContext.h"
@@ -16,12 +14,11 @@ namespace {
 using namespace devserver;
 
 GameRules shippedRules() {
-    std::ifstream in(std::string(BC_SOURCE_RESOURCES_DIR) + "/gamedata/gamedata.json");
-    std::stringstream text;
-    text << in.rdbuf();
     GameRules rules;
     std::string error;
-    EXPECT_TRUE(rules.load(text.str(), &error)) << error;
+    EXPECT_TRUE(rules.load(testing_support::readFile(std::string(BC_SOURCE_RESOURCES_DIR) + "/gamedata/gamedata.json"),
+                           &error))
+        << error;
     return rules;
 }
 

@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +21,7 @@
 #include "engine/base/Random.h"
 #include "engine/io/FileUtils.h"
 #include "tests/render/RenderTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -119,10 +118,9 @@ TEST_F(GameFeverScreen, TheGaugeAndTheBallShowAndTheFeverChangesTheScenery) {
 // A player with a creature equipped: the ball fills with pops, and pressing it sends the creature across
 // the screen (game_strike_screen.png beside the test).
 TEST_F(GameFeverScreen, AnEquippedCreatureStrikesWhenTheFullBallIsPressed) {
-    std::ifstream in(std::string(BC_SOURCE_RESOURCES_DIR) + "/gamedata/gamedata.json");
-    std::stringstream document;
-    document << in.rdbuf();
-    ASSERT_TRUE(Singleton<DataManager>::instance()->makeGameDataFromJSon(document.str()));
+    const std::string document =
+        testing_support::readFile(std::string(BC_SOURCE_RESOURCES_DIR) + "/gamedata/gamedata.json");
+    ASSERT_TRUE(Singleton<DataManager>::instance()->makeGameDataFromJSon(document));
     InfoManager::Inst()->buildAllFromGameData();
     Json::Value profile;
     profile["creature"]["items"]["creature_01"]["lev"] = 3;

@@ -1,8 +1,5 @@
 #include "tests/server/LoginChainFixture.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "Classes/data/DataManager.h"
 #include "Classes/data/StringTable.h"
 #include "Classes/frame/LayoutContracts.h"
@@ -17,15 +14,13 @@
 #include "engine/social/SocialKit.h"
 #include "engine/store/UserDefaults.h"
 #include "protocol/Envelope.h"
+#include "tests/support/TestSupport.h"
 
 namespace server_test {
 namespace {
 
 std::string shippedGameData() {
-    std::ifstream in(std::string(BC_SOURCE_RESOURCES_DIR) + "/gamedata/gamedata.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return testing_support::readFile(std::string(BC_SOURCE_RESOURCES_DIR) + "/gamedata/gamedata.json");
 }
 
 // The string table lives for the process and only ever adds texts: put every text the chain loaded
