@@ -18,7 +18,7 @@ constexpr size_t kMaxGameMsgBytes = 120;
 constexpr size_t kMaxFriendIds = 500;
 const char* const kSlots[] = {"slot1", "slot2", "slot3"};
 
-// A fresh account with the start balances and the start character.
+// A fresh account with the start balances, the start character and the start creature equipped.
 Account newAccount(const RequestContext& c, const std::string& userId, bool guest) {
     const ServerParams& p = c.rules.params();
     Account a;
@@ -36,6 +36,10 @@ Account newAccount(const RequestContext& c, const std::string& userId, bool gues
         a.selectedChar = p.startChar;
     }
     for (const char* slot : kSlots) a.entry(EntryKind::order, slot);
+    if (c.rules.creature(p.startCreature)) {
+        a.entry(EntryKind::creature, p.startCreature).ival = 1;
+        a.entry(EntryKind::order, kSlots[0]).sval = p.startCreature;
+    }
     return a;
 }
 

@@ -48,6 +48,7 @@ bool GameRules::load(const std::string& text, std::string* error) {
     param("start_soul", p.startSoul);
     param("start_cookie", p.startCookie);
     p.startChar = stringOr(server, "start_char", p.startChar);
+    p.startCreature = stringOr(server, "start_creature", p.startCreature);
     param("levelup_reward_diamond", p.levelUpRewardDiamond);
     param("today_reward_diamond", p.todayRewardDiamond);
     param("result_max_score", p.resultMaxScore);

@@ -65,6 +65,8 @@ struct ServerParams {
     int64_t invitePresentGold = 100;
     int64_t startGold = 0, startDiamond = 0, startSoul = 0, startCookie = 5;
     std::string startChar = "char_01";
+    /// Equipped in the first slot of a new account, so the first (guided) game has a creature to strike with.
+    std::string startCreature;
     int64_t levelUpRewardDiamond = 1, todayRewardDiamond = 1;
     int64_t resultMaxScore = 10000000, resultMaxGold = 100000, resultMaxExp = 100000, resultMaxSoul = 1000;
 };

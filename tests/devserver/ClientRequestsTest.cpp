@@ -123,6 +123,10 @@ TEST_F(GameClientAgainstDevServer, LoginChainFillsTheProfileFromTheServer) {
     EXPECT_EQ(me()->getSelectedChar(), "char_01");
     EXPECT_EQ(me()->getCharInfo().count("char_01"), 1u);
     EXPECT_EQ(me()->getCreatureOrderInfo().size(), 3u);
+    // A new account starts with one creature equipped, so the guided first game can strike.
+    const std::vector<CreatureInfo> equipped = me()->getEquipedCreature();
+    ASSERT_EQ(equipped.size(), 1u);
+    EXPECT_EQ(equipped[0].id, "creature_01");
 
     // The sandbox friends are accounts with game records: the leaderboard has rows.
     const Recorder::Call& pub =
@@ -157,7 +161,8 @@ TEST_F(GameClientAgainstDevServer, ShopsChargeTheGameDataPrices) {
     const std::string drawn = me()->getLatestGachaCreature();
     ASSERT_FALSE(drawn.empty());
     ASSERT_EQ(me()->creatures.count(drawn), 1u);
-    EXPECT_EQ(me()->creatures[drawn].level, 1);
+    // Drawing the start creature again levels it up; any other creature joins at level 1.
+    EXPECT_EQ(me()->creatures[drawn].level, drawn == "creature_01" ? 2 : 1);
     EXPECT_GT(me()->creatures[drawn].damage, 0);
 
     std::vector<CreatureOrderInfo> slots(3);
