@@ -77,6 +77,13 @@ constexpr const char* file = "ui/lobby/ui_lobby.ccbi";
 constexpr const char* mTableViewRoot = "mTableViewRoot";
 constexpr const char* mTop = "mTop";
 constexpr const char* mLblMsgBoxCnt = "mLblMsgBoxCnt";
+constexpr const char* mLblDiamond = "mLblDiamond";
+constexpr const char* mLblGold = "mLblGold";
+constexpr const char* mLblSoul = "mLblSoul";
+constexpr const char* mMissionLabel = "mMissionLabel";
+constexpr const char* mLblSeasonRankingDay = "mLblSeasonRankingDay";
+constexpr const char* mLblSeasonRankingHour = "mLblSeasonRankingHour";
+constexpr const char* mLblSeasonRankingMin = "mLblSeasonRankingMin";
 constexpr const char* onBtnReady = "onBtnReady";
 constexpr const char* onBtnSetting = "onBtnSetting";
 }  // namespace lobby

@@ -1,12 +1,36 @@
 #include "Classes/lobby/LobbyMainLayer.h"
 
+#include "Classes/data/InfoManager.h"
 #include "Classes/data/StringTable.h"
 #include "Classes/frame/Constants.h"
 #include "Classes/frame/DlgCommonMsgBox.h"
 #include "Classes/frame/LayoutContracts.h"
 #include "Classes/frame/ScreenFlow.h"
 #include "Classes/frame/Utils.h"
+#include "Classes/server/MissionManager.h"
+#include "Classes/server/MyUserInfo.h"
 #include "bridge/KwGameUtils.h"
+#include "engine/scene/Label.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kSeasonKey = "lobby.season";
+constexpr float kSeasonRefreshSeconds = 60.0f;
+
+void setText(eng::Node* node, const std::string& text) {
+    if (auto* label = dynamic_cast<eng::Label*>(node)) label->setString(text);
+}
+
+std::string format(const char* pattern, int a, int b = 0, int c = 0) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, pattern, a, b, c);
+    return buffer;
+}
+
+}  // namespace
 
 LobbyMainLayer* LobbyMainLayer::create() {
     return eng::autoreleased(new LobbyMainLayer());
@@ -16,6 +40,49 @@ void LobbyMainLayer::onEnter() {
     BaseLayer::onEnter();
     setLayerName(Constants::LayerName::Lobby);
     leaving_ = false;
+    refreshMyInfo();
+    updateNextScoreDay();
+    schedule([this](float) { updateNextScoreDay(); }, kSeasonRefreshSeconds, kSeasonKey);
+}
+
+void LobbyMainLayer::refreshMyInfo() {
+    namespace L = layout_contract::lobby;
+    const MyUserInfo* me = MyUserInfo::Inst();
+    setText(getMemberNode(L::mLblDiamond), Utils::convertToMoney(me->getDiamond()));
+    setText(getMemberNode(L::mLblGold), Utils::convertToMoney(me->getGold()));
+    setText(getMemberNode(L::mLblSoul), Utils::convertToMoney(me->getSoul()));
+
+    const MissionManager* missions = MissionManager::Inst();
+    std::string mission;
+    if (missions->isMissionCleared()) {
+        mission = StringTable::String("str_today_mission_clear");
+    } else {
+        const MissionInfo& info = InfoManager::Inst()->getMissionInfoById(missions->getNowMissionUid());
+        if (!info.uid.empty()) {
+            // The description names the goal itself ("Pop %d bubbles"); the count follows in brackets.
+            const int goal = info.goalvalue;
+            mission = info.desc;
+            const size_t at = mission.find("%d");
+            if (at != std::string::npos) mission.replace(at, 2, std::to_string(goal));
+            mission += format(" (%d/%d)", missions->getNowMissionProcessCnt(), goal);
+        }
+    }
+    setText(getMemberNode(L::mMissionLabel), mission);
+}
+
+void LobbyMainLayer::updateNextScoreDay() {
+    namespace L = layout_contract::lobby;
+    eng::Node* day = getMemberNode(L::mLblSeasonRankingDay);
+    eng::Node* hour = getMemberNode(L::mLblSeasonRankingHour);
+    eng::Node* min = getMemberNode(L::mLblSeasonRankingMin);
+    if (!day || !hour || !min) return;
+    const GameInfo& info = InfoManager::Inst()->getGameInfo();
+    const int elapsed = static_cast<int>(info.serverClock - static_cast<double>(static_cast<int>(info.serverTime)));
+    const int remaining = std::max(0, static_cast<int>(info.nextScoreResetTimestamp) - elapsed);
+    const int minutes = remaining / 60, days = minutes / 1440;
+    setText(day, format("%d", days));
+    setText(hour, format("%02d", (minutes - days * 1440) / 60));
+    setText(min, format("%02d", (minutes - days * 1440) % 60));
 }
 
 void LobbyMainLayer::onBackBtnClicked() {
@@ -44,5 +111,5 @@ void LobbyMainLayer::onBtnReady(eng::Ref* sender) {
 
 void LobbyMainLayer::onBtnSetting(eng::Ref* sender) {
     if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
-    DlgCommonMsgBox::createDialog(this, 0, StringTable::String("str_option_title"), DlgCommonMsgBox::kOkOnly);
+    DlgCommonMsgBox::createDialog(this, 0, StringTable::String("str_ready_to_open"), DlgCommonMsgBox::kOkOnly);
 }

@@ -1,5 +1,6 @@
-// The lobby. This first version shows the lobby layout, opens the options popup and starts a game
-// through the loading screen; the leaderboard, balances and the dialog flow come with the lobby work.
+// The lobby. This first version shows the player's balances, today's mission and the time left in the
+// season, and starts a game through the loading screen; the leaderboard, the options and the dialog flow
+// come with the lobby work.
 #pragma once
 
 #include "Classes/frame/BaseLayer.h"
@@ -20,6 +21,11 @@ class LobbyMainLayer : public BaseLayer, public KwGameMsgBoxHandler {
 
     void onBtnReady(eng::Ref* sender);
     void onBtnSetting(eng::Ref* sender);
+
+    /// Balances of the top bar and the mission bar, from the profile and the mission of the day.
+    void refreshMyInfo();
+    /// The season countdown: days, hours and minutes to the weekly score reset.
+    void updateNextScoreDay();
 
   private:
     bool leaving_ = false;
