@@ -105,6 +105,23 @@ void dropPath(cairo_t* cr, double cx, double cy, double r) {
     cairo_close_path(cr);
 }
 
+// A pointing hand, index finger up, for the "touch here" hints: finger, folded fingers and palm are
+// outlined one by one so the fingers read as separate shapes.
+void pointingHand(cairo_t* cr, double w, double h, double line, const Rgb& skin) {
+    const double fw = w * 0.2;
+    auto part = [&](double x, double y, double pw, double ph) {
+        roundedRectPath(cr, x, y, pw, ph, pw * 0.5 > ph * 0.5 ? ph * 0.5 : pw * 0.5);
+        shadeAndOutline(cr, skin, y, y + ph, line);
+    };
+    part(w * 0.3, h * 0.45, w * 0.52, h * 0.42);         // palm
+    for (int i = 0; i < 3; ++i) part(w * (0.45 + 0.14 * i), h * (0.44 + 0.01 * i), fw * 0.95, h * 0.22);
+    part(w * 0.16, h * 0.58, fw * 1.05, h * 0.2);         // thumb
+    part(w * 0.31, line + 1, fw, h * 0.62);               // index finger
+    ellipsePath(cr, w * 0.31 + fw * 0.5, line + 1 + fw * 0.5, fw * 0.28, fw * 0.22);
+    setRgb(cr, palette::white(), 0.8);
+    cairo_fill(cr);
+}
+
 void ghost(cairo_t* cr, double cx, double cy, double r, const Rgb& base, double line) {
     double top = cy - r * 0.9, bottom = cy + r * 0.75, hw = r * 0.75;
     cairo_new_sub_path(cr);
@@ -216,6 +233,8 @@ void drawIcon(cairo_t* cr, double w, double h, const RecipeParams& p, const Reci
         cairo_fill(cr);
         cairo_restore(cr);
         gloss(cr, cx - r * 0.3, cy - r * 0.55, r * 0.45, r * 0.2, 0.5);
+    } else if (shape == "hand") {
+        pointingHand(cr, w, h, line, p.color("color", "#ffd9b3"));
     } else if (shape == "arrow") {
         arrowPath(cr, line + 1, h * 0.2, w - 2 * line - 2, h * 0.6);
         shadeAndOutline(cr, p.color("color", "orange"), h * 0.2, h * 0.8, line);
