@@ -26,7 +26,7 @@ void GameFever::resetForGame(const Setup& setup) {
         animation_ = dynamic_cast<TimelineLayer*>(Utils::readNodeFromLayout(file, 0, 0));
         if (animation_) {
             animation_->setVisible(false);
-            setup_.feverLayer->addChild(animation_.get());
+            setup_.feverLayer->addChild(animation_.get(), 0, kAnimationName);  // named for scripts
         }
     }
     if (setup_.records) setup_.records->setFeverMode(false);

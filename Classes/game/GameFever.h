@@ -26,6 +26,7 @@ class GameFever {
     static constexpr const char* kFeverMusic = "sound/bgm/2_fever_01.mp3";
     static constexpr const char* kMainMusic = "sound/bgm/1_main_01.mp3";
     static constexpr const char* kAnimationFile = "ui/game/ani_fever.ccbi";
+    static constexpr const char* kAnimationName = "ani_fever";
     static constexpr const char* kLowSpecAnimationFile = "ui/game/ani_fever_s.ccbi";
     static constexpr float kMusicVolume = 0.4f;
     static constexpr float kWarnSeconds = 3.0f;

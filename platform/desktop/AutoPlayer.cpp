@@ -140,6 +140,8 @@ void AutoPlayer::playGame(gamelayer& layer) {
             popup->sendMessageToHandler(DlgMessageBox::kResultClose);
         return;
     }
+    // A full creature ball is sent at once (before time-over, while the time counts).
+    if (layer.creatureStrike().isReady() && !layer.isTimeOver()) layer.onBtnCreatureBallFire(nullptr);
     if (!layer.isShotPossible()) {
         settledFrames_ = 0;
         return;

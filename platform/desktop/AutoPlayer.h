@@ -1,6 +1,6 @@
 // The bot behind --autoplay: it plays whole games headless. Each shot aims at the largest same-colour
 // group it can reach, found by running the game's own trajectory over a fan of aims and scoring where each
-// would come to rest. Before a game it takes a first start through the guest login and, like the ready
+// would come to rest; a full creature ball is sent at once. Before a game it takes a first start through the guest login and, like the ready
 // popup, asks the server for a game and cuts to the loading screen; it declines magic time, and once the
 // server has accepted the result it prints the final score, floor and gold and ends the run.
 #pragma once

@@ -12,6 +12,7 @@
 #include "Classes/data/DataManager.h"
 #include "Classes/data/SettingVal.h"
 #include "Classes/frame/DlgCommonMsgBox.h"
+#include "Classes/frame/GameApplication.h"
 #include "Classes/frame/GlobalVars.h"
 #include "Classes/game/GameBubbleQueue.h"
 #include "Classes/game/GameShotRecords.h"
@@ -360,6 +361,31 @@ TEST_F(GameFlow, TheDeviceBackKeyPausesAndThePopupThenOwnsIt) {
     EXPECT_FALSE(GlobalVars::isGamePause);
     EXPECT_FALSE(director().isPaused());
     EXPECT_TRUE(layer->isInputEnabled());
+}
+
+TEST_F(GameFlow, APausedGameStaysPausedThroughTheBackgroundUntilThePopupIsAnswered) {
+    gamelayer* layer = enterGame();
+    ASSERT_NE(layer, nullptr);
+    stepFrames(30);
+    GameApplication* app = GameApplication::createShared();
+    layer->gamePause();
+    ASSERT_NE(layer->openPopup(), nullptr);
+    const float elapsed = layer->clock().elapsed();
+    app->applicationDidEnterBackground();
+    app->applicationWillEnterForeground();
+    EXPECT_TRUE(GlobalVars::isGamePause);
+    EXPECT_TRUE(director().isPaused());
+    EXPECT_FALSE(director().isAnimating()) << "coming back leaves the loop to the pause popup";
+    stepFrames(30);
+    EXPECT_FLOAT_EQ(layer->clock().elapsed(), elapsed);
+    ASSERT_NE(layer->openPopup(), nullptr) << "the popup still waits for its answer";
+
+    layer->openPopup()->sendMessageToHandler(DlgMessageBox::kResultClose);
+    EXPECT_FALSE(GlobalVars::isGamePause);
+    EXPECT_FALSE(director().isPaused());
+    EXPECT_TRUE(director().isAnimating()) << "answering restarts the loop";
+    stepFrames(30);
+    EXPECT_GT(layer->clock().elapsed(), elapsed);
 }
 
 TEST_F(GameFlow, LeavingThroughThePausePopupSendsNothing) {
