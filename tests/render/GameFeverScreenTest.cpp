@@ -28,7 +28,7 @@ namespace {
 namespace member = layout_contract::game;
 
 // A ground pixel clear of the ready bubbles, the gauge and the ball (top-left origin).
-constexpr int kGroundX = 430;
+constexpr int kGroundX = 605;
 constexpr int kGroundY = 930;
 // A sky pixel between the bubbles and the ground.
 constexpr int kSkyX = 430;
