@@ -164,6 +164,25 @@ constexpr const char* onBtnCreatureBallFire = "onBtnCreatureBallFire";
 constexpr const char* gamePause = "gamePause";
 }  // namespace game
 
+namespace bonus_stage {
+constexpr const char* file = "ui/result/popup_bonusstage.ccbi";
+constexpr const char* stickFile = "ui/result/ani_bonus_stick.ccbi";  // embedded as mStickGameObject
+constexpr const char* mSeedGoldLabel = "mSeedGoldLabel";
+constexpr const char* mCharacterNode = "mCharacterNode";
+constexpr const char* mSelectedBGSprite = "mSelectedBGSprite";
+constexpr const char* mStickGameObject = "mStickGameObject";
+constexpr const char* mRouletteBGSprite = "mRouletteBGSprite";          // the wheel
+constexpr const char* mRouletteCenterSprite = "mRouletteCenterSprite";  // the pointer
+constexpr const char* mRatioLabel = "mRatioLabel";
+constexpr const char* mResultGoldLabel = "mResultGoldLabel";
+constexpr const char* mPayRunNode = "mPayRunNode";
+constexpr const char* mFreeRunSprite = "mFreeRunSprite";
+constexpr const char* onBtnRun = "onBtnRun";
+constexpr const char* stickTimeline = "bonus_attack";
+constexpr const char* characterStay = "stay_noshadow";      // of the character's own layout
+constexpr const char* characterAttack = "attack_noshadow";  // of the character's own layout
+}  // namespace bonus_stage
+
 namespace fever_color {
 constexpr const char* file = "ui/game/ui_fever_bg_color.ccbi";
 constexpr const char* timeline = "fever_color";

@@ -10,6 +10,7 @@
 #include "Classes/lobby/IntroMainLayer.h"
 #include "Classes/lobby/LobbyMainLayer.h"
 #include "Classes/lobby/PopupArticle.h"
+#include "Classes/lobby/PopupBonusStage.h"
 #include "Classes/lobby/PopupTutorial.h"
 #include "Classes/lobby/TutorialMainLayer.h"
 #include "Classes/server/TitleMainLayer.h"
@@ -48,5 +49,6 @@ void RegisterNodeLoader::registerAll(eng::NodeLoaderLibrary& library) {
     registerClass<PopupTutorial>(library, "PopupTutorial");
     registerClass<TutorialMainLayer, eng::LayerLoader>(library, "TutorialMainLayer");
     registerClass<LobbyMainLayer, eng::LayerLoader>(library, "LobbyMainLayer");
+    registerClass<PopupBonusStage>(library, "PopupBonusStage");
     registerClass<GameLoadingLayer, eng::LayerLoader>(library, "GameLoadingLayer");
 }

@@ -14,6 +14,8 @@ constexpr Recipe kRecipes[] = {
     {"text", drawTextFrame, textFrameSize}, {"transparent", drawTransparent, nullptr},
     {"solid", drawSolid, nullptr},         {"checker", drawChecker, nullptr},
     {"icon", drawIcon, nullptr},
+    {"roulette", drawRoulette, nullptr},   {"rouletteGlow", drawRouletteGlow, nullptr},
+    {"roulettePointer", drawRoulettePointer, nullptr}, {"stick", drawStick, nullptr},
 };
 
 }  // namespace

@@ -59,4 +59,10 @@ void drawChecker(cairo_t* cr, double w, double h, const RecipeParams& p, const R
 // Icons (RecipesIcons.cpp).
 void drawIcon(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
 
+// The bonus-stage roulette (RecipesBonus.cpp).
+void drawRoulette(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+void drawRouletteGlow(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+void drawRoulettePointer(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+void drawStick(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+
 }  // namespace artgen
