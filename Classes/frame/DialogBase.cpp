@@ -1,5 +1,7 @@
 #include "Classes/frame/DialogBase.h"
 
+#include <algorithm>
+
 #include "Classes/frame/BackBtnManager.h"
 #include "Classes/frame/Constants.h"
 #include "Classes/frame/RegisterNodeLoader.h"
@@ -50,7 +52,13 @@ DialogBase* DialogBaseAdapter::showDialog(eng::Node* parent, const std::string& 
         dialog->setScale(0.95f);
         dialog->runAction(eng::EaseOut::create(eng::ScaleTo::create(0.2f, 1.0f), 5));
     }
-    if (parent) parent->addChild(this);
+    if (parent) {
+        // On top of the parent's own parts even where they sit at raised z-orders (the play field's top
+        // bar and gauges); among z 0 siblings it simply comes last, as before.
+        int top = 0;
+        for (eng::Node* sibling : parent->getChildren()) top = std::max(top, sibling->getLocalZOrder());
+        parent->addChild(this, top);
+    }
     return dialog;
 }
 

@@ -5,6 +5,12 @@
 #include "Classes/frame/FrameTick.h"
 #include "Classes/frame/LayoutContracts.h"
 #include "Classes/frame/Utils.h"
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+
+namespace {
+constexpr const char* kTag = "DlgMessageBox";
+}
 
 DlgMessageBox* DlgMessageBox::create() {
     return eng::autoreleased(new DlgMessageBox());
@@ -15,6 +21,21 @@ DlgMessageBox* DlgMessageBox::createDialog(eng::Node* parent, const std::string&
     if (offset)
         adapter->setPosition(-Constants::Define::ScreenWidth / 2.0f, -Constants::Define::ScreenHeight / 2.0f);
     return dynamic_cast<DlgMessageBox*>(adapter->showDialog(parent, file));
+}
+
+DlgMessageBox* DlgMessageBox::openOver(eng::Node* parent, const std::string& file) {
+    if (!parent) return nullptr;
+    if (!eng::FileUtils::instance().isFileExist(file)) {
+        ENG_LOGE(kTag, "popup %s is not there; nothing opens", file.c_str());
+        return nullptr;
+    }
+    DialogBaseAdapter* adapter = DialogBaseAdapter::create();
+    auto* box = dynamic_cast<DlgMessageBox*>(adapter->showDialog(parent, file));
+    if (!box) {
+        ENG_LOGE(kTag, "popup %s does not read as a popup; nothing opens", file.c_str());
+        adapter->hideDialog();
+    }
+    return box;
 }
 
 void DlgMessageBox::onEnter() {

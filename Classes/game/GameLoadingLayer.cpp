@@ -6,6 +6,7 @@
 #include "Classes/frame/Constants.h"
 #include "Classes/frame/GlobalVars.h"
 #include "Classes/frame/LayoutContracts.h"
+#include "Classes/frame/NodeContent.h"
 #include "Classes/frame/ScreenFlow.h"
 #include "Classes/frame/Utils.h"
 #include "Classes/server/MyUserInfo.h"
@@ -17,20 +18,7 @@
 
 namespace {
 
-void setText(eng::Node* node, const std::string& text) {
-    if (auto* label = dynamic_cast<eng::Label*>(node))
-        label->setString(text);
-    else if (auto* font = dynamic_cast<eng::LabelBMFont*>(node))
-        font->setString(text);
-}
-
-/// Shows the cached frame `name` on `node` when both exist.
-void showFrame(eng::Node* node, const std::string& name) {
-    auto* sprite = dynamic_cast<eng::Sprite*>(node);
-    if (!sprite || name.empty()) return;
-    if (eng::SpriteFrame* frame = eng::SpriteFrameCache::instance().getSpriteFrameByName(name))
-        sprite->setSpriteFrame(frame);
-}
+using node_content::setText;
 
 }  // namespace
 
@@ -69,8 +57,9 @@ void GameLoadingLayer::showTip(const TipInfo& tip) {
     namespace member = layout_contract::loading;
     if (tip.ccbi == kNoLayout) {
         setText(getMemberNode(member::mTipDescLabel), tip.text);
-        showFrame(getMemberNode(member::mTipTypeSprite), tip.image);
-        if (!GlobalVars::GuestMode) showFrame(getMemberNode(member::mTipCreatureSprite), creatureFrameName());
+        node_content::setFrame(getMemberNode(member::mTipTypeSprite), tip.image);
+        if (!GlobalVars::GuestMode)
+            node_content::setFrame(getMemberNode(member::mTipCreatureSprite), creatureFrameName());
         return;
     }
     if (eng::Node* panel = getMemberNode(member::mTipNode)) panel->setVisible(false);

@@ -6,6 +6,7 @@
 #include "Classes/data/CatalogueRecords.h"
 #include "Classes/data/InfoManager.h"
 #include "Classes/frame/LayoutContracts.h"
+#include "Classes/frame/NodeContent.h"
 #include "Classes/frame/Utils.h"
 #include "Classes/game/GameBubbleEffectManager.h"
 #include "Classes/game/GameMonsterManager.h"
@@ -28,12 +29,7 @@ constexpr float kSignX = 550;
 const eng::Vec2 kMonsterAt(327, 20);
 const eng::Vec2 kTimeOverAt(550, 15);
 
-void setText(eng::Node* node, const std::string& text) {
-    if (auto* label = dynamic_cast<eng::Label*>(node))
-        label->setString(text);
-    else if (auto* bm = dynamic_cast<eng::LabelBMFont*>(node))
-        bm->setString(text);
-}
+using node_content::setText;
 
 std::string frameName(const char* format, int n) {
     char name[48];

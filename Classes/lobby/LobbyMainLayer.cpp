@@ -1,28 +1,26 @@
 #include "Classes/lobby/LobbyMainLayer.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "Classes/data/InfoManager.h"
 #include "Classes/data/StringTable.h"
 #include "Classes/frame/Constants.h"
 #include "Classes/frame/DlgCommonMsgBox.h"
 #include "Classes/frame/LayoutContracts.h"
+#include "Classes/frame/NodeContent.h"
 #include "Classes/frame/ScreenFlow.h"
 #include "Classes/frame/Utils.h"
 #include "Classes/server/MissionManager.h"
 #include "Classes/server/MyUserInfo.h"
 #include "bridge/KwGameUtils.h"
-#include "engine/scene/Label.h"
-
-#include <algorithm>
-#include <cstdio>
 
 namespace {
 
+using node_content::setText;
+
 constexpr const char* kSeasonKey = "lobby.season";
 constexpr float kSeasonRefreshSeconds = 60.0f;
-
-void setText(eng::Node* node, const std::string& text) {
-    if (auto* label = dynamic_cast<eng::Label*>(node)) label->setString(text);
-}
 
 std::string format(const char* pattern, int a, int b = 0, int c = 0) {
     char buffer[64];
@@ -77,7 +75,8 @@ void LobbyMainLayer::updateNextScoreDay() {
     eng::Node* min = getMemberNode(L::mLblSeasonRankingMin);
     if (!day || !hour || !min) return;
     const GameInfo& info = InfoManager::Inst()->getGameInfo();
-    const int elapsed = static_cast<int>(info.serverClock - static_cast<double>(static_cast<int>(info.serverTime)));
+    const int elapsed =
+        static_cast<int>(info.serverClock - static_cast<double>(static_cast<int>(info.serverTime)));
     const int remaining = std::max(0, static_cast<int>(info.nextScoreResetTimestamp) - elapsed);
     const int minutes = remaining / 60, days = minutes / 1440;
     setText(day, format("%d", days));
@@ -111,5 +110,6 @@ void LobbyMainLayer::onBtnReady(eng::Ref* sender) {
 
 void LobbyMainLayer::onBtnSetting(eng::Ref* sender) {
     if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
-    DlgCommonMsgBox::createDialog(this, 0, StringTable::String("str_ready_to_open"), DlgCommonMsgBox::kOkOnly);
+    DlgCommonMsgBox::createDialog(this, 0, StringTable::String("str_ready_to_open"),
+                                  DlgCommonMsgBox::kOkOnly);
 }

@@ -10,6 +10,7 @@
 #include "Classes/frame/DlgCommonMsgBox.h"
 #include "Classes/frame/GlobalVars.h"
 #include "Classes/frame/LayoutContracts.h"
+#include "Classes/frame/NodeContent.h"
 #include "Classes/frame/Utils.h"
 #include "Classes/server/FBManager.h"
 #include "Classes/server/LoginMarkers.h"
@@ -34,10 +35,7 @@ constexpr const char* kTag = "TitleMainLayer";
 constexpr const char* kPreloadKey = "title_preload";
 constexpr const char* kLeaveKey = "title_leave";
 
-void setText(eng::Node* node, const std::string& text) {
-    if (auto* label = dynamic_cast<eng::Label*>(node)) label->setString(text);
-    if (auto* font = dynamic_cast<eng::LabelBMFont*>(node)) font->setString(text);
-}
+using node_content::setText;
 
 }  // namespace
 
