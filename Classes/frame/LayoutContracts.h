@@ -200,4 +200,60 @@ constexpr int bubbleSpriteTag = 100;
 constexpr int comboNumberTag = 801;
 }  // namespace game_field
 
+namespace result {
+constexpr const char* file = "ui/result/ui_result.ccbi";
+constexpr const char* mLabelResultScore = "mLabelResultScore";
+constexpr const char* mLabelBonusScore = "mLabelBonusScore";
+constexpr const char* mLabelTotalScore = "mLabelTotalScore";
+constexpr const char* mLabelResultGold = "mLabelResultGold";
+constexpr const char* mLabelResultSoul = "mLabelResultSoul";
+constexpr const char* mLabelResultExp = "mLabelResultExp";
+constexpr const char* mLabelTopFloor = "mLabelTopFloor";
+constexpr const char* mLabelTopScore = "mLabelTopScore";
+constexpr const char* mLabelResultFloor = "mLabelResultFloor";
+constexpr const char* mResultCharacterSprite = "mResultCharacterSprite";
+constexpr const char* mExpRatioNode = "mExpRatioNode";
+constexpr const char* mGoldRatioNode = "mGoldRatioNode";
+constexpr int ratioLabelTag = 1101;  // "x%.2f" inside each ratio node
+constexpr const char* mFloorMotionDepth = "mFloorMotionDepth";
+constexpr const char* mTutorialNode = "mTutorialNode";
+constexpr const char* mLabelTutorialSoul = "mLabelTutorialSoul";
+constexpr const char* mTutorialHand = "mTutorialHand";
+constexpr int tutorialHandTextTag = 101;
+constexpr const char* mUIMissionBar = "mUIMissionBar";  // the lobby's mission bar, when the layout has one
+constexpr const char* onBtnReady = "onBtnReady";
+constexpr const char* onBtnMoveLobby = "onBtnMoveLobby";
+constexpr const char* onBtnMonsterList = "onBtnMonsterList";
+constexpr const char* onBtnMissionDetail = "onBtnMissionDetail";
+constexpr const char* floorFrameFormat = "monster_bstage_%df.png";
+constexpr const char* soulEffectFile = "effect/ef_soul.ccbi";
+constexpr const char* soulEffectTimeline = "Default Timeline";
+constexpr const char* readyFile = "ui/gameready/ui_itemshop.ccbi";
+constexpr const char* monsterListFile = "ui/monsterlist/ui_monsterlist.ccbi";
+constexpr const char* todayMissionFile = "ui/lobby/popup_todaymission.ccbi";
+constexpr const char* inGameEventFile = "ui/lobby/popup_event_02.ccbi";
+}  // namespace result
+
+namespace best_score {
+constexpr const char* file = "ui/result/popup_topscore.ccbi";
+constexpr const char* mScoreLabelBMFont = "mScoreLabelBMFont";
+constexpr const char* mTopScoreTextLabel = "mTopScoreTextLabel";
+constexpr const char* mLblBonusSoul = "mLblBonusSoul";
+}  // namespace best_score
+
+namespace mission_clear {
+constexpr const char* file = "ui/mission/popup_missionclear.ccbi";
+}
+
+namespace friendship {
+constexpr const char* file = "ui/game/popup_friendship.ccbi";
+constexpr const char* mSprPhoto = "mSprPhoto";
+constexpr const char* mCreatureImageSprite = "mCreatureImageSprite";
+constexpr const char* mCreatureGradeSprite = "mCreatureGradeSprite";
+constexpr const char* mLblLev = "mLblLev";
+constexpr const char* mLblName = "mLblName";
+constexpr const char* mLblTxt = "mLblTxt";
+constexpr const char* onBtnReturnFriendIndex = "onBtnReturnFriendIndex";
+}  // namespace friendship
+
 }  // namespace layout_contract

@@ -10,7 +10,10 @@
 #include "Classes/lobby/IntroMainLayer.h"
 #include "Classes/lobby/LobbyMainLayer.h"
 #include "Classes/lobby/PopupArticle.h"
+#include "Classes/lobby/PopupBestScore.h"
 #include "Classes/lobby/PopupBonusStage.h"
+#include "Classes/lobby/PopupFriendShip.h"
+#include "Classes/lobby/PopupGameResult.h"
 #include "Classes/lobby/PopupTutorial.h"
 #include "Classes/lobby/TutorialMainLayer.h"
 #include "Classes/server/TitleMainLayer.h"
@@ -47,6 +50,9 @@ void RegisterNodeLoader::registerAll(eng::NodeLoaderLibrary& library) {
     registerClass<PopupArticle>(library, "PopupArticle");
     registerClass<EulaPanel>(library, "EulaPanel");
     registerClass<PopupTutorial>(library, "PopupTutorial");
+    registerClass<PopupGameResult>(library, "PopupGameResult");
+    registerClass<PopupBestScore>(library, "PopupBestScore");
+    registerClass<PopupFriendShip>(library, "PopupFriendShip");
     registerClass<TutorialMainLayer, eng::LayerLoader>(library, "TutorialMainLayer");
     registerClass<LobbyMainLayer, eng::LayerLoader>(library, "LobbyMainLayer");
     registerClass<PopupBonusStage>(library, "PopupBonusStage");

@@ -12,6 +12,7 @@
 #include "Classes/frame/DlgMessageBox.h"
 #include "Classes/frame/GlobalVars.h"
 #include "Classes/frame/LayoutContracts.h"
+#include "Classes/frame/NodeContent.h"
 #include "Classes/frame/ScreenFlow.h"
 #include "Classes/frame/Utils.h"
 #include "Classes/game/FeverBarManager.h"
@@ -21,6 +22,7 @@
 #include "Classes/game/GameResultReport.h"
 #include "Classes/game/gamelayer.h"
 #include "Classes/game/ui_main_top_z.h"
+#include "Classes/lobby/PopupFriendShip.h"
 #include "Classes/server/MyUserInfo.h"
 #include "Classes/server/ServerRequest.h"
 #include "bridge/SoundManager.h"
@@ -36,19 +38,12 @@ constexpr const char* kDefaultTimeline = "default";
 constexpr const char* kTimeOverTimeline = "Default Timeline";
 constexpr int kHandTextTag = 101;
 constexpr int kCreatureCountTag = 802;
-constexpr int kLevelUpLabelTag = 1001;
 
 DataManager* data() {
     return Singleton<DataManager>::instance();
 }
 
-void setChildText(eng::Node* parent, int tag, const std::string& text) {
-    eng::Node* child = parent ? parent->getChildByTag(tag) : nullptr;
-    if (auto* label = dynamic_cast<eng::Label*>(child))
-        label->setString(text);
-    else if (auto* font = dynamic_cast<eng::LabelBMFont*>(child))
-        font->setString(text);
-}
+using node_content::setChildText;
 
 void playTimeline(eng::Node* node, const char* name) {
     if (auto* timelines = node ? dynamic_cast<eng::TimelineManager*>(node->getUserObject()) : nullptr)
@@ -213,12 +208,10 @@ void gamelayer::gameRealStart() {
 }
 
 void gamelayer::onDlgFriendShipMsg(int index) {
-    if (index < 0) return;
-    std::vector<AppUserInfo*> friends;
-    for (AppUserInfo* u : InfoManager::Inst()->makeSortedAppUserInfoList())
-        if (u && !MyUserInfo::Inst()->isMe(u->userId) && !u->getTopCreatureInfo().id.empty())
-            friends.push_back(u);
-    if (index < static_cast<int>(friends.size())) {
+    // The popup's own list: the index it answers is a place in it. No friend chosen (-1) adds no
+    // creature, and the game starts all the same.
+    const std::vector<AppUserInfo*> friends = PopupFriendShip::candidates();
+    if (index >= 0 && index < static_cast<int>(friends.size())) {
         const CreatureInfo& top = friends[index]->getTopCreatureInfo();
         if (!top.id.empty()) {
             creatures_.push_back(top);
@@ -305,7 +298,8 @@ void gamelayer::checkGameEnd() {
 
 DlgMessageBox* gamelayer::openDialog(const char* file, std::function<void(int)> handler) {
     touchCancelled();
-    DlgMessageBox* box = DlgMessageBox::createDialog(this, file, false);
+    // A file that cannot be shown leaves no dead dimmed background over the game.
+    DlgMessageBox* box = DlgMessageBox::openOver(this, file);
     popup_ = box;
     if (box) box->setHandler(std::move(handler));
     return box;
@@ -345,7 +339,7 @@ void gamelayer::onDlgMagicTime(int result) {
 void gamelayer::onKwGameMsgBoxResult(int tag, int button) {
     if (tag == kNoJewelsTag) {
         setMagicTimeDlg(offeredScore_);
-        if (button == 1) DlgMessageBox::createDialog(this, kJewelShopFile, false);
+        if (button == 1) DlgMessageBox::openOver(this, kJewelShopFile);
     } else if (tag == kResultRetryTag) {
         if (button == 1)
             sendResults();

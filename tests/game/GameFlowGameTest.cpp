@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "Classes/data/DataManager.h"
+#include "Classes/data/InfoManager.h"
+#include "Classes/data/LevelTable.h"
 #include "Classes/data/SettingVal.h"
 #include "Classes/frame/DlgCommonMsgBox.h"
 #include "Classes/frame/GameApplication.h"
@@ -17,10 +19,13 @@
 #include "Classes/game/GameBubbleQueue.h"
 #include "Classes/game/GameShotRecords.h"
 #include "Classes/game/ui_main_top_z.h"
+#include "Classes/lobby/PopupFriendShip.h"
 #include "Classes/server/ServerRequest.h"
 #include "engine/audio/NullAudioEngine.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
 #include "tests/game/GameFieldTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -42,7 +47,17 @@ class GameFlow : public GameLayerStage {
         if (director().isPaused()) director().resume();
         GlobalVars::clearAll();
         DataManager::clearAll();
+        InfoManager::clearAll();
+        LevelTable::Inst()->loadTable(eng::Value());
         GameLayerStage::TearDown();
+    }
+    /// The shipped game data with its level table and catalogues (most flow tests run on defaults).
+    void loadShippedGameData() {
+        const std::string document =
+            testing_support::readFile(game_testing::resourcesDir() + "/gamedata/gamedata.json");
+        ASSERT_TRUE(data()->makeGameDataFromJSon(document));
+        InfoManager::Inst()->buildAllFromGameData();
+        LevelTable::Inst()->loadTable(data()->getLevel());
     }
     /// A timed game that has only just entered (the 3-2-1 still to come).
     gamelayer* enterWithCountdown(int topScore = 0) {
@@ -224,6 +239,73 @@ TEST_F(GameFlow, AFailedResultKeepsTheResultsAndOffersToSendThemAgain) {
     EXPECT_EQ(ServerRequest::Inst()->getLastRequestPt(), "resultGame");
 }
 
+TEST_F(GameFlow, AResultThatRaisesTheLevelShowsTheLevelUpPopupAndThenTheResult) {
+    loadShippedGameData();
+    gamelayer* layer = enterGame();
+    ASSERT_NE(layer, nullptr);
+    runToLastShot(layer);
+    fire(layer);
+    ASSERT_TRUE(stepUntil([&] { return layer->isEnded(); }, 900));
+    const int level = GlobalVars::lastLev;
+    int exp = 0;
+    while (LevelTable::Inst()->expToLevel(exp) <= level && exp < 10000000) exp += 10;
+    Json::Value accepted;
+    accepted["exp"] = exp;
+    ASSERT_GT(LevelTable::Inst()->expToLevel(exp), level);
+    ServerRequest::Inst()->dispatchResponse("resultGame", true, 1, accepted);
+    EXPECT_EQ(ServerRequest::Inst()->getLastRequestPt(), "levelUpReward");
+    EXPECT_EQ(layer->openPopup(), nullptr) << "the reward comes first";
+
+    ServerRequest::Inst()->dispatchResponse("levelUpReward", true, 1, Json::Value());
+    DlgMessageBox* levelUp = layer->openPopup();
+    ASSERT_NE(levelUp, nullptr);
+    auto* levelText = dynamic_cast<eng::Label*>(levelUp->getChildByTag(gamelayer::kLevelUpLabelTag));
+    ASSERT_NE(levelText, nullptr);
+    EXPECT_EQ(levelText->getString(),
+              std::to_string(LevelTable::Inst()->expToLevel(accepted["exp"].asInt())));
+    levelUp->sendMessageToHandler(DlgMessageBox::kResultOk);
+    stepFrames(1);
+    ASSERT_NE(layer->openPopup(), nullptr);
+    EXPECT_STREQ(layer->openPopup()->className(), "PopupGameResult");
+}
+
+TEST_F(GameFlow, TheFriendshipItemLendsAFriendsCreatureBeforeTheCountdown) {
+    loadShippedGameData();
+    MyUserInfo::Inst()->userId = "me";
+    std::vector<FacebookFriend> list = {{"f1", "Friend", "", true}};
+    Json::Value server;
+    server["f1"]["selectedChar"] = "char_01";  // a friend who has played
+    server["f1"]["leaderBoard"]["topScore"] = 500;
+    server["f1"]["creature"]["items"]["creature_09"]["lev"] = 3;
+    InfoManager::Inst()->updateFriendListFromFB(&list);
+    InfoManager::Inst()->updateFriendListFromServer(server);
+    // Answered with the friend (0) and with no choice (-1): both games start.
+    for (int answer : {0, -1}) {
+        SCOPED_TRACE(answer);
+        data()->addCheckedItem("Item_Uid05", eng::Value());
+        gamelayer* layer = enterWithCountdown();
+        ASSERT_NE(layer, nullptr);
+        const size_t own = layer->creatures().size();
+        ASSERT_EQ(PopupFriendShip::candidates().size(), 1u);
+        DlgMessageBox* popup = layer->openPopup();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_STREQ(popup->className(), "PopupFriendShip");
+        stepFrames(200);
+        EXPECT_FALSE(layer->isInputEnabled()) << "the game waits for the choice";
+        EXPECT_FALSE(layer->effectNode("Ani321Go")->isVisible());
+
+        popup->sendMessageToHandler(answer);
+        EXPECT_TRUE(layer->effectNode("Ani321Go")->isVisible()) << "the 3-2-1 follows the choice";
+        ASSERT_EQ(layer->creatures().size(), own + (answer == 0 ? 1 : 0));
+        if (answer == 0) {
+            EXPECT_EQ(layer->creatures().back().id, "creature_09");
+        }
+        EXPECT_TRUE(stepUntil([&] { return layer->isInputEnabled(); }, 300));
+        layer->getParent()->removeFromParent();
+        stepFrames(1);
+    }
+}
+
 TEST_F(GameFlow, AScoreAtTheBestIsOfferedMagicTimeOnce) {
     gamelayer* layer = enterWithCountdown(1000);
     ASSERT_NE(layer, nullptr);
@@ -346,7 +428,8 @@ TEST_F(GameFlow, TheDeviceBackKeyPausesAndThePopupThenOwnsIt) {
     gamelayer* layer = enterGame();
     ASSERT_NE(layer, nullptr);
     auto* audio = new eng::NullAudioEngine;
-    std::unique_ptr<eng::AudioEngine> previous = eng::AudioEngine::setInstance(std::unique_ptr<eng::AudioEngine>(audio));
+    std::unique_ptr<eng::AudioEngine> previous =
+        eng::AudioEngine::setInstance(std::unique_ptr<eng::AudioEngine>(audio));
     auto count = [audio](const std::string& op) {
         return std::count_if(audio->calls().begin(), audio->calls().end(),
                              [&op](const eng::NullAudioEngine::Call& c) { return c.op == op; });

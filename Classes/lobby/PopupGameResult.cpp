@@ -1,0 +1,324 @@
+#include "Classes/lobby/PopupGameResult.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "Classes/data/DataManager.h"
+#include "Classes/data/InfoManager.h"
+#include "Classes/data/StringTable.h"
+#include "Classes/frame/GlobalVars.h"
+#include "Classes/frame/LayoutContracts.h"
+#include "Classes/frame/NodeContent.h"
+#include "Classes/frame/ScreenFlow.h"
+#include "Classes/frame/Utils.h"
+#include "Classes/game/GameMonsterManager.h"
+#include "Classes/lobby/InGameEventPlayCount.h"
+#include "Classes/server/MissionManager.h"
+#include "Classes/server/MyUserInfo.h"
+#include "Classes/server/ServerRequest.h"
+#include "bridge/KwGameUtils.h"
+#include "engine/action/CompositeActions.h"
+#include "engine/action/InstantActions.h"
+#include "engine/action/IntervalActions.h"
+#include "engine/base/Random.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "protocol/GF.h"
+
+namespace L = layout_contract::result;
+using node_content::setText;
+
+namespace {
+constexpr const char* kCountersKey = "resultCounters";
+constexpr const char* kNextFloorKey = "resultNextFloor";
+constexpr const char* kSoulsKey = "resultSouls";
+constexpr const char* kBestScoreKey = "resultBestScore";
+// Soul effects land in a band just above the floor window's centre.
+constexpr uint32_t kSoulSpreadX = 456;
+constexpr int kSoulHalfSpreadX = 228;
+constexpr int kSoulBaseY = 45;
+constexpr int kSoulStepY = 5;
+constexpr uint32_t kSoulRowsY = 3;
+
+DataManager* data() {
+    return Singleton<DataManager>::instance();
+}
+}  // namespace
+
+PopupGameResult* PopupGameResult::create() {
+    return eng::autoreleased(new PopupGameResult());
+}
+
+int PopupGameResult::soulEffectCount(int souls) {
+    return souls > 0 ? static_cast<int>(souls / 10.0 + 0.5) : 0;
+}
+
+void PopupGameResult::onEnter() {
+    DlgMessageBox::onEnter();
+    processedEvents_.clear();
+    if (eng::Node* tutorial = getMemberNode(L::mTutorialNode)) tutorial->setVisible(false);
+
+    DataManager* d = data();
+    const int score = d->getResultScore();
+    const int bonus = d->getResultBonusScore();
+    setText(getMemberNode(L::mLabelResultScore), Utils::convertToMoney(score));
+    setText(getMemberNode(L::mLabelBonusScore), Utils::convertToMoney(bonus));
+    setText(getMemberNode(L::mLabelTotalScore), Utils::convertToMoney(score + bonus));
+
+    goldNum_.setTargetLabel(dynamic_cast<eng::Label*>(getMemberNode(L::mLabelResultGold)));
+    soulNum_.setTargetLabel(dynamic_cast<eng::Label*>(getMemberNode(L::mLabelResultSoul)));
+    expNum_.setTargetLabel(dynamic_cast<eng::Label*>(getMemberNode(L::mLabelResultExp)));
+    goldNum_.setNumber(0, false);
+    soulNum_.setNumber(0, false);
+    goldNum_.setNumber(d->getResultGold(), true);
+    soulNum_.setNumber(d->getResultRewardSoul(), true);
+    expNum_.setNumber(d->getResultExp(), false);
+
+    MyUserInfo* me = MyUserInfo::Inst();
+    setText(getMemberNode(L::mLabelTopFloor), Utils::convertToMoney(me->topFloor));
+    setText(getMemberNode(L::mLabelTopScore), Utils::convertToMoney(me->topScore));
+    setText(getMemberNode(L::mLabelResultFloor), "0");
+    const ShopCharacterItem& character = InfoManager::Inst()->getCharacterItemById(me->getSelectedChar());
+    if (!character.resultimage.empty())
+        node_content::setFrame(getMemberNode(L::mResultCharacterSprite), character.resultimage);
+
+    floorCounter_ = 0;
+    topFloor_.reset();
+    floorsToShow_ = d->getResultFloor();
+    buttonsLive_ = missionStepDone_ = false;
+    tutorialRequested_ = missionClearRequested_ = leaving_ = false;
+    addFloorMotion();
+    updateMissionLabel();
+
+    showRatio(L::mExpRatioNode, GlobalVars::expRatio);
+    showRatio(L::mGoldRatioNode, GlobalVars::goldRatio);
+    schedule([this](float dt) { updateCounters(dt); }, 0, kCountersKey);
+}
+
+void PopupGameResult::onExit() {
+    unscheduleAllCallbacks();
+    topFloor_.reset();
+    DlgMessageBox::onExit();
+}
+
+void PopupGameResult::showRatio(const char* member, float ratio) {
+    eng::Node* node = getMemberNode(member);
+    if (!node) return;
+    node->setVisible(ratio > 1.0f);
+    if (ratio <= 1.0f) return;
+    // "x%.2f", written out so that no number locale turns the point into a comma.
+    const long hundredths = std::lround(static_cast<double>(ratio) * 100.0);
+    char text[32];
+    std::snprintf(text, sizeof text, "x%ld.%02ld", hundredths / 100, hundredths % 100);
+    node_content::setChildText(node, L::ratioLabelTag, text);
+}
+
+void PopupGameResult::updateCounters(float dt) {
+    soulNum_.update(dt);
+    goldNum_.update(dt);
+    expNum_.update(dt);
+}
+
+// The chain ----------------------------------------------------------------------------------------------
+
+void PopupGameResult::addFloorMotion() {
+    const std::vector<const MonsterInfo*>& beaten = InfoManager::Inst()->getClearedMonsterInfoList();
+    const int beatenCount = static_cast<int>(beaten.size());
+    eng::Node* depth = getMemberNode(L::mFloorMotionDepth);
+    if (depth && (floorCounter_ < beatenCount || beatenCount == 0)) {
+        eng::Node* holder = eng::Node::create();
+        holder->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+        holder->setPosition(0, floorCounter_ == 0 ? kFirstFloorY : kLaterFloorY);
+        char frame[48];
+        std::snprintf(frame, sizeof frame, L::floorFrameFormat, floorCounter_ % 2 + 1);
+        eng::Sprite* floor = eng::Sprite::createWithSpriteFrameName(frame);
+        floor->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+        floor->setPosition(0, 0);
+        floor->setScale(kFloorScaleX, kFloorScaleY);
+        holder->addChild(floor);
+        if (beatenCount > 0 && beaten[floorCounter_]) {
+            eng::Node* monster = Utils::readNodeFromLayout(beaten[floorCounter_]->image, 0, kMonsterY);
+            // The beaten monster leaves again instead of coming in.
+            if (auto* m = dynamic_cast<GameMonsterManager*>(monster)) m->setLeaveOnEnter(true);
+            if (monster) holder->addChild(monster);
+        }
+        eng::RefPtr<eng::Node> below = topFloor_;
+        topFloor_ = holder;
+        depth->addChild(holder);
+        if (floorCounter_ > 0) {
+            // The new floor slides down over the previous one, which is then out of sight.
+            holder->runAction(
+                eng::Sequence::create({eng::MoveTo::create(kFloorMoveSeconds, eng::Vec2(0, kFirstFloorY)),
+                                       eng::CallFunc::create([below] {
+                                           if (below) below->setVisible(false);
+                                       })}));
+        }
+    }
+    char shown[16];
+    std::snprintf(shown, sizeof shown, "%d", floorCounter_ + 1);
+    setText(getMemberNode(L::mLabelResultFloor), shown);
+    ++floorCounter_;
+    if (floorCounter_ < floorsToShow_)
+        scheduleOnce([this](float) { addFloorMotion(); }, kNextFloorSeconds, kNextFloorKey);
+    else
+        scheduleOnce([this](float) { appearSoul(); }, kSoulsAfterFloorsSeconds, kSoulsKey);
+}
+
+void PopupGameResult::appearSoul() {
+    const int effects = soulEffectCount(data()->getResultRewardSoul());
+    eng::Node* depth = getMemberNode(L::mFloorMotionDepth);
+    for (int i = 0; depth && i < effects; ++i) {
+        const float x =
+            static_cast<float>(static_cast<int>(eng::random::uniform32() % kSoulSpreadX) - kSoulHalfSpreadX);
+        const float y = static_cast<float>(
+            static_cast<int>(eng::random::uniform32() % kSoulRowsY) * kSoulStepY + kSoulBaseY);
+        if (eng::Node* soul = Utils::readNodeFromLayout(L::soulEffectFile, x, y)) depth->addChild(soul);
+    }
+    scheduleOnce([this](float) { createNewTopScorePopup(); }, kBestScoreAfterSoulsSeconds, kBestScoreKey);
+}
+
+void PopupGameResult::createNewTopScorePopup() {
+    MyUserInfo* me = MyUserInfo::Inst();
+    if (me->getGameTutorialStep() == kTutorialResultStep) {
+        tutorialRequested_ = true;
+        ServerRequest::Inst()->reqGameTutorialFinished(kTutorialNextStep);
+        return;
+    }
+    const bool newBest = GlobalVars::lastTopFloor < me->topFloor || GlobalVars::lastTopScore < me->topScore;
+    if (!newBest || GlobalVars::GuestMode) {
+        missionclearCheck();
+        return;
+    }
+    DlgMessageBox* best = DlgMessageBox::openOver(this, layout_contract::best_score::file);
+    if (!best) {
+        missionclearCheck();
+        return;
+    }
+    best->setHandler([this](int result) {
+        if (result == kResultClose) missionclearCheck();
+    });
+}
+
+void PopupGameResult::missionclearCheck() {
+    missionStepDone_ = true;
+    MissionManager* mission = MissionManager::Inst();
+    // No mission loaded (the lobby loads it): nothing to record.
+    if (!mission->getNowMissionUid().empty() && mission->todayMissionIsNowComplete()) {
+        missionClearRequested_ = true;
+        ServerRequest::Inst()->reqMissionClearDate(mission->getNowMissionDate());
+    }
+    checkInGameEventReward();
+}
+
+void PopupGameResult::checkInGameEventReward() {
+    MyUserInfo* me = MyUserInfo::Inst();
+    const std::map<std::string, EncodeInt>& useCounts = me->getInGameEventCurrentCount();
+    for (const auto& entry : InfoManager::Inst()->getInGameEventInfo()) {
+        const std::string& uid = entry.first;
+        const InGameEventInfo& event = entry.second;
+        if (processedEvents_.count(uid) || event.condition == in_game_event_play_count::kDailyConnection)
+            continue;
+        processedEvents_.insert(uid);
+        const std::string stamp = KwGameUtils::sharedInstance()->getLocalTimeWithDelta(0);
+        const auto used = useCounts.find(uid);
+        const int count = used == useCounts.end() ? 0 : static_cast<int>(used->second);
+        const std::string paidDay = in_game_event_play_count::lastPaidDay(event);
+        if (!in_game_event_play_count::countGame(event, count, stamp.substr(0, 8), stamp.substr(0, 12)))
+            continue;
+        DlgMessageBox* reward = DlgMessageBox::openOver(this, L::inGameEventFile);
+        // Without the event popup the reward cannot be taken now: it stays due for the next game, and the
+        // chain goes on with the next event.
+        if (!reward) {
+            in_game_event_play_count::keepRewardForNextGame(event, paidDay);
+            continue;
+        }
+        reward->setHandler([this](int) { checkInGameEventReward(); });
+        return;
+    }
+    buttonsLive_ = true;
+}
+
+void PopupGameResult::createMissionClearPopup() {
+    MissionManager::Inst()->setTodayMissionCleared();
+    updateMissionLabel();
+    DlgMessageBox* clear = DlgMessageBox::openOver(this, layout_contract::mission_clear::file);
+    if (!clear) return;
+    clear->setHandler([](int result) {
+        if (result != kResultOk) return;
+        data()->setBonusStage();
+        ScreenFlow::toLoading();
+    });
+}
+
+void PopupGameResult::tutorialStart() {
+    buttonsLive_ = true;
+    if (eng::Node* tutorial = getMemberNode(L::mTutorialNode)) tutorial->setVisible(true);
+    setText(getMemberNode(L::mLabelTutorialSoul), StringTable::String("str_tutorial_result_soul_info"));
+    node_content::setChildText(getMemberNode(L::mTutorialHand), L::tutorialHandTextTag, "");
+}
+
+void PopupGameResult::updateMissionLabel() {
+    // The result layout does not embed the lobby's mission bar yet; when it does, the bar's
+    // UIMissionBar::updateMissionInfo() is called here. Without it there is nothing to refresh.
+    if (!getMemberNode(L::mUIMissionBar)) return;
+}
+
+void PopupGameResult::onServerResponse(std::string pt, bool succ, int errCode, Json::Value payload) {
+    DlgMessageBox::onServerResponse(pt, succ, errCode, payload);
+    if (!succ) return;
+    if (pt == GF::PT::gameTutorialFinished && tutorialRequested_) {
+        tutorialRequested_ = false;
+        tutorialStart();
+    } else if (pt == GF::PT::missionClearDate && missionClearRequested_) {
+        missionClearRequested_ = false;
+        createMissionClearPopup();
+    } else if (pt == GF::PT::inviteFriend) {
+        MissionValues invited;
+        invited.inviteFriend = 1;
+        MissionManager::Inst()->updateMissionState(invited);
+        updateMissionLabel();
+        if (missionStepDone_) missionclearCheck();
+    }
+}
+
+// Buttons ------------------------------------------------------------------------------------------------
+
+std::function<void(eng::Ref*)> PopupGameResult::onResolveControlSelector(const std::string& name) {
+    if (name == L::onBtnReady) return [this](eng::Ref* sender) { onBtnReady(sender); };
+    if (name == L::onBtnMoveLobby) return [this](eng::Ref* sender) { onBtnMoveLobby(sender); };
+    if (name == L::onBtnMonsterList) return [this](eng::Ref* sender) { onBtnMonsterList(sender); };
+    if (name == L::onBtnMissionDetail) return [this](eng::Ref* sender) { onBtnMissionDetail(sender); };
+    return DlgMessageBox::onResolveControlSelector(name);
+}
+
+void PopupGameResult::openScreen(const char* file) {
+    DlgMessageBox::openOver(this, file);
+}
+
+void PopupGameResult::onBtnReady(eng::Ref* sender) {
+    if (!buttonsLive_ || MyUserInfo::Inst()->getGameTutorialStep() < kReadyFromTutorialStep) return;
+    if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
+    openScreen(L::readyFile);
+}
+
+void PopupGameResult::onBtnMoveLobby(eng::Ref* sender) {
+    if (!buttonsLive_ || leaving_) return;
+    if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
+    leaving_ = true;
+    ScreenFlow::toLobby();
+}
+
+void PopupGameResult::onBtnMonsterList(eng::Ref* sender) {
+    if (!buttonsLive_) return;
+    if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
+    openScreen(L::monsterListFile);
+}
+
+void PopupGameResult::onBtnMissionDetail(eng::Ref* sender) {
+    if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
+    openScreen(L::todayMissionFile);
+}
+
+void PopupGameResult::onBackBtnClicked() {
+    if (buttonsLive_) onBtnMoveLobby(nullptr);
+}
