@@ -4,6 +4,8 @@ namespace layout_contract {
 
 const std::vector<LayoutContract>& all() {
     namespace mb = message_box;
+    // The playing character in the game and, without its shadow, on the bonus-stage popup.
+    const std::vector<std::string> characterMotions = {"stay", "attack", "stay_noshadow", "attack_noshadow"};
     static const std::vector<LayoutContract> contracts = {
         {common_msgbox::file,
          "DlgCommonMsgBox",
@@ -103,6 +105,10 @@ const std::vector<LayoutContract>& all() {
          {bonus_stage::onBtnRun, mb::onBtnOk, mb::onBtnClose},
          {}},
         {bonus_stage::stickFile, "GameObject", {}, {}, {}, {bonus_stage::stickTimeline}},
+        {"char/character_01.ccbi", "GameCharManager", {}, {}, {}, characterMotions},
+        {"char/character_02.ccbi", "GameCharManager", {}, {}, {}, characterMotions},
+        {"char/character_03.ccbi", "GameCharManager", {}, {}, {}, characterMotions},
+        {"char/character_04.ccbi", "GameCharManager", {}, {}, {}, characterMotions},
         {"char/zombie_01.ccbi", "GameBubble", {}, {game_field::bubbleSpriteTag}, {}, {"Default Timeline", "yellow"}},
         {"char/zombie_02.ccbi", "GameBubble", {}, {game_field::bubbleSpriteTag}, {}, {"Default Timeline", "blue"}},
         {"char/zombie_03.ccbi", "GameBubble", {}, {game_field::bubbleSpriteTag}, {}, {"Default Timeline", "red"}},

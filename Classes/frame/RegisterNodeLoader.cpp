@@ -5,7 +5,12 @@
 #include "Classes/frame/GameObject.h"
 #include "Classes/frame/GameWait.h"
 #include "Classes/frame/TimelineLayer.h"
+#include "Classes/game/FeverBarManager.h"
+#include "Classes/game/GameCharManager.h"
+#include "Classes/game/GameCreatureBallManager.h"
+#include "Classes/game/GameFruitManager.h"
 #include "Classes/game/GameLoadingLayer.h"
+#include "Classes/game/GameMonsterManager.h"
 #include "Classes/lobby/EulaPanel.h"
 #include "Classes/lobby/IntroMainLayer.h"
 #include "Classes/lobby/LobbyMainLayer.h"
@@ -57,4 +62,11 @@ void RegisterNodeLoader::registerAll(eng::NodeLoaderLibrary& library) {
     registerClass<LobbyMainLayer, eng::LayerLoader>(library, "LobbyMainLayer");
     registerClass<PopupBonusStage>(library, "PopupBonusStage");
     registerClass<GameLoadingLayer, eng::LayerLoader>(library, "GameLoadingLayer");
+    // Game parts that popups outside the game scene read too (the result popup's monsters, the bonus
+    // stage's character); the game scene adds the play field's own classes.
+    registerClass<GameCharManager>(library, GameCharManager::kLayoutClassName);
+    registerClass<GameMonsterManager>(library, GameMonsterManager::kLayoutClassName);
+    registerClass<GameFruitManager>(library, GameFruitManager::kLayoutClassName);
+    registerClass<FeverBarManager>(library, FeverBarManager::kLayoutClassName);
+    registerClass<GameCreatureBallManager>(library, GameCreatureBallManager::kLayoutClassName);
 }

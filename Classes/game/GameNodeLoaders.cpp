@@ -1,14 +1,9 @@
 #include "Classes/game/GameNodeLoaders.h"
 
 #include "Classes/frame/RegisterNodeLoader.h"
-#include "Classes/game/FeverBarManager.h"
 #include "Classes/game/GameBubbleEffectManager.h"
 #include "Classes/game/GameBubbleManager.h"
-#include "Classes/game/GameCharManager.h"
-#include "Classes/game/GameCreatureBallManager.h"
-#include "Classes/game/GameFruitManager.h"
 #include "Classes/game/GameGoldManager.h"
-#include "Classes/game/GameMonsterManager.h"
 #include "Classes/game/gamelayer.h"
 #include "Classes/game/ui_main_top_z.h"
 #include "engine/layout/LayerLoader.h"
@@ -19,11 +14,5 @@ void registerGameNodeLoaders(eng::NodeLoaderLibrary& library) {
     RegisterNodeLoader::registerClass<GameBubbleEffectManager>(library,
                                                                GameBubbleEffectManager::kLayoutClassName);
     RegisterNodeLoader::registerClass<ui_main_top_z>(library, ui_main_top_z::kLayoutClassName);
-    RegisterNodeLoader::registerClass<GameMonsterManager>(library, GameMonsterManager::kLayoutClassName);
-    RegisterNodeLoader::registerClass<GameFruitManager>(library, GameFruitManager::kLayoutClassName);
     RegisterNodeLoader::registerClass<GameGoldManager>(library, GameGoldManager::kLayoutClassName);
-    RegisterNodeLoader::registerClass<GameCharManager>(library, GameCharManager::kLayoutClassName);
-    RegisterNodeLoader::registerClass<FeverBarManager>(library, FeverBarManager::kLayoutClassName);
-    RegisterNodeLoader::registerClass<GameCreatureBallManager>(library,
-                                                               GameCreatureBallManager::kLayoutClassName);
 }

@@ -415,23 +415,6 @@ TEST_F(BonusStagePopup, AfterARunCloseSavesTheResultAndTheLobbyFollowsItsAccepta
 }
 
 TEST_F(BonusStagePopup, TheSelectedCharacterStandsBesideTheWheelAndSwingsOnARun) {
-    // The shipped game has no character layouts yet: one error line, and the popup works without.
-    {
-        testing_support::LogCapture log;
-        PopupBonusStage* popup = open(50);
-        ASSERT_NE(popup, nullptr);
-        EXPECT_EQ(popup->getCharacterNode(), nullptr);
-        EXPECT_EQ(log.count("character_01"), 1u) << log.joined();
-        freeRun(popup, 2);
-        EXPECT_EQ(popup->getResultGold(), 100);
-        popup->getAdapter()->hideDialog();
-        stepFrames(1);
-    }
-    testing_support::TempDir dir;
-    dir.write("char/character_01.ccbi", R"({
-      "timelines": {"stay_noshadow": {"duration": 1.0}, "attack_noshadow": {"duration": 0.4}},
-      "root": {"class": "Node", "children": [{"class": "LayerColor", "size": [60, 100]}]}})");
-    eng::FileUtils::instance().setSearchPaths({dir.path(), BC_SOURCE_RESOURCES_DIR, BC_RESOURCES_DIR});
     PopupBonusStage* popup = open(50);
     ASSERT_NE(popup, nullptr);
     eng::Node* character = popup->getCharacterNode();

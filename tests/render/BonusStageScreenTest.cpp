@@ -70,6 +70,9 @@ TEST_F(BonusStageScreen, TheWheelStopsWithTheReportedRatioUnderThePointer) {
     scene_->addChild(screen);
     step(1);
     Singleton<DataManager>::instance()->setResultValues(0, 0, 1250, 0, 0, 0);
+    Json::Value profile;
+    profile["selectedChar"] = "char_02";
+    MyUserInfo::Inst()->updateFromMyInfo(profile);
     auto* popup = dynamic_cast<PopupBonusStage*>(
         DlgMessageBox::createDialog(screen, layout_contract::bonus_stage::file, false));
     ASSERT_NE(popup, nullptr);
