@@ -12,6 +12,7 @@
 #include "Classes/game/GameBubbleQueue.h"
 #include "Classes/game/GameShotRecords.h"
 #include "Classes/game/gamelayer.h"
+#include "Classes/lobby/PopupGameResult.h"
 #include "Classes/server/MyUserInfo.h"
 #include "Classes/server/ServerRequest.h"
 #include "engine/base/Log.h"
@@ -133,6 +134,10 @@ void AutoPlayer::startGameFromLobby() {
 }
 
 void AutoPlayer::playGame(gamelayer& layer) {
+    if (resultAccepted_) {
+        followResult(layer);
+        return;
+    }
     if (layer.isEnded()) return;
     // Magic time is declined: the bot spends no jewels.
     if (DlgMessageBox* popup = layer.openPopup()) {
@@ -153,6 +158,26 @@ void AutoPlayer::playGame(gamelayer& layer) {
     layer.touchBeganAt(aim);
     layer.touchEndedAt(aim);
     ++shots_;
+}
+
+void AutoPlayer::followResult(gamelayer& layer) {
+    DlgMessageBox* popup = layer.openPopup();
+    auto* result = dynamic_cast<PopupGameResult*>(popup);
+    if (result && result->areButtonsLive()) {
+        if (++popupFrames_ >= kResultLookFrames) {
+            exitCode_ = 0;
+            done_ = true;
+        }
+        return;
+    }
+    if (popup && !result && ++popupFrames_ >= kPopupLookFrames) {
+        popupFrames_ = 0;
+        popup->sendMessageToHandler(DlgMessageBox::kResultOk);  // the level-up popup
+    }
+    if (++framesSinceAccepted_ > kResultPopupDeadline) {
+        ENG_LOGE(kTag, "the result popup did not come");
+        done_ = true;
+    }
 }
 
 void AutoPlayer::report(gamelayer& layer) {
@@ -178,8 +203,7 @@ void AutoPlayer::onServerResponse(std::string pt, bool succ, int, Json::Value) {
     } else if (pt == "resultGame" && lastGame_ && lastGame_->isResultSent()) {
         if (succ) {
             report(*lastGame_);
-            exitCode_ = 0;
-            done_ = true;
+            resultAccepted_ = true;
         } else if (++resultTries_ < kMaxResultTries) {
             // The game offers to send again; the bot takes it once the box is up.
             gamelayer* layer = lastGame_;
