@@ -151,6 +151,7 @@ void SdlRenderer::destroyAll() {
     fonts_.reset();
     for (SDL_Texture* texture : textures_) SDL_DestroyTexture(texture);
     textures_.clear();
+    opaque_.clear();
     if (frame_) SDL_DestroyTexture(frame_);
     frame_ = nullptr;
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -507,8 +508,13 @@ bool SdlRenderer::copyAsRect(SDL_Texture* texture, const std::vector<SDL_Vertex>
     SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
     SDL_SetTextureColorMod(texture, first.color.r, first.color.g, first.color.b);
     SDL_SetTextureAlphaMod(texture, first.color.a);
+    // An opaque rectangle drawn at full opacity replaces what is below: no blending needed.
+    auto mask = opaque_.find(texture);
+    const bool replace = first.color.a == 255 && mask != opaque_.end() && mask->second->isOpaque(src);
+    if (replace) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     int rc =
         SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    if (replace) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     // The modulation is taken when the copy is queued; leave the texture neutral for geometry draws.
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
@@ -518,6 +524,7 @@ bool SdlRenderer::copyAsRect(SDL_Texture* texture, const std::vector<SDL_Vertex>
 BackendTexture SdlRenderer::adoptSurface(SDL_Surface* surface, int pointsWide, int pointsHigh) {
     BackendTexture out;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (texture && softwareRaster_) opaque_[texture] = std::make_unique<OpaqueMask>(surface);
     SDL_FreeSurface(surface);
     if (!texture) {
         ENG_LOGW(kTag, "cannot create a texture: %s", SDL_GetError());
@@ -557,7 +564,10 @@ BackendTexture SdlRenderer::makeSolidTexture(int width, int height, Color4B colo
 void SdlRenderer::releaseTexture(BackendTexture& texture) {
     auto* handle = static_cast<SDL_Texture*>(texture.handle);
     // Handles this renderer no longer owns (made before a re-create, or elsewhere) are left alone.
-    if (handle && textures_.erase(handle) > 0) SDL_DestroyTexture(handle);
+    if (handle && textures_.erase(handle) > 0) {
+        opaque_.erase(handle);
+        SDL_DestroyTexture(handle);
+    }
     texture = BackendTexture();
 }
 

@@ -13,9 +13,11 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/sdl/OpaqueMask.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -118,6 +120,8 @@ class SdlRenderer : public Renderer {
     Rect viewport_;
     float scale_ = 1;
     std::unordered_set<SDL_Texture*> textures_;
+    // Software raster only: the opaque pixels of each texture, so opaque copies skip blending.
+    std::unordered_map<SDL_Texture*, std::unique_ptr<OpaqueMask>> opaque_;
     std::unique_ptr<Fonts> fonts_;
 };
 
