@@ -16,6 +16,7 @@
 #include "Classes/frame/DlgCommonMsgBox.h"
 #include "Classes/frame/GameApplication.h"
 #include "Classes/frame/GlobalVars.h"
+#include "Classes/frame/LayoutContracts.h"
 #include "Classes/game/GameBubbleQueue.h"
 #include "Classes/game/GameShotRecords.h"
 #include "Classes/game/ui_main_top_z.h"
@@ -302,6 +303,38 @@ TEST_F(GameFlow, TheFriendshipItemLendsAFriendsCreatureBeforeTheCountdown) {
         }
         EXPECT_TRUE(stepUntil([&] { return layer->isInputEnabled(); }, 300));
         layer->getParent()->removeFromParent();
+        stepFrames(1);
+    }
+}
+
+TEST_F(GameFlow, TheSelectedCharacterStandsInTheGameAndAnUnknownOneLeavesAPlainGame) {
+    loadShippedGameData();
+    struct Case {
+        const char* character;
+        size_t nodes;
+    };
+    for (const Case& c : {Case{"char_03", 1}, Case{"char_99", 0}}) {
+        SCOPED_TRACE(c.character);
+        Json::Value profile;
+        profile["gameTutorialFinished"] = 4;
+        profile["selectedChar"] = c.character;
+        profile["fruitLevel"] = 1;
+        MyUserInfo::Inst()->updateFromMyInfo(profile);
+        const ShopCharacterItem& item = InfoManager::Inst()->getCharacterItemById(c.character);
+        GameScene* game = GameScene::create();
+        scene()->addChild(game);
+        stepFrames(1);
+        auto* layer = dynamic_cast<gamelayer*>(game->getFieldRoot());
+        ASSERT_NE(layer, nullptr);
+        eng::Node* depth = layer->getMemberNode(layout_contract::game::mGameCharDepth);
+        ASSERT_NE(depth, nullptr);
+        ASSERT_EQ(depth->getChildren().size(), c.nodes);
+        if (c.nodes) {
+            EXPECT_STREQ(depth->getChildren().front()->className(), "GameCharManager");
+        }
+        EXPECT_EQ(layer->damagePerFruit(), LevelTable::Inst()->getDamage(1) + item.power);
+        EXPECT_TRUE(stepUntil([&] { return layer->isInputEnabled(); }, 300)) << "the game starts either way";
+        game->removeFromParent();
         stepFrames(1);
     }
 }
