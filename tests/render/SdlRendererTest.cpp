@@ -248,6 +248,19 @@ TEST_F(SdlRenderer, ASolidTextureDrawsItsColour) {
     EXPECT_EQ(renderer_.readPixel(210, 660), kBlack);  // design (210, 300): outside the diamond
 }
 
+TEST_F(SdlRenderer, TexturedQuadsThatMeetAtFractionalEdgesLeaveNoGap) {
+    eng::BackendTexture backend = renderer_.makeSolidTexture(8, 8, Color4B(255, 255, 255, 255));
+    ASSERT_TRUE(backend.valid());
+    auto texture = eng::make<eng::Texture2D>("solid", backend, &renderer_);
+    renderer_.beginFrame(kBlack);
+    // Pieces side by side as a scale-9 panel lays them out: each starts where the last one ended.
+    const float edges[] = {10.9f, 60.8f, 111.3f, 140.5f, 200.2f};
+    for (size_t i = 0; i + 1 < sizeof edges / sizeof edges[0]; ++i)
+        fillRect(renderer_, Rect(edges[i], 20.7f, edges[i + 1] - edges[i], 30.6f), kWhite, texture.get());
+    renderer_.endFrame();
+    for (int x = 11; x < 200; ++x) EXPECT_EQ(renderer_.readPixel(x, 960 - 35), kWhite) << "column " << x;
+}
+
 TEST_F(SdlRenderer, AScreenshotIsAPngOfTheWholeFrame) {
     TempDir dir;
     renderer_.beginFrame(Color4B(40, 40, 80, 255));

@@ -505,7 +505,11 @@ bool SdlRenderer::copyAsRect(SDL_Texture* texture, const std::vector<SDL_Vertex>
     int flip = SDL_FLIP_NONE;
     if (u0 > u1) flip |= SDL_FLIP_HORIZONTAL;
     if (v0 > v1) flip |= SDL_FLIP_VERTICAL;
-    SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    // Both edges on whole pixels, each taken down on its own: the copy would truncate origin and size
+    // apart, so quads that meet (the pieces of a scale-9 panel) could leave a one-pixel gap between them.
+    const float left = std::floor(x0), top = std::floor(y0);
+    SDL_FRect dst{left, top, std::floor(x1) - left, std::floor(y1) - top};
+    if (dst.w <= 0 || dst.h <= 0) return true;  // within one pixel column or row: nothing to draw
     SDL_SetTextureColorMod(texture, first.color.r, first.color.g, first.color.b);
     SDL_SetTextureAlphaMod(texture, first.color.a);
     // An opaque rectangle drawn at full opacity replaces what is below: no blending needed.
