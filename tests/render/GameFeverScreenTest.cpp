@@ -115,6 +115,27 @@ TEST_F(GameFeverScreen, TheGaugeAndTheBallShowAndTheFeverChangesTheScenery) {
     EXPECT_TRUE(renderer_.saveScreenshot("game_fever_screen.png"));
 }
 
+// The pause popup over a running game: its dimmed background covers the whole screen, the top bar and
+// the gauges included (game_pause_screen.png).
+TEST_F(GameFeverScreen, ThePausePopupDimsTheWholeGameScreen) {
+    gamelayer* layer = enterGame();
+    ASSERT_NE(layer, nullptr);
+    step(5);
+    const eng::Color4B topBefore = renderer_.readPixel(600, 40);
+    const eng::Color4B groundBefore = renderer_.readPixel(kGroundX, kGroundY);
+    layer->gamePause();
+    ASSERT_NE(layer->openPopup(), nullptr);
+    step(20);
+    const eng::Color4B top = renderer_.readPixel(600, 40);
+    const eng::Color4B ground = renderer_.readPixel(kGroundX, kGroundY);
+    EXPECT_LT(top.r + top.g + top.b, (topBefore.r + topBefore.g + topBefore.b) * 3 / 4)
+        << "the top bar is dimmed";
+    EXPECT_LT(ground.r + ground.g + ground.b, (groundBefore.r + groundBefore.g + groundBefore.b) * 3 / 4)
+        << "the ground is dimmed";
+    EXPECT_TRUE(renderer_.saveScreenshot("game_pause_screen.png"));
+    layer->openPopup()->sendMessageToHandler(DlgMessageBox::kResultClose);
+}
+
 // A player with a creature equipped: the ball fills with pops, and pressing it sends the creature across
 // the screen (game_strike_screen.png beside the test).
 TEST_F(GameFeverScreen, AnEquippedCreatureStrikesWhenTheFullBallIsPressed) {
