@@ -164,6 +164,33 @@ constexpr const char* onBtnCreatureBallFire = "onBtnCreatureBallFire";
 constexpr const char* gamePause = "gamePause";
 }  // namespace game
 
+namespace monster_list {
+constexpr const char* file = "ui/monsterlist/ui_monsterlist.ccbi";
+constexpr const char* itemFile = "ui/monsterlist/ui_monsterlist_item_main.ccbi";
+constexpr const char* mTableViewDepth = "mTableViewDepth";  // holds the list, at its origin
+constexpr const char* mTopInfo = "mTopInfo";                // the detail panel of the tapped monster
+constexpr const char* onBtnMonsterItem = "onBtnMonsterItem";
+// Direct children of each item's root.
+constexpr int itemButtonTag = 700;
+constexpr int itemNameTag = 701;
+constexpr int itemPictureTag = 702;
+constexpr int itemAttributeTag = 710;
+constexpr int itemGradeTag = 711;
+// Direct children of mTopInfo.
+constexpr int topNicknameTag = 703;
+constexpr int topNameTag = 704;
+constexpr int topDescTag = 705;
+constexpr int topGradeTag = 706;
+constexpr int topPictureTag = 708;
+constexpr int topAttributeTag = 709;
+}  // namespace monster_list
+
+namespace today_mission {
+constexpr const char* file = "ui/lobby/popup_todaymission.ccbi";
+constexpr const char* mMissionDescLabel = "mMissionDescLabel";
+constexpr const char* descKey = "str_desc_mission";
+}  // namespace today_mission
+
 namespace bonus_stage {
 constexpr const char* file = "ui/result/popup_bonusstage.ccbi";
 constexpr const char* stickFile = "ui/result/ani_bonus_stick.ccbi";  // embedded as mStickGameObject
@@ -244,6 +271,40 @@ constexpr const char* mLblBonusSoul = "mLblBonusSoul";
 namespace mission_clear {
 constexpr const char* file = "ui/mission/popup_missionclear.ccbi";
 }
+
+namespace jewel_shop {
+constexpr const char* file = "ui/lobby/popup_jewelshop.ccbi";
+constexpr const char* itemFile = "ui/lobby/popup_jewelshop_item.ccbi";  // embedded as mItem1 ... mItem6
+constexpr const char* itemFormat = "mItem%d";
+constexpr const char* buttonFormat = "onBtnItem%d";
+constexpr int itemCount = 6;
+constexpr const char* mSprSprite = "mSprSprite";
+constexpr const char* mLblCnt = "mLblCnt";
+constexpr const char* mLblNeedCash = "mLblNeedCash";
+constexpr const char* spriteFrameFormat = "jewelshop_jewel_%d.png";
+}  // namespace jewel_shop
+
+namespace gold_shop {
+constexpr const char* file = "ui/lobby/popup_goldshop.ccbi";
+constexpr const char* itemFile = "ui/lobby/popup_goldshop_item.ccbi";  // embedded as mItem1 ... mItem4
+constexpr const char* itemFormat = "mItem%d";
+constexpr const char* buttonFormat = "onBtnItem%d";
+constexpr int itemCount = 4;
+constexpr const char* mSprSprite = "mSprSprite";
+constexpr const char* mLblCnt = "mLblCnt";
+constexpr const char* mLblNeedDiamond = "mLblNeedDiamond";
+constexpr const char* spriteFrameFormat = "goldshop_gold_%d.png";
+constexpr const char* buyTimeline = "buy";  // of the item layout
+}  // namespace gold_shop
+
+namespace cookie_shop {
+constexpr const char* file = "ui/lobby/popup_cookieshop.ccbi";
+constexpr const char* mLblPrice = "mLblPrice";
+constexpr const char* mLblTxt = "mLblTxt";
+constexpr const char* mLblCnt = "mLblCnt";  // the cookies of the pack, when the layout shows them
+constexpr const char* mSprBuy = "mSprBuy";
+constexpr const char* onBtnBuy = "onBtnBuy";
+}  // namespace cookie_shop
 
 namespace friendship {
 constexpr const char* file = "ui/game/popup_friendship.ccbi";

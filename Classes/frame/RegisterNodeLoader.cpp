@@ -17,7 +17,14 @@
 #include "Classes/lobby/PopupArticle.h"
 #include "Classes/lobby/PopupBestScore.h"
 #include "Classes/lobby/PopupBonusStage.h"
+#include "Classes/lobby/PopupMonsterList.h"
+#include "Classes/lobby/PopupTodayMission.h"
 #include "Classes/lobby/PopupFriendShip.h"
+#include "Classes/lobby/PopupCookieShop.h"
+#include "Classes/lobby/PopupGoldShop.h"
+#include "Classes/lobby/PopupGoldShopItem.h"
+#include "Classes/lobby/PopupJewelShop.h"
+#include "Classes/lobby/PopupJewelShopItem.h"
 #include "Classes/lobby/PopupGameResult.h"
 #include "Classes/lobby/PopupTutorial.h"
 #include "Classes/lobby/TutorialMainLayer.h"
@@ -58,9 +65,16 @@ void RegisterNodeLoader::registerAll(eng::NodeLoaderLibrary& library) {
     registerClass<PopupGameResult>(library, "PopupGameResult");
     registerClass<PopupBestScore>(library, "PopupBestScore");
     registerClass<PopupFriendShip>(library, "PopupFriendShip");
+    registerClass<PopupJewelShop>(library, "PopupJewelShop");
+    registerClass<PopupJewelShopItem>(library, "PopupJewelShopItem");
+    registerClass<PopupGoldShop>(library, "PopupGoldShop");
+    registerClass<PopupGoldShopItem>(library, "PopupGoldShopItem");
+    registerClass<PopupCookieShop>(library, "PopupCookieShop");
     registerClass<TutorialMainLayer, eng::LayerLoader>(library, "TutorialMainLayer");
     registerClass<LobbyMainLayer, eng::LayerLoader>(library, "LobbyMainLayer");
     registerClass<PopupBonusStage>(library, "PopupBonusStage");
+    registerClass<PopupMonsterList>(library, "PopupMonsterList");
+    registerClass<PopupTodayMission>(library, "PopupTodayMission");
     registerClass<GameLoadingLayer, eng::LayerLoader>(library, "GameLoadingLayer");
     // Game parts that popups outside the game scene read too (the result popup's monsters, the bonus
     // stage's character); the game scene adds the play field's own classes.

@@ -340,12 +340,19 @@ TEST_F(BonusStagePopup, WithoutAJewelTheShopIsOfferedAndNothingIsSent) {
     EXPECT_NE(text->getString(), "str_creatureshop_nogem") << "the shipped text is shown";
     EXPECT_EQ(box->getMsgBoxType(), DlgCommonMsgBox::kOkCancel);
 
-    // OK asks for the jewel shop; while it is not shipped that is one error line and no dimmed leftover.
-    testing_support::LogCapture log;
+    // OK opens the jewel shop over the popup; closing the shop leaves no dimmed leftover behind.
     tap(box->getButton(layout_contract::common_msgbox::mBtnOk));
-    EXPECT_EQ(log.count("popup_jewelshop"), 1u) << log.joined();
-    for (eng::Node* child : popup->getChildren()) EXPECT_EQ(dynamic_cast<DialogBaseAdapter*>(child), nullptr);
     EXPECT_EQ(messageBox(PopupBonusStage::kNoJewelsTag), nullptr);
+    DialogBase* shop = nullptr;
+    for (eng::Node* child : popup->getChildren())
+        if (auto* adapter = dynamic_cast<DialogBaseAdapter*>(child))
+            for (eng::Node* inner : adapter->getChildren())
+                if (auto* dialog = dynamic_cast<DialogBase*>(inner)) shop = dialog;
+    ASSERT_NE(shop, nullptr);
+    EXPECT_STREQ(shop->className(), "PopupJewelShop");
+    EXPECT_EQ(BackBtnManager::Inst()->getCurrHandler(), static_cast<BackBtnHandler*>(shop));
+    pressBack();
+    for (eng::Node* child : popup->getChildren()) EXPECT_EQ(dynamic_cast<DialogBaseAdapter*>(child), nullptr);
     EXPECT_EQ(BackBtnManager::Inst()->getCurrHandler(), static_cast<BackBtnHandler*>(popup));
 
     // With a jewel bought elsewhere the popup takes the next run's payment.

@@ -10,6 +10,8 @@
 #include "Classes/game/GameMonsterManager.h"
 #include "Classes/lobby/PopupBestScore.h"
 #include "Classes/lobby/PopupGameResult.h"
+#include "Classes/lobby/PopupMonsterList.h"
+#include "Classes/lobby/PopupTodayMission.h"
 #include "engine/scene/Label.h"
 #include "tests/lobby/ResultPopupStage.h"
 
@@ -251,8 +253,10 @@ TEST_F(ResultPopup, ButtonsStayDeadUntilTheChainEndsButTheMissionDetailNeverBrea
     EXPECT_EQ(openAdapters(), adapters);
     EXPECT_TRUE(closed_.empty());
 
-    // The mission detail works throughout; its screen is not there, so nothing opens and nothing blocks.
+    // The mission detail works throughout: its popup opens over the chain and closes again.
     tap(popup->getButton("mBtnMissionDetail"));
+    EXPECT_NE(findFirst<PopupTodayMission>(), nullptr);
+    pressBack();
     EXPECT_EQ(openAdapters(), adapters);
 
     ASSERT_TRUE(stepUntil([&] { return findFirst<PopupBestScore>() != nullptr; }, 300));
@@ -261,8 +265,10 @@ TEST_F(ResultPopup, ButtonsStayDeadUntilTheChainEndsButTheMissionDetailNeverBrea
     EXPECT_EQ(findFirst<PopupBestScore>(), nullptr);
     EXPECT_TRUE(popup->areButtonsLive());
 
-    // Live: the ready and monster-list screens are not there either; the popup stays usable.
+    // Live: the monster list opens and closes again, the ready screen is not there; the popup stays usable.
     tap(popup->getButton("mBtnMonsterList"));
+    EXPECT_NE(findFirst<PopupMonsterList>(), nullptr);
+    pressBack();
     tap(popup->getButton("mBtnReady"));
     EXPECT_EQ(openAdapters(), adapters);
     EXPECT_EQ(popup->getParent(), popup->getAdapter());

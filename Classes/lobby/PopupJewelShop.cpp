@@ -1,0 +1,137 @@
+#include "Classes/lobby/PopupJewelShop.h"
+
+#include <json/reader.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "Classes/data/DataManager.h"
+#include "Classes/data/JsonAccess.h"
+#include "Classes/data/OrderedCatalogue.h"
+#include "Classes/data/StringTable.h"
+#include "Classes/frame/DlgCommonMsgBox.h"
+#include "Classes/frame/LayoutContracts.h"
+#include "Classes/lobby/PopupJewelShopItem.h"
+#include "Classes/lobby/ShopSelectors.h"
+#include "Classes/server/ServerRequest.h"
+#include "bridge/KwGameIAP.h"
+#include "engine/base/Value.h"
+#include "protocol/GF.h"
+
+namespace L = layout_contract::jewel_shop;
+
+namespace {
+
+// Results the store reports for a flow that bought nothing (cancelled, restore failed, failed).
+bool isWithoutPurchase(KwGameIAPPurchaseType result) {
+    return result == kwiap::kPurchaseCancelled || result == kwiap::kRestoreFailed ||
+           result == kwiap::kPurchaseFailed;
+}
+
+// The store's order id in the extra data of the purchase just reported; "" when there is none.
+std::string orderIdOf(const std::string& extraData) {
+    if (extraData.empty()) return "";
+    Json::CharReaderBuilder builder;
+    builder["stackLimit"] = 32;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value root;
+    std::string errors;
+    if (!reader->parse(extraData.data(), extraData.data() + extraData.size(), &root, &errors)) return "";
+    return json_access::getString(root, "orderId");
+}
+
+}  // namespace
+
+std::vector<PopupJewelShop::ShopItem> PopupJewelShop::readItems(const eng::Value& section) {
+    std::vector<ShopItem> items;
+    forEachCatalogueRow(section, [&items](const std::string&, const eng::Value& row) {
+        items.push_back({row["store_id"].asString(), row["store_price"].asString(), row["gem"].asInt()});
+    });
+    return items;
+}
+
+PopupJewelShop* PopupJewelShop::create() {
+    return eng::autoreleased(new PopupJewelShop());
+}
+
+PopupJewelShopItem* PopupJewelShop::getItemNode(int position) const {
+    return dynamic_cast<PopupJewelShopItem*>(
+        getMemberNode(shop_selectors::memberName(L::itemFormat, position)));
+}
+
+void PopupJewelShop::onEnter() {
+    DlgMessageBox::onEnter();
+    KwGameIAP* store = KwGameIAP::sharedInstance();
+    store->setHandlerImpl(this);
+
+    items_ = readItems(Singleton<DataManager>::instance()->getGemShop());
+    items_.resize(L::itemCount);  // empty products fill the places the list leaves
+
+    int nodes = 0;
+    for (int i = 0; i < L::itemCount; ++i) nodes += getItemNode(i) ? 1 : 0;
+    if (nodes == static_cast<int>(items_.size())) {
+        for (int i = 0; i < L::itemCount; ++i)
+            getItemNode(i)->setItemInfo(i + 1, items_[i].priceText, items_[i].jewels);
+    }
+
+    for (const ShopItem& shopItem : items_) {
+        KwGameIAPItem product;
+        product.productId = shopItem.storeId;
+        product.productType = kProductType;
+        store->addProductInfo(product);  // the first registration of an id stays
+    }
+    // The store here describes its products itself; only other platforms ask for the details.
+}
+
+void PopupJewelShop::onExit() {
+    // A later popup may have taken the store over already; it keeps it.
+    KwGameIAP* store = KwGameIAP::sharedInstance();
+    if (store->getHandler() == this) store->setHandlerImpl(nullptr);
+    DlgMessageBox::onExit();
+}
+
+std::function<void(eng::Ref*)> PopupJewelShop::onResolveControlSelector(const std::string& selectorName) {
+    const int position = shop_selectors::itemPosition(selectorName, L::buttonFormat, L::itemCount);
+    if (position >= 0) return [this, position](eng::Ref*) { buyItem(position); };
+    return DlgMessageBox::onResolveControlSelector(selectorName);
+}
+
+void PopupJewelShop::buyItem(int position) {
+    if (position < 0 || position >= static_cast<int>(items_.size())) return;
+    // Whether the flow started or not, nothing more happens here until the store reports.
+    KwGameIAP::sharedInstance()->purchaseItem(items_[position].storeId, true);
+}
+
+void PopupJewelShop::onKwGameIAP_PurchaseProductResult(const KwGameIAPItem* item,
+                                                       KwGameIAPPurchaseType result) {
+    if (!item || isWithoutPurchase(result)) return;
+    const ShopItem* bought = nullptr;
+    for (const ShopItem& shopItem : items_)
+        if (shopItem.storeId == item->productId) bought = &shopItem;  // the later of equal ids counts
+    if (!bought) return;
+    const std::string orderId = result == kwiap::kPurchaseSucceeded
+                                    ? orderIdOf(KwGameIAP::sharedInstance()->lastPurchaseExtraData())
+                                    : "";
+    if (ServerRequest::Inst()->reqUpdateDiamondByShop(bought->storeId, bought->jewels))
+        pendingOrders_.push_back(orderId);
+}
+
+void PopupJewelShop::onKwGameIAP_ProductInfo(const KwGameIAPItem*) {}
+
+void PopupJewelShop::onKwGameIAP_RestoreNonConsumableProductCompleted(std::vector<KwGameIAPItem*>,
+                                                                      KwGameIAPPurchaseType) {}
+
+void PopupJewelShop::onKwGameIAP_RestoreConsumableProductCompleted() {}
+
+void PopupJewelShop::onServerResponse(std::string pt, bool succ, int errCode, Json::Value data) {
+    DlgMessageBox::onServerResponse(pt, succ, errCode, data);
+    // Only the answers to this shop's own crediting requests (other screens spend jewels by the same name).
+    if (pt != GF::PT::updateDiamondByShop || pendingOrders_.empty()) return;
+    const std::string orderId = pendingOrders_.front();
+    pendingOrders_.pop_front();
+    if (!succ) return;  // the order stays with the store, which delivers it again on the next purchase
+    // Credited: the store may now close the order, so it is never delivered (and credited) again.
+    if (!orderId.empty()) KwGameIAP::sharedInstance()->consumePurchase(orderId);
+    DlgCommonMsgBox::createDialog(nullptr, 0, StringTable::String("str_cashshop_thankyou"),
+                                  DlgCommonMsgBox::kOkOnly);
+}

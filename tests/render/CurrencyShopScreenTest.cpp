@@ -1,0 +1,131 @@
+// The jewel and gold shops drawn by the real renderer over a running screen with their price lists
+// filled in: each product's picture, count and price sit in its cell, the price on its button. The frames
+// are written beside the test (jewel_shop_screen.png, gold_shop_screen.png, cookie_shop_screen.png) for a
+// look.
+#include <gtest/gtest.h>
+
+#include <json/reader.h>
+#include <json/writer.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Classes/data/DataManager.h"
+#include "Classes/data/StringTable.h"
+#include "Classes/frame/BackBtnManager.h"
+#include "Classes/frame/BaseLayer.h"
+#include "Classes/frame/LayoutContracts.h"
+#include "Classes/frame/TouchPriorityManager.h"
+#include "Classes/lobby/PopupCookieShop.h"
+#include "Classes/lobby/PopupGoldShop.h"
+#include "Classes/lobby/PopupGoldShopItem.h"
+#include "Classes/lobby/PopupJewelShop.h"
+#include "Classes/lobby/PopupJewelShopItem.h"
+#include "engine/audio/NullAudioEngine.h"
+#include "engine/io/FileUtils.h"
+#include "engine/scene/Label.h"
+#include "tests/render/RenderTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+// The shipped game data with the gold shop cut to the four offers its layout shows.
+std::string gameDataWithFourGoldOffers() {
+    const std::string text =
+        testing_support::readFile(std::string(BC_SOURCE_RESOURCES_DIR) + "/gamedata/gamedata.json");
+    Json::Value doc;
+    std::istringstream in(text);
+    std::string errors;
+    if (!Json::parseFromStream(Json::CharReaderBuilder(), in, &doc, &errors)) return text;
+    Json::Value& order = doc["goldshop"]["order"];
+    order.resize(4);
+    return Json::writeString(Json::StreamWriterBuilder(), doc);
+}
+
+std::string labelText(eng::Node* node, const char* member) {
+    auto* owner = dynamic_cast<GameObject*>(node);
+    auto* label = owner ? dynamic_cast<eng::Label*>(owner->getMemberNode(member)) : nullptr;
+    return label ? label->getString() : "<no label>";
+}
+
+class CurrencyShopScreen : public render_testing::HeadlessStage {
+  protected:
+    void SetUp() override {
+        HeadlessStage::SetUp();
+        savedPaths_ = eng::FileUtils::instance().searchPaths();
+        eng::FileUtils::instance().setSearchPaths({BC_SOURCE_RESOURCES_DIR, BC_RESOURCES_DIR});
+        BackBtnManager::Inst()->clear();
+        TouchPriorityManager::Inst()->reset();
+        BaseLayer::resetScreenBookkeeping();
+        auto engine = std::make_unique<eng::NullAudioEngine>();
+        engine->setRequireFiles(false);
+        previousAudio_ = eng::AudioEngine::setInstance(std::move(engine));
+        ASSERT_TRUE(Singleton<DataManager>::instance()->makeGameDataFromJSon(gameDataWithFourGoldOffers()));
+        StringTable::Inst()->loadStringTable("en");
+        screen_ = BaseLayer::create();
+        scene_->addChild(screen_);
+        step(1);
+    }
+    void TearDown() override {
+        HeadlessStage::TearDown();
+        BackBtnManager::Inst()->clear();
+        eng::FileUtils::instance().setSearchPaths(savedPaths_);
+        eng::AudioEngine::setInstance(std::move(previousAudio_));
+        DataManager::clearAll();
+    }
+    void step(int frames) {
+        for (int i = 0; i < frames; ++i) director().stepFrame(1.0f / 60);
+    }
+    /// The pixel at the centre of `node` on screen (top-left origin).
+    eng::Color4B pixelAt(eng::Node* node) {
+        const eng::Size s = node->getContentSize();
+        const eng::Vec2 at = node->convertToWorldSpace(eng::Vec2(s.width / 2, s.height / 2));
+        return renderer_.readPixel(static_cast<int>(at.x), 960 - static_cast<int>(at.y));
+    }
+
+    BaseLayer* screen_ = nullptr;
+    std::vector<std::string> savedPaths_;
+    std::unique_ptr<eng::AudioEngine> previousAudio_;
+};
+
+TEST_F(CurrencyShopScreen, TheJewelShopShowsSixProductsWithTheirPrices) {
+    auto* shop = dynamic_cast<PopupJewelShop*>(
+        DlgMessageBox::createDialog(screen_, layout_contract::jewel_shop::file, false));
+    ASSERT_NE(shop, nullptr);
+    step(20);
+    EXPECT_EQ(labelText(shop->getItemNode(0), layout_contract::jewel_shop::mLblNeedCash), "$0.99");
+    EXPECT_EQ(labelText(shop->getItemNode(5), layout_contract::jewel_shop::mLblCnt), "750");
+    // The price buttons are drawn green under their price text, the picture over the cream cell.
+    const eng::Color4B button = pixelAt(shop->getButton("mBtnItem1"));
+    EXPECT_GT(button.g, button.r);
+    EXPECT_GT(button.g, button.b);
+    EXPECT_TRUE(renderer_.saveScreenshot("jewel_shop_screen.png"));
+}
+
+TEST_F(CurrencyShopScreen, TheGoldShopShowsFourOffersWithTheirJewelCosts) {
+    auto* shop = dynamic_cast<PopupGoldShop*>(
+        DlgMessageBox::createDialog(screen_, layout_contract::gold_shop::file, false));
+    ASSERT_NE(shop, nullptr);
+    step(20);
+    EXPECT_EQ(labelText(shop->getItemNode(0), layout_contract::gold_shop::mLblCnt), "3,000");
+    EXPECT_EQ(labelText(shop->getItemNode(3), layout_contract::gold_shop::mLblNeedDiamond), "50");
+    const eng::Color4B button = pixelAt(shop->getButton("mBtnItem4"));
+    EXPECT_GT(button.b, button.r) << "blue";
+    EXPECT_TRUE(renderer_.saveScreenshot("gold_shop_screen.png"));
+}
+
+TEST_F(CurrencyShopScreen, TheCookieShopShowsItsPackAndPriceOnTheBuyButton) {
+    auto* shop = dynamic_cast<PopupCookieShop*>(
+        DlgMessageBox::createDialog(screen_, layout_contract::cookie_shop::file, false));
+    ASSERT_NE(shop, nullptr);
+    step(20);
+    EXPECT_EQ(labelText(shop, layout_contract::cookie_shop::mLblPrice), "2,500");
+    EXPECT_EQ(labelText(shop, layout_contract::cookie_shop::mLblCnt), "x5");
+    EXPECT_EQ(labelText(shop, layout_contract::cookie_shop::mLblTxt),
+              StringTable::String("str_desc_cookies"));
+    EXPECT_TRUE(renderer_.saveScreenshot("cookie_shop_screen.png"));
+}
+
+}  // namespace
