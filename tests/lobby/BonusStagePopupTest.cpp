@@ -4,11 +4,6 @@
 // client's own dispatch, in the order it wants.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -40,6 +35,8 @@
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Label.h"
 #include "tests/game/GameFieldTestSupport.h"
+#include "tests/lobby/LobbyPopupStage.h"
+#include "tests/support/SilentServer.h"
 #include "tests/support/StageFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -47,82 +44,16 @@ namespace {
 
 namespace L = layout_contract::bonus_stage;
 
-DataManager* data() {
-    return Singleton<DataManager>::instance();
-}
-
-/// A TCP port on loopback that takes connections and never answers: requests stay in flight until the
-/// test cancels them.
-class SilentServer {
-  public:
-    SilentServer() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(fd_, 16) != 0 ||
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-            return;
-        port_ = ntohs(addr.sin_port);
-    }
-    ~SilentServer() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    bool ok() const { return port_ != 0; }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-  private:
-    int fd_ = -1;
-    int port_ = 0;
-};
-
-class BonusStagePopup : public testing_support::StageFixture {
+class BonusStagePopup : public lobby_test::LobbyPopupStage {
   protected:
     void SetUp() override {
-        WaitPanel::Inst()->showWaitScreen(false);
-        StageFixture::SetUp();
-        savedPaths_ = eng::FileUtils::instance().searchPaths();
-        eng::FileUtils::instance().setSearchPaths({BC_SOURCE_RESOURCES_DIR, BC_RESOURCES_DIR});
-        BackBtnManager::Inst()->clear();
-        TouchPriorityManager::Inst()->reset();
-        BaseLayer::resetScreenBookkeeping();
-        GlobalVars::clearAll();
-        auto engine = std::make_unique<eng::NullAudioEngine>();
-        engine->setRequireFiles(false);
-        audio_ = engine.get();
-        previousAudio_ = eng::AudioEngine::setInstance(std::move(engine));
-
-        DataManager::clearAll();
-        InfoManager::clearAll();
-        MyUserInfo::clearAll();
-        const std::string document =
-            testing_support::readFile(std::string(BC_SOURCE_RESOURCES_DIR) + "/gamedata/gamedata.json");
-        ASSERT_TRUE(data()->makeGameDataFromJSon(document));
-        InfoManager::Inst()->buildAllFromGameData();
-        StringTable::Inst()->loadStringTable("en");
+        LobbyPopupStage::SetUp();
         Json::Value profile;
         profile["selectedChar"] = "char_01";
         profile["gameTutorialFinished"] = 4;
         MyUserInfo::Inst()->updateFromMyInfo(profile);
-
         ASSERT_TRUE(server_.ok());
         ServerRequest::Inst()->setServerUrl(server_.url());
-        screen_ = BaseLayer::create();
-        scene()->addChild(screen_);
-        stepFrames(1);
-    }
-    void TearDown() override {
-        eng::HttpClient::instance().cancelAll(ServerRequest::Inst());
-        eng::random::clearFixedSeed();
-        WaitPanel::Inst()->showWaitScreen(false);
-        StageFixture::TearDown();
-        BackBtnManager::Inst()->clear();
-        eng::FileUtils::instance().setSearchPaths(savedPaths_);
-        eng::AudioEngine::setInstance(std::move(previousAudio_));
-        DataManager::clearAll();
-        InfoManager::clearAll();
-        MyUserInfo::clearAll();
     }
 
     /// The popup as the game opens it at the end of a bonus stage that won `seedGold`.
@@ -160,19 +91,6 @@ class BonusStagePopup : public testing_support::StageFixture {
         ASSERT_FALSE(popup->isSpinning());
     }
 
-    void tap(eng::Node* node) {
-        ASSERT_NE(node, nullptr);
-        const eng::Size s = node->getContentSize();
-        const eng::Vec2 at = node->convertToWorldSpace(eng::Vec2(s.width / 2, s.height / 2));
-        director().queueInput([at] { eng::Director::instance().touchDispatcher().touchBegan(1, at); });
-        stepFrames(1);
-        director().queueInput([at] { eng::Director::instance().touchDispatcher().touchEnded(1, at); });
-        stepFrames(1);
-    }
-    void pressBack() {
-        director().queueInput([] { eng::Director::instance().keypadDispatcher().dispatchBack(); });
-        stepFrames(1);
-    }
     /// The open common message box with `tag`, or null.
     DlgCommonMsgBox* messageBox(int tag) {
         DlgCommonMsgBox* found = nullptr;
@@ -193,9 +111,6 @@ class BonusStagePopup : public testing_support::StageFixture {
     }
     /// Advances with every request sent, so equal states mean nothing was sent.
     static uint32_t requestState() { return ServerRequest::Inst()->requestIds().state(); }
-    static void answer(const std::string& pt, bool succ, const Json::Value& payload = Json::Value()) {
-        ServerRequest::Inst()->dispatchResponse(pt, succ, succ ? 1 : 0, payload);
-    }
     /// A failed answer opens the error dialog over everything; the player closes it with the back key.
     void closeErrorDialog() {
         ASSERT_NE(messageBox(0), nullptr);
@@ -206,17 +121,8 @@ class BonusStagePopup : public testing_support::StageFixture {
         for (int i = 0; i < 40 && BaseLayer::CurrLayer != Constants::LayerName::Lobby; ++i) stepFrames(1);
         return BaseLayer::CurrLayer == Constants::LayerName::Lobby;
     }
-    int effectPlays(const std::string& name) const {
-        int n = 0;
-        for (const auto& call : audio_->calls()) n += call.op == "playEffect" && call.name == name ? 1 : 0;
-        return n;
-    }
 
-    SilentServer server_;
-    BaseLayer* screen_ = nullptr;
-    eng::NullAudioEngine* audio_ = nullptr;
-    std::unique_ptr<eng::AudioEngine> previousAudio_;
-    std::vector<std::string> savedPaths_;
+    testing_support::SilentServer server_;
 };
 
 TEST_F(BonusStagePopup, TheFreeRunMultipliesTheSeedByTheSectorItStopsOn) {
@@ -465,7 +371,9 @@ class BonusStageGame : public game_testing::GameLayerStage {
         walk(scene());
         return found;
     }
-    SilentServer server_;
+    static DataManager* data() { return Singleton<DataManager>::instance(); }
+
+    testing_support::SilentServer server_;
 };
 
 TEST_F(BonusStageGame, TheGameEndsInThePopupWithItsGoldAsTheSeed) {

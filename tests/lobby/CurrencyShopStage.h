@@ -3,12 +3,8 @@
 // through the client's own dispatch, and helpers to swap a shop's price list in the game data.
 #pragma once
 
-#include <arpa/inet.h>
 #include <json/reader.h>
 #include <json/writer.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <functional>
 #include <sstream>
@@ -18,42 +14,15 @@
 #include "Classes/frame/LayoutContracts.h"
 #include "engine/scene/Label.h"
 #include "protocol/RequestIdGenerator.h"
-#include "tests/lobby/ResultPopupStage.h"
+#include "tests/lobby/LobbyPopupStage.h"
+#include "tests/support/SilentServer.h"
 
 namespace lobby_test {
 
-/// A TCP port on loopback that takes connections and never answers: requests stay in flight until the
-/// test cancels them.
-class SilentServer {
-  public:
-    SilentServer() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(fd_, 16) != 0 ||
-            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-            return;
-        port_ = ntohs(addr.sin_port);
-    }
-    ~SilentServer() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    SilentServer(const SilentServer&) = delete;
-    SilentServer& operator=(const SilentServer&) = delete;
-    bool ok() const { return port_ != 0; }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-  private:
-    int fd_ = -1;
-    int port_ = 0;
-};
-
-class CurrencyShopStage : public ResultPopupStage {
+class CurrencyShopStage : public LobbyPopupStage {
   protected:
     void SetUp() override {
-        ResultPopupStage::SetUp();
+        LobbyPopupStage::SetUp();
         ASSERT_TRUE(server_.ok());
         ServerRequest::Inst()->setServerUrl(server_.url());
     }
@@ -112,7 +81,7 @@ class CurrencyShopStage : public ResultPopupStage {
                               : layout_contract::common_msgbox::mBtnClose));
     }
 
-    SilentServer server_;
+    testing_support::SilentServer server_;
 };
 
 }  // namespace lobby_test

@@ -17,7 +17,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "tests/lobby/ResultPopupStage.h"
+#include "tests/lobby/LobbyPopupStage.h"
 
 namespace {
 
@@ -30,10 +30,10 @@ struct MonsterRow {
     int attribute;
 };
 
-class MonsterListPopup : public lobby_test::ResultPopupStage {
+class MonsterListPopup : public lobby_test::LobbyPopupStage {
   protected:
     void SetUp() override {
-        ResultPopupStage::SetUp();
+        LobbyPopupStage::SetUp();
         // The catalogue's texts are looked up when it is built: with the texts loaded they are localized.
         InfoManager::Inst()->buildAllFromGameData();
     }

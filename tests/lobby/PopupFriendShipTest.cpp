@@ -10,17 +10,17 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "tests/lobby/ResultPopupStage.h"
+#include "tests/lobby/LobbyPopupStage.h"
 
 namespace lobby_test {
 namespace {
 
 namespace L = layout_contract::friendship;
 
-class FriendShipPopup : public ResultPopupStage {
+class FriendShipPopup : public LobbyPopupStage {
   protected:
     void SetUp() override {
-        ResultPopupStage::SetUp();
+        LobbyPopupStage::SetUp();
         MyUserInfo::Inst()->userId = "me";
     }
     /// Friends in the app with their public records; an empty creature id lends nothing.

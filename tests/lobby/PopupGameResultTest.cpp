@@ -13,7 +13,7 @@
 #include "Classes/lobby/PopupMonsterList.h"
 #include "Classes/lobby/PopupTodayMission.h"
 #include "engine/scene/Label.h"
-#include "tests/lobby/ResultPopupStage.h"
+#include "tests/lobby/LobbyPopupStage.h"
 
 namespace lobby_test {
 namespace {
@@ -25,10 +25,10 @@ std::string textOf(eng::Node* node) {
     return label ? label->getString() : "<not a label>";
 }
 
-class ResultPopup : public ResultPopupStage {
+class ResultPopup : public LobbyPopupStage {
   protected:
     void SetUp() override {
-        ResultPopupStage::SetUp();
+        LobbyPopupStage::SetUp();
         Json::Value profile;
         profile["gameTutorialFinished"] = 4;
         MyUserInfo::Inst()->updateFromMyInfo(profile);

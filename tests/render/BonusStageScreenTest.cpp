@@ -19,7 +19,7 @@
 #include "engine/audio/NullAudioEngine.h"
 #include "engine/base/Random.h"
 #include "engine/io/FileUtils.h"
-#include "tests/render/RenderTestSupport.h"
+#include "tests/render/GameScreenStage.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -29,46 +29,16 @@ namespace {
 constexpr int kTopSectorX = 320 - 300 + 340;
 constexpr int kTopSectorY = 960 - (480 - 400 + 420 + 135);
 
-class BonusStageScreen : public render_testing::HeadlessStage {
+class BonusStageScreen : public render_testing::GameScreenStage {
   protected:
     void SetUp() override {
-        HeadlessStage::SetUp();
-        savedPaths_ = eng::FileUtils::instance().searchPaths();
-        eng::FileUtils::instance().setSearchPaths({BC_SOURCE_RESOURCES_DIR, BC_RESOURCES_DIR});
-        BackBtnManager::Inst()->clear();
-        TouchPriorityManager::Inst()->reset();
-        BaseLayer::resetScreenBookkeeping();
-        auto engine = std::make_unique<eng::NullAudioEngine>();
-        engine->setRequireFiles(false);
-        previousAudio_ = eng::AudioEngine::setInstance(std::move(engine));
-        const std::string document =
-            testing_support::readFile(std::string(BC_SOURCE_RESOURCES_DIR) + "/gamedata/gamedata.json");
-        ASSERT_TRUE(Singleton<DataManager>::instance()->makeGameDataFromJSon(document));
-        InfoManager::Inst()->buildAllFromGameData();
+        GameScreenStage::SetUp();
+        loadGameData();
     }
-    void TearDown() override {
-        HeadlessStage::TearDown();
-        BackBtnManager::Inst()->clear();
-        eng::random::clearFixedSeed();
-        eng::FileUtils::instance().setSearchPaths(savedPaths_);
-        eng::AudioEngine::setInstance(std::move(previousAudio_));
-        DataManager::clearAll();
-        InfoManager::clearAll();
-        MyUserInfo::clearAll();
-    }
-    void step(int frames) {
-        for (int i = 0; i < frames; ++i) director().stepFrame(1.0f / 60);
-    }
-    eng::Director& director() { return eng::Director::instance(); }
-
-    std::vector<std::string> savedPaths_;
-    std::unique_ptr<eng::AudioEngine> previousAudio_;
 };
 
 TEST_F(BonusStageScreen, TheWheelStopsWithTheReportedRatioUnderThePointer) {
-    BaseLayer* screen = BaseLayer::create();
-    scene_->addChild(screen);
-    step(1);
+    BaseLayer* screen = openScreen();
     Singleton<DataManager>::instance()->setResultValues(0, 0, 1250, 0, 0, 0);
     Json::Value profile;
     profile["selectedChar"] = "char_02";

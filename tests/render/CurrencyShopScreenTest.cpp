@@ -4,11 +4,7 @@
 // look.
 #include <gtest/gtest.h>
 
-#include <json/reader.h>
-#include <json/writer.h>
-
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,23 +22,10 @@
 #include "engine/audio/NullAudioEngine.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Label.h"
-#include "tests/render/RenderTestSupport.h"
+#include "tests/render/GameScreenStage.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
-
-// The shipped game data with the gold shop cut to the four offers its layout shows.
-std::string gameDataWithFourGoldOffers() {
-    const std::string text =
-        testing_support::readFile(std::string(BC_SOURCE_RESOURCES_DIR) + "/gamedata/gamedata.json");
-    Json::Value doc;
-    std::istringstream in(text);
-    std::string errors;
-    if (!Json::parseFromStream(Json::CharReaderBuilder(), in, &doc, &errors)) return text;
-    Json::Value& order = doc["goldshop"]["order"];
-    order.resize(4);
-    return Json::writeString(Json::StreamWriterBuilder(), doc);
-}
 
 std::string labelText(eng::Node* node, const char* member) {
     auto* owner = dynamic_cast<GameObject*>(node);
@@ -50,33 +33,12 @@ std::string labelText(eng::Node* node, const char* member) {
     return label ? label->getString() : "<no label>";
 }
 
-class CurrencyShopScreen : public render_testing::HeadlessStage {
+class CurrencyShopScreen : public render_testing::GameScreenStage {
   protected:
     void SetUp() override {
-        HeadlessStage::SetUp();
-        savedPaths_ = eng::FileUtils::instance().searchPaths();
-        eng::FileUtils::instance().setSearchPaths({BC_SOURCE_RESOURCES_DIR, BC_RESOURCES_DIR});
-        BackBtnManager::Inst()->clear();
-        TouchPriorityManager::Inst()->reset();
-        BaseLayer::resetScreenBookkeeping();
-        auto engine = std::make_unique<eng::NullAudioEngine>();
-        engine->setRequireFiles(false);
-        previousAudio_ = eng::AudioEngine::setInstance(std::move(engine));
-        ASSERT_TRUE(Singleton<DataManager>::instance()->makeGameDataFromJSon(gameDataWithFourGoldOffers()));
-        StringTable::Inst()->loadStringTable("en");
-        screen_ = BaseLayer::create();
-        scene_->addChild(screen_);
-        step(1);
-    }
-    void TearDown() override {
-        HeadlessStage::TearDown();
-        BackBtnManager::Inst()->clear();
-        eng::FileUtils::instance().setSearchPaths(savedPaths_);
-        eng::AudioEngine::setInstance(std::move(previousAudio_));
-        DataManager::clearAll();
-    }
-    void step(int frames) {
-        for (int i = 0; i < frames; ++i) director().stepFrame(1.0f / 60);
+        GameScreenStage::SetUp();
+        loadGameData();
+        screen_ = openScreen();
     }
     /// The pixel at the centre of `node` on screen (top-left origin).
     eng::Color4B pixelAt(eng::Node* node) {
@@ -86,8 +48,6 @@ class CurrencyShopScreen : public render_testing::HeadlessStage {
     }
 
     BaseLayer* screen_ = nullptr;
-    std::vector<std::string> savedPaths_;
-    std::unique_ptr<eng::AudioEngine> previousAudio_;
 };
 
 TEST_F(CurrencyShopScreen, TheJewelShopShowsSixProductsWithTheirPrices) {

@@ -20,7 +20,7 @@
 #include "engine/audio/NullAudioEngine.h"
 #include "engine/base/Random.h"
 #include "engine/io/FileUtils.h"
-#include "tests/render/RenderTestSupport.h"
+#include "tests/render/GameScreenStage.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -38,27 +38,11 @@ int distance(eng::Color4B a, eng::Color4B b) {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
-class GameFeverScreen : public render_testing::HeadlessStage {
+class GameFeverScreen : public render_testing::GameScreenStage {
   protected:
     void SetUp() override {
-        HeadlessStage::SetUp();
-        savedPaths_ = eng::FileUtils::instance().searchPaths();
-        eng::FileUtils::instance().setSearchPaths({BC_SOURCE_RESOURCES_DIR, BC_RESOURCES_DIR});
-        registerGameNodeLoaders(RegisterNodeLoader::Inst()->getNodeLoaderLibrary());
-        eng::random::setFixedSeed(7);
-        auto engine = std::make_unique<eng::NullAudioEngine>();
-        engine->setRequireFiles(false);
-        previousAudio_ = eng::AudioEngine::setInstance(std::move(engine));
-    }
-    void TearDown() override {
-        HeadlessStage::TearDown();
-        eng::random::clearFixedSeed();
-        eng::FileUtils::instance().setSearchPaths(savedPaths_);
-        eng::AudioEngine::setInstance(std::move(previousAudio_));
-        MyUserInfo::clearAll();
-    }
-    void step(int frames) {
-        for (int i = 0; i < frames; ++i) director().stepFrame(1.0f / 30);
+        GameScreenStage::SetUp();
+        frameSeconds_ = 1.0f / 30;
     }
     gamelayer* enterGame() {
         Json::Value profile;
@@ -75,9 +59,6 @@ class GameFeverScreen : public render_testing::HeadlessStage {
         }
         return layer;
     }
-
-    std::vector<std::string> savedPaths_;
-    std::unique_ptr<eng::AudioEngine> previousAudio_;
 };
 
 TEST_F(GameFeverScreen, TheGaugeAndTheBallShowAndTheFeverChangesTheScenery) {
@@ -139,10 +120,7 @@ TEST_F(GameFeverScreen, ThePausePopupDimsTheWholeGameScreen) {
 // A player with a creature equipped: the ball fills with pops, and pressing it sends the creature across
 // the screen (game_strike_screen.png beside the test).
 TEST_F(GameFeverScreen, AnEquippedCreatureStrikesWhenTheFullBallIsPressed) {
-    const std::string document =
-        testing_support::readFile(std::string(BC_SOURCE_RESOURCES_DIR) + "/gamedata/gamedata.json");
-    ASSERT_TRUE(Singleton<DataManager>::instance()->makeGameDataFromJSon(document));
-    InfoManager::Inst()->buildAllFromGameData();
+    loadGameData();
     Json::Value profile;
     profile["creature"]["items"]["creature_01"]["lev"] = 3;
     profile["creature"]["order"]["slot1"] = "creature_01";

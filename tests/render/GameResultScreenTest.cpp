@@ -23,50 +23,22 @@
 #include "engine/base/Random.h"
 #include "engine/io/FileUtils.h"
 #include "engine/net/HttpClient.h"
-#include "tests/render/RenderTestSupport.h"
+#include "tests/render/GameScreenStage.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-class GameResultScreen : public render_testing::HeadlessStage {
+class GameResultScreen : public render_testing::GameScreenStage {
   protected:
     void SetUp() override {
-        HeadlessStage::SetUp();
-        savedPaths_ = eng::FileUtils::instance().searchPaths();
-        eng::FileUtils::instance().setSearchPaths({BC_SOURCE_RESOURCES_DIR, BC_RESOURCES_DIR});
-        registerGameNodeLoaders(RegisterNodeLoader::Inst()->getNodeLoaderLibrary());
-        eng::random::setFixedSeed(7);
-        auto engine = std::make_unique<eng::NullAudioEngine>();
-        engine->setRequireFiles(false);
-        previousAudio_ = eng::AudioEngine::setInstance(std::move(engine));
-        ServerRequest::Inst()->setServerUrl("http://127.0.0.1:9");
+        GameScreenStage::SetUp();
+        frameSeconds_ = 1.0f / 30;
     }
-    void TearDown() override {
-        eng::HttpClient::instance().cancelAll(ServerRequest::Inst());
-        HeadlessStage::TearDown();
-        eng::random::clearFixedSeed();
-        eng::FileUtils::instance().setSearchPaths(savedPaths_);
-        eng::AudioEngine::setInstance(std::move(previousAudio_));
-        MyUserInfo::clearAll();
-        InfoManager::clearAll();
-        DataManager::clearAll();
-        GlobalVars::clearAll();
-    }
-    void step(int frames) {
-        for (int i = 0; i < frames; ++i) director().stepFrame(1.0f / 30);
-    }
-
-    std::vector<std::string> savedPaths_;
-    std::unique_ptr<eng::AudioEngine> previousAudio_;
 };
 
 TEST_F(GameResultScreen, TheResultPopupShowsOverTheFinishedGame) {
-    const std::string document =
-        testing_support::readFile(std::string(BC_SOURCE_RESOURCES_DIR) + "/gamedata/gamedata.json");
+    loadGameData();
     DataManager* data = Singleton<DataManager>::instance();
-    ASSERT_TRUE(data->makeGameDataFromJSon(document));
-    InfoManager::Inst()->buildAllFromGameData();
-    StringTable::Inst()->loadStringTable("en");
     Json::Value profile;
     profile["gameTutorialFinished"] = 4;
     profile["selectedChar"] = "char_01";

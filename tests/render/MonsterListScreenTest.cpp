@@ -17,7 +17,7 @@
 #include "Classes/lobby/PopupMonsterList.h"
 #include "engine/audio/NullAudioEngine.h"
 #include "engine/io/FileUtils.h"
-#include "tests/render/RenderTestSupport.h"
+#include "tests/render/GameScreenStage.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -32,44 +32,16 @@ int pixelY(float y) {
     return static_cast<int>(960 - (kPopupY + y));
 }
 
-class MonsterListScreen : public render_testing::HeadlessStage {
+class MonsterListScreen : public render_testing::GameScreenStage {
   protected:
     void SetUp() override {
-        HeadlessStage::SetUp();
-        savedPaths_ = eng::FileUtils::instance().searchPaths();
-        eng::FileUtils::instance().setSearchPaths({BC_SOURCE_RESOURCES_DIR, BC_RESOURCES_DIR});
-        BackBtnManager::Inst()->clear();
-        TouchPriorityManager::Inst()->reset();
-        BaseLayer::resetScreenBookkeeping();
-        auto engine = std::make_unique<eng::NullAudioEngine>();
-        engine->setRequireFiles(false);
-        previousAudio_ = eng::AudioEngine::setInstance(std::move(engine));
-        const std::string document =
-            testing_support::readFile(std::string(BC_SOURCE_RESOURCES_DIR) + "/gamedata/gamedata.json");
-        ASSERT_TRUE(Singleton<DataManager>::instance()->makeGameDataFromJSon(document));
-        StringTable::Inst()->loadStringTable("en");
-        InfoManager::Inst()->buildAllFromGameData();
+        GameScreenStage::SetUp();
+        loadGameData();
     }
-    void TearDown() override {
-        HeadlessStage::TearDown();
-        BackBtnManager::Inst()->clear();
-        eng::FileUtils::instance().setSearchPaths(savedPaths_);
-        eng::AudioEngine::setInstance(std::move(previousAudio_));
-        DataManager::clearAll();
-        InfoManager::clearAll();
-    }
-    void step(int frames) {
-        for (int i = 0; i < frames; ++i) director().stepFrame(1.0f / 60);
-    }
-
-    std::vector<std::string> savedPaths_;
-    std::unique_ptr<eng::AudioEngine> previousAudio_;
 };
 
 TEST_F(MonsterListScreen, TheListShowsMonsterPicturesOnTopAndInTheCards) {
-    BaseLayer* screen = BaseLayer::create();
-    scene_->addChild(screen);
-    step(1);
+    BaseLayer* screen = openScreen();
     auto* popup = dynamic_cast<PopupMonsterList*>(
         DlgMessageBox::createDialog(screen, layout_contract::monster_list::file, false));
     ASSERT_NE(popup, nullptr);

@@ -13,7 +13,7 @@
 #include "bridge/KwGameUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LabelBMFont.h"
-#include "tests/lobby/ResultPopupStage.h"
+#include "tests/lobby/LobbyPopupStage.h"
 #include "tests/server/ServerTestVm.h"
 
 namespace lobby_test {
@@ -94,10 +94,10 @@ TEST_F(PlayCountEvents, ALimitBelowOneCountsNothing) {
     }
 }
 
-class ResultRewards : public ResultPopupStage {
+class ResultRewards : public LobbyPopupStage {
   protected:
     void SetUp() override {
-        ResultPopupStage::SetUp();
+        LobbyPopupStage::SetUp();
         ASSERT_TRUE(server_test::vmRunning());
         Json::Value profile;
         profile["gameTutorialFinished"] = 4;

@@ -1,6 +1,7 @@
-// A stage for the result popups: a running screen with the shipped layouts and game data, the play-field
-// classes registered (the beaten monsters are play-field layouts), a fixed random seed and a server
-// client whose requests never reach a server: the tests answer them through the client's own dispatch.
+// A stage for the lobby's popups: a running screen with the shipped layouts, game data and texts, the
+// play-field classes registered (the result popup's beaten monsters are play-field layouts), a fixed
+// random seed, a recording audio engine and a server client whose requests never reach a server: the
+// tests answer them through the client's own dispatch.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@
 
 namespace lobby_test {
 
-class ResultPopupStage : public testing_support::StageFixture {
+class LobbyPopupStage : public testing_support::StageFixture {
   protected:
     void SetUp() override {
         WaitPanel::Inst()->showWaitScreen(false);
@@ -51,6 +52,7 @@ class ResultPopupStage : public testing_support::StageFixture {
         eng::random::setFixedSeed(20240611);
         auto engine = std::make_unique<eng::NullAudioEngine>();
         engine->setRequireFiles(false);
+        audio_ = engine.get();
         previousAudio_ = eng::AudioEngine::setInstance(std::move(engine));
         ServerRequest::Inst()->setServerUrl("http://127.0.0.1:9");
 
@@ -135,7 +137,15 @@ class ResultPopupStage : public testing_support::StageFixture {
         stepFrames(1);
     }
 
+    /// How often the effect `name` was played.
+    int effectPlays(const std::string& name) const {
+        int n = 0;
+        for (const auto& call : audio_->calls()) n += call.op == "playEffect" && call.name == name ? 1 : 0;
+        return n;
+    }
+
     BaseLayer* screen_ = nullptr;
+    eng::NullAudioEngine* audio_ = nullptr;
     std::vector<std::string> savedPaths_;
     std::unique_ptr<eng::AudioEngine> previousAudio_;
 };
