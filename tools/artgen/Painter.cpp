@@ -7,8 +7,6 @@ namespace artgen {
 namespace paint {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 // Outlines are stroked at twice their width behind the fill, so only the outer half shows: overlapping
 // sub-paths (cloud lobes, blob bumps) then read as one shape with one outline.
 void outlineBehindPreserve(cairo_t* cr, double line) {

@@ -12,6 +12,15 @@
 namespace artgen {
 namespace paint {
 
+constexpr double kPi = 3.14159265358979323846;
+
+/// A palette colour by name (black for a name the palette does not have).
+inline Rgb pal(const char* name) {
+    Rgb c;
+    palette::lookup(name, c);
+    return c;
+}
+
 void setRgb(cairo_t* cr, const Rgb& c, double alpha = 1.0);
 
 /// Outline thickness for a shape whose smaller side is `size` pixels.

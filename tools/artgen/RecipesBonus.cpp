@@ -15,14 +15,6 @@ namespace {
 
 using namespace paint;
 
-constexpr double kPi = 3.14159265358979323846;
-
-Rgb pal(const char* name) {
-    Rgb c;
-    palette::lookup(name, c);
-    return c;
-}
-
 // Clockwise from the top, in cairo's y-down space.
 double sectorAngle(double degreesFromTop) {
     return (degreesFromTop - 90.0) * kPi / 180.0;

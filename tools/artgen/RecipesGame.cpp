@@ -10,14 +10,6 @@ namespace {
 
 using namespace paint;
 
-constexpr double kPi = 3.14159265358979323846;
-
-Rgb pal(const char* name) {
-    Rgb c;
-    palette::lookup(name, c);
-    return c;
-}
-
 // Small deterministic generator so the same manifest always gives the same pictures.
 class Dice {
   public:

@@ -10,14 +10,6 @@ namespace {
 
 using namespace paint;
 
-constexpr double kPi = 3.14159265358979323846;
-
-Rgb pal(const char* name) {
-    Rgb c;
-    palette::lookup(name, c);
-    return c;
-}
-
 void coin(cairo_t* cr, double cx, double cy, double r, double line) {
     Rgb gold = palette::gold();
     ellipsePath(cr, cx, cy + r * 0.1, r, r * 0.96);

@@ -10,14 +10,6 @@ namespace {
 
 using namespace paint;
 
-constexpr double kPi = 3.14159265358979323846;
-
-Rgb pal(const char* name) {
-    Rgb c;
-    palette::lookup(name, c);
-    return c;
-}
-
 void glossBand(cairo_t* cr, double x, double y, double w, double h, double alpha) {
     roundedRectPath(cr, x, y, w, h, h / 2);
     cairo_pattern_t* pat = cairo_pattern_create_linear(0, y, 0, y + h);
