@@ -191,6 +191,61 @@ constexpr const char* mMissionDescLabel = "mMissionDescLabel";
 constexpr const char* descKey = "str_desc_mission";
 }  // namespace today_mission
 
+namespace game_ready {
+constexpr const char* file = "ui/gameready/ui_itemshop.ccbi";
+constexpr const char* itemFile = "ui/gameready/ui_itemshop_item.ccbi";
+constexpr const char* eatFile = "ui/gameready/ani_cookie_eat.ccbi";
+constexpr const char* eatTimeline = "Default Timeline";
+constexpr const char* eatSound = "sound/18_cookie_01.mp3";
+constexpr const char* cookiePanelFile = "ui/common/ui_cookie_panel.ccbi";  // embedded as mCookiePanel
+constexpr const char* upgradeShopFile = "ui/upgradeshop/ui_upgradeshop.ccbi";
+constexpr const char* creatureShopFile = "ui/creature_shop/ui_creatureshop.ccbi";
+constexpr const char* inviteFile = "ui/lobby/popup_invite.ccbi";
+constexpr const char* facebookFile = "ui/common/popup_facebook.ccbi";
+constexpr int facebookTextTag = 201;
+constexpr const char* goldShopFile = "ui/lobby/popup_goldshop.ccbi";
+constexpr const char* jewelShopFile = "ui/lobby/popup_jewelshop.ccbi";
+constexpr const char* cookieShopFile = "ui/lobby/popup_cookieshop.ccbi";
+// The popup.
+constexpr const char* mItemCellArea = "mItemCellArea";
+constexpr const char* mLabelSoulCnt = "mLabelSoulCnt";
+constexpr const char* mLabelGoldCnt = "mLabelGoldCnt";  // the gold left, while there is no lobby top bar
+constexpr const char* mUILobbyTop = "mUILobbyTop";      // the lobby's top bar, when the layout has one
+constexpr const char* mEatAniNode = "mEatAniNode";
+constexpr const char* mSprInvite = "mSprInvite";
+constexpr const char* mCookiePanel = "mCookiePanel";
+constexpr const char* onBtnStart = "onBtnStart";
+constexpr const char* onBtnShop = "onBtnShop";
+constexpr const char* onBtnInviteFriend = "onBtnInviteFriend";
+constexpr const char* onBtnGoldShop = "onBtnGoldShop";
+constexpr const char* onBtnDiamondShop = "onBtnDiamondShop";
+constexpr const char* onBtnCookieShop = "onBtnCookieShop";
+constexpr int slotCount = 7;
+constexpr float slotX = 290;
+constexpr float slotTopY = 581;
+constexpr float slotStep = 83;
+// One item slot.
+constexpr const char* mBtnSelect = "mBtnSelect";
+constexpr const char* onBtnSelect = "onBtnSelect";
+constexpr const char* mItemInfo = "mItemInfo";
+constexpr const char* mItemIconSprite = "mItemIconSprite";
+constexpr const char* mItemDescLabel = "mItemDescLabel";
+constexpr const char* mGoldSprite = "mGoldSprite";
+constexpr const char* mSoulSprite = "mSoulSprite";
+constexpr const char* mSelectedPriceLabel = "mSelectedPriceLabel";
+constexpr const char* mNoneSelectedPriceLabel = "mNoneSelectedPriceLabel";
+constexpr const char* mNoneSelectedBGLayer = "mNoneSelectedBGLayer";
+constexpr const char* mNoneSelectedSprite = "mNoneSelectedSprite";
+constexpr const char* mSelectedBGLayer = "mSelectedBGLayer";
+constexpr const char* mSelectedSprite = "mSelectedSprite";
+constexpr const char* mItemCountSprite = "mItemCountSprite";
+constexpr const char* countFrameFormat = "icon_more_%d.png";
+// The cookie panel.
+constexpr const char* mLblTxt = "mLblTxt";
+constexpr const char* cookieSpriteFormat = "mSpr%d";
+constexpr int cookieSprites = 5;
+}  // namespace game_ready
+
 namespace bonus_stage {
 constexpr const char* file = "ui/result/popup_bonusstage.ccbi";
 constexpr const char* stickFile = "ui/result/ani_bonus_stick.ccbi";  // embedded as mStickGameObject

@@ -26,6 +26,9 @@
 #include "Classes/lobby/PopupJewelShop.h"
 #include "Classes/lobby/PopupJewelShopItem.h"
 #include "Classes/lobby/PopupGameResult.h"
+#include "Classes/lobby/PopupGameReady.h"
+#include "Classes/lobby/GameReadyLeaderBoardItem.h"
+#include "Classes/lobby/CommonCookiePanel.h"
 #include "Classes/lobby/PopupTutorial.h"
 #include "Classes/lobby/TutorialMainLayer.h"
 #include "Classes/server/TitleMainLayer.h"
@@ -75,6 +78,9 @@ void RegisterNodeLoader::registerAll(eng::NodeLoaderLibrary& library) {
     registerClass<PopupBonusStage>(library, "PopupBonusStage");
     registerClass<PopupMonsterList>(library, "PopupMonsterList");
     registerClass<PopupTodayMission>(library, "PopupTodayMission");
+    registerClass<PopupGameReady>(library, "PopupGameReady");
+    registerClass<GameReadyLeaderBoardItem>(library, "GameReadyLeaderBoardItem");
+    registerClass<CommonCookiePanel>(library, "CommonCookiePanel");
     registerClass<GameLoadingLayer, eng::LayerLoader>(library, "GameLoadingLayer");
     // Game parts that popups outside the game scene read too (the result popup's monsters, the bonus
     // stage's character); the game scene adds the play field's own classes.

@@ -104,9 +104,12 @@ void LobbyMainLayer::onKwGameMsgBoxResult(int tag, int button) {
 void LobbyMainLayer::onBtnReady(eng::Ref* sender) {
     if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
     if (leaving_) return;
-    leaving_ = true;
-    ScreenFlow::toLoading();
+    // The ready popup leads on to the loading screen once the server accepts the start.
+    if (DlgMessageBox* box = DlgMessageBox::openOver(this, layout_contract::result::readyFile))
+        box->setHandler([this](int code) { onDlgReady(code); });
 }
+
+void LobbyMainLayer::onDlgReady(int) {}
 
 void LobbyMainLayer::onBtnSetting(eng::Ref* sender) {
     if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);

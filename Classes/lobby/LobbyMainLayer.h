@@ -20,6 +20,8 @@ class LobbyMainLayer : public BaseLayer, public KwGameMsgBoxHandler {
     void onKwGameMsgBoxResult(int tag, int button) override;
 
     void onBtnReady(eng::Ref* sender);
+    /// The ready popup closed with `code`; nothing to do yet.
+    void onDlgReady(int code);
     void onBtnSetting(eng::Ref* sender);
 
     /// Balances of the top bar and the mission bar, from the profile and the mission of the day.

@@ -6,6 +6,10 @@
 #include "Classes/frame/BaseLayer.h"
 #include "Classes/frame/Constants.h"
 #include "Classes/frame/ScreenFlow.h"
+#include "Classes/server/MyUserInfo.h"
+#include "Classes/server/ServerRequest.h"
+#include "engine/net/HttpClient.h"
+#include "protocol/GF.h"
 #include "tests/frame/FrameStage.h"
 
 namespace frame_test {
@@ -80,6 +84,13 @@ TEST_F(ScreenFlowTest, TheLobbyAfterTheTitleStartsAGameThroughLoading) {
         },
         30));
     tap(find("mBtnReady"));
+    // The ready popup eats a cookie and goes on once the server accepts the start.
+    ASSERT_NE(find("PopupGameReady"), nullptr);
+    MyUserInfo::Inst()->cookie = 1;
+    tap(find("mBtnStart"));
+    ASSERT_EQ(ServerRequest::Inst()->getLastRequestPt(), GF::PT::readyGame);
+    eng::HttpClient::instance().cancelAll(ServerRequest::Inst());
+    ServerRequest::Inst()->dispatchResponse(GF::PT::readyGame, true, 1, Json::Value(Json::objectValue));
     stepFrames(1);
     EXPECT_EQ(BaseLayer::CurrLayer, Constants::LayerName::GameLoading);
     EXPECT_EQ(BaseLayer::PrevLayer, Constants::LayerName::Lobby);

@@ -9,6 +9,7 @@
 #include "Classes/frame/LayoutContracts.h"
 #include "Classes/game/GameMonsterManager.h"
 #include "Classes/lobby/PopupBestScore.h"
+#include "Classes/lobby/PopupGameReady.h"
 #include "Classes/lobby/PopupGameResult.h"
 #include "Classes/lobby/PopupMonsterList.h"
 #include "Classes/lobby/PopupTodayMission.h"
@@ -265,11 +266,13 @@ TEST_F(ResultPopup, ButtonsStayDeadUntilTheChainEndsButTheMissionDetailNeverBrea
     EXPECT_EQ(findFirst<PopupBestScore>(), nullptr);
     EXPECT_TRUE(popup->areButtonsLive());
 
-    // Live: the monster list opens and closes again, the ready screen is not there; the popup stays usable.
+    // Live: the monster list and the ready popup open and close again; the popup stays usable.
     tap(popup->getButton("mBtnMonsterList"));
     EXPECT_NE(findFirst<PopupMonsterList>(), nullptr);
     pressBack();
     tap(popup->getButton("mBtnReady"));
+    EXPECT_NE(findFirst<PopupGameReady>(), nullptr);
+    pressBack();
     EXPECT_EQ(openAdapters(), adapters);
     EXPECT_EQ(popup->getParent(), popup->getAdapter());
     pressBack();
