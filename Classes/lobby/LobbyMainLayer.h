@@ -1,6 +1,6 @@
 // The lobby. This first version shows the player's balances, today's mission and the time left in the
-// season, and starts a game through the loading screen; the leaderboard, the options and the dialog flow
-// come with the lobby work.
+// season, and opens the game-ready popup to start a game; the leaderboard, the options and the dialog
+// flow come with the lobby work.
 #pragma once
 
 #include "Classes/frame/BaseLayer.h"
