@@ -75,18 +75,31 @@ constexpr const char* mBasePanel = "mBasePanel";
 namespace lobby {
 constexpr const char* file = "ui/lobby/ui_lobby.ccbi";
 constexpr const char* mTableViewRoot = "mTableViewRoot";
-constexpr const char* mTop = "mTop";
+constexpr const char* mTop = "mTop";  // the top bar (UILobbyTop)
 constexpr const char* mLblMsgBoxCnt = "mLblMsgBoxCnt";
-constexpr const char* mLblDiamond = "mLblDiamond";
-constexpr const char* mLblGold = "mLblGold";
-constexpr const char* mLblSoul = "mLblSoul";
-constexpr const char* mMissionLabel = "mMissionLabel";
+constexpr const char* mUIMissionBar = "mUIMissionBar";
 constexpr const char* mLblSeasonRankingDay = "mLblSeasonRankingDay";
 constexpr const char* mLblSeasonRankingHour = "mLblSeasonRankingHour";
 constexpr const char* mLblSeasonRankingMin = "mLblSeasonRankingMin";
 constexpr const char* onBtnReady = "onBtnReady";
 constexpr const char* onBtnSetting = "onBtnSetting";
 }  // namespace lobby
+
+namespace lobby_top {
+constexpr const char* file = "ui/lobby/ui_lobby_top.ccbi";
+constexpr const char* mLblDiamond = "mLblDiamond";
+constexpr const char* mLblGold = "mLblGold";
+constexpr const char* mLblSoul = "mLblSoul";
+constexpr const char* mLblLev = "mLblLev";  // bitmap font
+constexpr const char* mLblLevPercent = "mLblLevPercent";
+constexpr const char* mSprProgress = "mSprProgress";
+}  // namespace lobby_top
+
+namespace mission_bar {
+constexpr const char* file = "ui/lobby/ui_mission_bar.ccbi";
+constexpr const char* mMissionLabel = "mMissionLabel";
+constexpr const char* mMissionProgressSprite = "mMissionProgressSprite";
+}  // namespace mission_bar
 
 namespace tutorial {
 constexpr const char* file = "ui/tutorial/ui_tutorial.ccbi";

@@ -31,6 +31,8 @@
 #include "Classes/lobby/CommonCookiePanel.h"
 #include "Classes/lobby/PopupTutorial.h"
 #include "Classes/lobby/TutorialMainLayer.h"
+#include "Classes/lobby/UILobbyTop.h"
+#include "Classes/lobby/UIMissionBar.h"
 #include "Classes/server/TitleMainLayer.h"
 #include "engine/layout/LayerLoader.h"
 #include "engine/layout/LayoutReader.h"
@@ -75,6 +77,8 @@ void RegisterNodeLoader::registerAll(eng::NodeLoaderLibrary& library) {
     registerClass<PopupCookieShop>(library, "PopupCookieShop");
     registerClass<TutorialMainLayer, eng::LayerLoader>(library, "TutorialMainLayer");
     registerClass<LobbyMainLayer, eng::LayerLoader>(library, "LobbyMainLayer");
+    registerClass<UILobbyTop>(library, "UILobbyTop");
+    registerClass<UIMissionBar>(library, "UIMissionBar");
     registerClass<PopupBonusStage>(library, "PopupBonusStage");
     registerClass<PopupMonsterList>(library, "PopupMonsterList");
     registerClass<PopupTodayMission>(library, "PopupTodayMission");

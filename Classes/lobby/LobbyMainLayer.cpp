@@ -11,8 +11,9 @@
 #include "Classes/frame/NodeContent.h"
 #include "Classes/frame/ScreenFlow.h"
 #include "Classes/frame/Utils.h"
+#include "Classes/lobby/UILobbyTop.h"
+#include "Classes/lobby/UIMissionBar.h"
 #include "Classes/server/MissionManager.h"
-#include "Classes/server/MyUserInfo.h"
 #include "bridge/KwGameUtils.h"
 
 namespace {
@@ -38,6 +39,8 @@ void LobbyMainLayer::onEnter() {
     BaseLayer::onEnter();
     setLayerName(Constants::LayerName::Lobby);
     leaving_ = false;
+    // The first step of the lobby's notices: load (or draw) the day's mission, then show it.
+    MissionManager::Inst()->loadMissionAndIsNewMission();
     refreshMyInfo();
     updateNextScoreDay();
     schedule([this](float) { updateNextScoreDay(); }, kSeasonRefreshSeconds, kSeasonKey);
@@ -45,27 +48,9 @@ void LobbyMainLayer::onEnter() {
 
 void LobbyMainLayer::refreshMyInfo() {
     namespace L = layout_contract::lobby;
-    const MyUserInfo* me = MyUserInfo::Inst();
-    setText(getMemberNode(L::mLblDiamond), Utils::convertToMoney(me->getDiamond()));
-    setText(getMemberNode(L::mLblGold), Utils::convertToMoney(me->getGold()));
-    setText(getMemberNode(L::mLblSoul), Utils::convertToMoney(me->getSoul()));
-
-    const MissionManager* missions = MissionManager::Inst();
-    std::string mission;
-    if (missions->isMissionCleared()) {
-        mission = StringTable::String("str_today_mission_clear");
-    } else {
-        const MissionInfo& info = InfoManager::Inst()->getMissionInfoById(missions->getNowMissionUid());
-        if (!info.uid.empty()) {
-            // The description names the goal itself ("Pop %d bubbles"); the count follows in brackets.
-            const int goal = info.goalvalue;
-            mission = info.desc;
-            const size_t at = mission.find("%d");
-            if (at != std::string::npos) mission.replace(at, 2, std::to_string(goal));
-            mission += format(" (%d/%d)", missions->getNowMissionProcessCnt(), goal);
-        }
-    }
-    setText(getMemberNode(L::mMissionLabel), mission);
+    if (auto* top = dynamic_cast<UILobbyTop*>(getMemberNode(L::mTop))) top->refreshMyInfo(false);
+    if (auto* mission = dynamic_cast<UIMissionBar*>(getMemberNode(L::mUIMissionBar)))
+        mission->updateMissionInfo();
 }
 
 void LobbyMainLayer::updateNextScoreDay() {

@@ -24,7 +24,7 @@ class LobbyMainLayer : public BaseLayer, public KwGameMsgBoxHandler {
     void onDlgReady(int code);
     void onBtnSetting(eng::Ref* sender);
 
-    /// Balances of the top bar and the mission bar, from the profile and the mission of the day.
+    /// Refreshes the embedded top bar (balances, level) and mission bar.
     void refreshMyInfo();
     /// The season countdown: days, hours and minutes to the weekly score reset.
     void updateNextScoreDay();

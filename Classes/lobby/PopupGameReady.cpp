@@ -12,6 +12,7 @@
 #include "Classes/frame/Utils.h"
 #include "Classes/lobby/GameReadyLeaderBoardItem.h"
 #include "Classes/lobby/PopupFriendShip.h"
+#include "Classes/lobby/UILobbyTop.h"
 #include "Classes/server/MyUserInfo.h"
 #include "Classes/server/ServerRequest.h"
 #include "engine/base/Value.h"
@@ -139,7 +140,9 @@ bool PopupGameReady::onItemSelect(const std::string& uid, const std::string& pay
 
 void PopupGameReady::showBalances(bool animate) {
     MyUserInfo* me = MyUserInfo::Inst();
-    // The lobby top bar has no counter of its own yet; the popup's gold label stands in for it.
+    // The gold left shows on the top bar and, where the layout has one, on the popup's own counter.
+    if (auto* top = dynamic_cast<UILobbyTop*>(getMemberNode(L::mUILobbyTop)))
+        top->setGold(me->getGold() - spentGold_, animate);
     goldCount_.setNumber(me->getGold() - spentGold_, animate);
     soulCount_.setNumber(me->getSoul() - spentSoul_, animate);
 }

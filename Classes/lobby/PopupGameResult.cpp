@@ -13,6 +13,7 @@
 #include "Classes/frame/Utils.h"
 #include "Classes/game/GameMonsterManager.h"
 #include "Classes/lobby/InGameEventPlayCount.h"
+#include "Classes/lobby/UIMissionBar.h"
 #include "Classes/server/MissionManager.h"
 #include "Classes/server/MyUserInfo.h"
 #include "Classes/server/ServerRequest.h"
@@ -258,9 +259,7 @@ void PopupGameResult::tutorialStart() {
 }
 
 void PopupGameResult::updateMissionLabel() {
-    // The result layout does not embed the lobby's mission bar yet; when it does, the bar's
-    // UIMissionBar::updateMissionInfo() is called here. Without it there is nothing to refresh.
-    if (!getMemberNode(L::mUIMissionBar)) return;
+    if (auto* bar = dynamic_cast<UIMissionBar*>(getMemberNode(L::mUIMissionBar))) bar->updateMissionInfo();
 }
 
 void PopupGameResult::onServerResponse(std::string pt, bool succ, int errCode, Json::Value payload) {
