@@ -2,10 +2,8 @@
 // same data folder: every write it acknowledged is there, and the database is consistent (integrity,
 // foreign keys, and every balance equal to the sum of its ledger).
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,23 +16,12 @@
 
 #include "protocol/GF.h"
 #include "tests/devserver/DevServerTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
 using devserver_test::Frame;
 using devserver_test::RawClient;
-
-int freePort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
 
 class ServerProcess {
   public:
@@ -92,7 +79,7 @@ int64_t queryInt(sqlite3* db, const std::string& sql) {
 TEST(DevServerCrash, KillNineDuringWritesLosesNoAcknowledgedRequest) {
     testing_support::TempDir dir;
     const std::string data = dir.path() + "/data";
-    ServerProcess first(data, freePort());
+    ServerProcess first(data, testing_support::unusedLoopbackPort());
     ASSERT_TRUE(first.start());
 
     constexpr int kWriters = 4;
@@ -130,7 +117,7 @@ TEST(DevServerCrash, KillNineDuringWritesLosesNoAcknowledgedRequest) {
     go = false;
     for (std::thread& t : writers) t.join();
 
-    ServerProcess second(data, freePort());
+    ServerProcess second(data, testing_support::unusedLoopbackPort());
     ASSERT_TRUE(second.start());
     for (int w = 0; w < kWriters; ++w) {
         RawClient c(second.port(), second.caFile());

@@ -1,10 +1,6 @@
 // Every way an exchange can go wrong ends in exactly one failed dispatch under the name of the request
 // sent, with code 0 and null data, the network error dialog, and no change to the player state.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <functional>
 
@@ -12,23 +8,11 @@
 #include "engine/net/HttpClient.h"
 #include "protocol/ZlibBuffer.h"
 #include "tests/server/ServerClientFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
 using server_test::LoopbackGameServer;
-
-// A loopback port that nothing listens on: connections to it are refused.
-int closedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
 
 std::string frameText(const std::string& dataText) {
     return R"({"succ":true,"errCode":1,"pt":"myInfo","data":)" + dataText + "}";
@@ -58,8 +42,10 @@ TEST_F(ServerFaultTest, EveryFaultIsOneNetworkErrorAndChangesNothing) {
         const char* name;
         std::function<void()> prepare;
     } cases[] = {
-        {"connection refused",
-         [&] { client()->setServerUrl("https://127.0.0.1:" + std::to_string(closedPort())); }},
+        {"connection refused",  // nothing listens on the port
+         [&] {
+             client()->setServerUrl("https://127.0.0.1:" + std::to_string(testing_support::unusedLoopbackPort()));
+         }},
         {"time-out",
          [&] {
              answer(200, goodFrame, 1500)();

@@ -1,4 +1,4 @@
-// Small helpers shared by the test suites: captured log lines and scratch folders.
+// Small helpers shared by the test suites: captured log lines, scratch folders, files and ports.
 #pragma once
 
 #include <string>
@@ -50,5 +50,9 @@ private:
 };
 
 std::string readFile(const std::string& path);
+
+/// A loopback port that nothing listens on at the moment of the call (bound once, then released): for a
+/// server the test is about to start there, or for connections that are to be refused.
+int unusedLoopbackPort();
 
 }  // namespace testing_support
