@@ -4,8 +4,13 @@
 
 #include <json/value.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "protocol/GF.h"
 
 class KwGamePatcherHandler;
 
@@ -22,5 +27,19 @@ bool loadGameData(const Json::Value& data);
 std::vector<std::string> appUserIds();
 /// The tutorial when the player has not finished it, else the lobby, through a fade.
 void enterNextScene();
+
+/// Whether `pt` is the response a login chain waits for at `step`. Both chains name their request steps
+/// Settings, Register, GameInfo, MyInfo and FriendInfo.
+template <class Step>
+bool awaits(Step step, const std::string& pt) {
+    namespace PT = GF::PT;
+    const std::pair<Step, const char*> expected[] = {{Step::Settings, PT::settingData},
+                                                     {Step::Register, PT::registerUser},
+                                                     {Step::GameInfo, PT::gameInfo},
+                                                     {Step::MyInfo, PT::myInfo},
+                                                     {Step::FriendInfo, PT::friendPublicInfo}};
+    return std::any_of(std::begin(expected), std::end(expected),
+                       [&](const auto& e) { return e.first == step && pt == e.second; });
+}
 
 }  // namespace LoginSteps

@@ -274,15 +274,7 @@ void TitleMainLayer::onFBRecvRequestComplete(bool success) {
 }
 
 void TitleMainLayer::onServerResponse(std::string pt, bool succ, int, Json::Value data) {
-    namespace PT = GF::PT;
-    const std::pair<Step, const char*> expected[] = {{Step::Settings, PT::settingData},
-                                                     {Step::Register, PT::registerUser},
-                                                     {Step::GameInfo, PT::gameInfo},
-                                                     {Step::MyInfo, PT::myInfo},
-                                                     {Step::FriendInfo, PT::friendPublicInfo}};
-    bool mine = std::any_of(std::begin(expected), std::end(expected),
-                            [&](const auto& e) { return e.first == step_ && pt == e.second; });
-    if (!mine) return;
+    if (!LoginSteps::awaits(step_, pt)) return;
     if (!succ) return failChain();
 
     ServerRequest* server = ServerRequest::Inst();

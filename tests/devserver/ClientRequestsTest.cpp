@@ -18,6 +18,7 @@
 #include "protocol/GF.h"
 #include "server/RequestContext.h"
 #include "tests/devserver/DevServerTestSupport.h"
+#include "tests/server/RecordingHandler.h"
 #include "tests/server/ServerTestVm.h"
 #include "tests/support/StageFixture.h"
 
@@ -26,18 +27,7 @@ namespace {
 using devserver_test::RawClient;
 using devserver_test::ServerUnderTest;
 
-struct Recorder : ServerRequestHandler {
-    struct Call {
-        std::string pt;
-        bool succ;
-        int errCode;
-        Json::Value data;
-    };
-    std::vector<Call> calls;
-    void onServerResponse(std::string pt, bool succ, int errCode, Json::Value data) override {
-        calls.push_back({pt, succ, errCode, data});
-    }
-};
+using Recorder = server_test::RecordingHandler;
 
 class GameClientAgainstDevServer : public testing_support::StageFixture {
   protected:

@@ -14,24 +14,11 @@
 #include "Classes/server/ServerRequest.h"
 #include "Classes/server/ServerRequestHandler.h"
 #include "tests/server/LoopbackGameServer.h"
+#include "tests/server/RecordingHandler.h"
 #include "tests/server/ServerTestVm.h"
 #include "tests/support/StageFixture.h"
 
 namespace server_test {
-
-/// Every response a handler heard, in order.
-struct RecordingHandler : ServerRequestHandler {
-    struct Call {
-        std::string pt;
-        bool succ;
-        int errCode;
-        Json::Value data;
-    };
-    std::vector<Call> calls;
-    void onServerResponse(std::string pt, bool succ, int errCode, Json::Value data) override {
-        calls.push_back({pt, succ, errCode, data});
-    }
-};
 
 class ServerClientFixture : public testing_support::StageFixture {
   protected:
