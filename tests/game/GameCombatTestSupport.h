@@ -55,23 +55,17 @@ inline std::string monsterDocument(const std::vector<MonsterRow>& rows) {
            order + "], \"data\": {" + data + "}}}";
 }
 
-class CombatStage : public testing_support::StageFixture {
+class CombatStage : public GameResourcesStage {
   protected:
     void SetUp() override {
-        StageFixture::SetUp();
-        savedPaths_ = eng::FileUtils::instance().searchPaths();
-        eng::FileUtils::instance().setSearchPaths({resourcesDir()});
-        registerGameNodeLoaders(RegisterNodeLoader::Inst()->getNodeLoaderLibrary());
-        eng::random::setFixedSeed(20240611);
+        GameResourcesStage::SetUp();
         InfoManager::clearAll();
     }
     void TearDown() override {
         if (top_) top_->removeFromParent();
         top_.reset();
         InfoManager::clearAll();
-        eng::random::clearFixedSeed();
-        eng::FileUtils::instance().setSearchPaths(savedPaths_);
-        StageFixture::TearDown();
+        GameResourcesStage::TearDown();
     }
 
     void loadMonsters(const std::vector<MonsterRow>& rows) {
@@ -100,7 +94,6 @@ class CombatStage : public testing_support::StageFixture {
     }
 
     eng::RefPtr<ui_main_top_z> top_;
-    std::vector<std::string> savedPaths_;
 };
 
 }  // namespace game_testing

@@ -32,7 +32,9 @@ inline std::string resourcesDir() {
         .string();
 }
 
-class FieldStage : public testing_support::StageFixture {
+/// A running stage with the shipped layouts on the search path, the play-field classes registered and a
+/// fixed random seed.
+class GameResourcesStage : public testing_support::StageFixture {
   protected:
     void SetUp() override {
         StageFixture::SetUp();
@@ -40,6 +42,20 @@ class FieldStage : public testing_support::StageFixture {
         eng::FileUtils::instance().setSearchPaths({resourcesDir()});
         registerGameNodeLoaders(RegisterNodeLoader::Inst()->getNodeLoaderLibrary());
         eng::random::setFixedSeed(20240611);
+    }
+    void TearDown() override {
+        eng::random::clearFixedSeed();
+        eng::FileUtils::instance().setSearchPaths(savedPaths_);
+        StageFixture::TearDown();
+    }
+
+    std::vector<std::string> savedPaths_;
+};
+
+class FieldStage : public GameResourcesStage {
+  protected:
+    void SetUp() override {
+        GameResourcesStage::SetUp();
         geometry_ = BubbleFieldGeometry::fromDataManager();
         layer_ = eng::make<eng::Layer>();
         layer_->setContentSize(eng::Size(geometry_.layerWidth, geometry_.layerHeight));
@@ -48,9 +64,7 @@ class FieldStage : public testing_support::StageFixture {
     void TearDown() override {
         field_.reset();
         layer_.reset();
-        eng::random::clearFixedSeed();
-        eng::FileUtils::instance().setSearchPaths(savedPaths_);
-        StageFixture::TearDown();
+        GameResourcesStage::TearDown();
     }
 
     /// A field on the stage's bubble layer with a filled pool.
@@ -133,7 +147,6 @@ class FieldStage : public testing_support::StageFixture {
     BubbleFieldGeometry geometry_;
     eng::RefPtr<eng::Layer> layer_;
     std::unique_ptr<GameBubbleField> field_;
-    std::vector<std::string> savedPaths_;
 };
 
 /// The game scene as the frame builds it, on a stage whose audio records what the game plays.
