@@ -30,6 +30,9 @@ DlgMessageBox* DlgMessageBox::openOver(eng::Node* parent, const std::string& fil
         return nullptr;
     }
     DialogBaseAdapter* adapter = DialogBaseAdapter::create();
+    // The dimmed background covers the whole screen wherever the parent's origin lies (a popup opened
+    // from a popup has the other popup's corner as its origin).
+    adapter->setPosition(parent->convertToNodeSpace(eng::Vec2(0, 0)));
     auto* box = dynamic_cast<DlgMessageBox*>(adapter->showDialog(parent, file));
     if (!box) {
         ENG_LOGE(kTag, "popup %s does not read as a popup; nothing opens", file.c_str());

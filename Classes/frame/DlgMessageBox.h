@@ -18,9 +18,9 @@ class DlgMessageBox : public DialogBase {
     /// Shows `file` over `parent`; `offset` for parents whose origin is the screen centre. Null when the
     /// file's root is not a popup (the dimmed adapter stays: callers check).
     static DlgMessageBox* createDialog(eng::Node* parent, const std::string& file, bool offset);
-    /// As createDialog without offset, for screens that go on without the popup: a file that is missing
-    /// or is not a popup writes one error line, leaves nothing on the screen (no dead dimmed background)
-    /// and answers null.
+    /// As createDialog, for screens that go on without the popup: its dimmed background covers the whole
+    /// screen whatever the parent's origin, and a file that is missing or is not a popup writes one error
+    /// line, leaves nothing on the screen (no dead dimmed background) and answers null.
     static DlgMessageBox* openOver(eng::Node* parent, const std::string& file);
 
     void onEnter() override;

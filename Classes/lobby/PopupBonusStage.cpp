@@ -143,15 +143,7 @@ void PopupBonusStage::onKwGameMsgBoxResult(int tag, int button) {
 }
 
 void PopupBonusStage::openJewelShop() {
-    // The shop may not be shipped: a missing file must not leave an empty dimmed layer over the popup.
-    if (!eng::FileUtils::instance().isFileExist(kJewelShopFile)) {
-        ENG_LOGE(kTag, "the jewel shop %s is not available", kJewelShopFile);
-        return;
-    }
-    DialogBaseAdapter* adapter = DialogBaseAdapter::create();
-    // A child of this popup, covering the whole screen like any other popup's background.
-    adapter->setPosition(convertToNodeSpace(eng::Vec2(0, 0)));
-    if (!adapter->showDialog(this, kJewelShopFile)) adapter->hideDialog();
+    DlgMessageBox::openOver(this, kJewelShopFile);
 }
 
 // Saving and leaving -----------------------------------------------------------------------------------

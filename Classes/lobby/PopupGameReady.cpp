@@ -202,9 +202,6 @@ std::function<void(eng::Ref*)> PopupGameReady::onResolveControlSelector(const st
 DlgMessageBox* PopupGameReady::openChild(const std::string& file, std::function<void(int)> handler) {
     DlgMessageBox* box = DlgMessageBox::openOver(this, file);
     if (!box) return nullptr;  // one error line said why; this popup stays as it was
-    // The child's background covers the whole screen, whatever this popup's own origin.
-    if (DialogBaseAdapter* adapter = box->getAdapter())
-        adapter->setPosition(convertToNodeSpace(eng::Vec2(0, 0)));
     if (handler) box->setHandler(std::move(handler));
     return box;
 }
