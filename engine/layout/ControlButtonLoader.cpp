@@ -80,6 +80,7 @@ bool ControlButtonLoader::onHandleProperty(Node* node, const std::string& name, 
     if (name == "selector") {
         if (!value.isString()) return ctx.badValue(name, "a selector name");
         if (value.stringRef().empty()) return true;
+        button->setSelectorName(value.stringRef());
         std::function<void(Ref*)> fn = ctx.resolveSelector(value.stringRef());
         if (fn)
             button->addTargetWithActionForControlEvents([fn](Ref* sender, unsigned) { fn(sender); },

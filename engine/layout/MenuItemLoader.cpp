@@ -16,6 +16,7 @@ bool MenuItemLoader::onHandleProperty(Node* node, const std::string& name, const
         if (name == "selector") {
             if (!value.isString()) return ctx.badValue(name, "a selector name");
             if (value.stringRef().empty()) return true;
+            item->setSelectorName(value.stringRef());
             if (std::function<void(Ref*)> fn = ctx.resolveSelector(value.stringRef())) item->setCallback(fn);
             return true;
         }

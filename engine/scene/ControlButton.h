@@ -96,6 +96,10 @@ class ControlButton : public Layer {
     void removeHandler(int id);
     /// Calls the handlers of every event in `events`, in registration order, event by event.
     void sendActionsForControlEvents(unsigned events);
+    /// The layout's name for what the button does ("onBtnReady"); "" for buttons made in code. Automation
+    /// finds buttons by it.
+    void setSelectorName(const std::string& name) { selectorName_ = name; }
+    const std::string& getSelectorName() const { return selectorName_; }
 
     // Touch -------------------------------------------------------------------------------------------
     /// Whether the touch lies on the button (world space).
@@ -143,6 +147,7 @@ class ControlButton : public Layer {
 
     std::vector<Registration> registrations_;
     int nextId_ = 1;
+    std::string selectorName_;
 };
 
 }  // namespace eng

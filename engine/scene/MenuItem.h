@@ -31,9 +31,13 @@ class MenuItem : public Node {
     bool isEnabled() const { return enabled_; }
     /// The item's rectangle in its parent's space.
     Rect rect() const { return getBoundingBox(); }
+    /// The layout's name for what the item does; "" for items made in code. Automation finds items by it.
+    void setSelectorName(const std::string& name) { selectorName_ = name; }
+    const std::string& getSelectorName() const { return selectorName_; }
 
   private:
     Callback callback_;
+    std::string selectorName_;
     bool enabled_ = true;
     bool selected_ = false;
 };

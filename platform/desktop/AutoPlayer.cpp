@@ -4,34 +4,36 @@
 #include <cstdio>
 #include <vector>
 
-#include "Classes/data/DataManager.h"
-#include "Classes/frame/ScreenFlow.h"
+#include "Classes/frame/DlgCommonMsgBox.h"
 #include "Classes/game/BubbleTrajectory.h"
 #include "Classes/game/GameBubbleField.h"
 #include "Classes/game/GameBubbleManager.h"
 #include "Classes/game/GameBubbleQueue.h"
-#include "Classes/game/GameShotRecords.h"
+#include "Classes/game/GameTutorial.h"
 #include "Classes/game/gamelayer.h"
+#include "Classes/lobby/PopupGameReady.h"
 #include "Classes/lobby/PopupGameResult.h"
+#include "Classes/lobby/TutorialMainLayer.h"
 #include "Classes/server/MyUserInfo.h"
 #include "Classes/server/ServerRequest.h"
 #include "engine/base/Log.h"
-#include "platform/desktop/Automation.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "platform/desktop/StageQueries.h"
+#include "protocol/GF.h"
 
 namespace host {
 namespace {
 
 constexpr const char* kTag = "AutoPlayer";
-// The last step of the guided visits: the bot's games are timed games, not the first-game tutorial.
-constexpr int kTutorialDone = 4;
 constexpr int kAimCount = 90;
-
-// A guest first start up to the tutorial pages; the bot takes it from there.
-constexpr const char* kFirstStart =
-    "wait_layer TitleMainLayer\n"
-    "wait_layer mBtnGuestLogin 900\n"
-    "tap mBtnGuestLogin\n"
-    "wait_layer TutorialMainLayer 900\n";
+constexpr int kTouchId = 78;
+/// How far a shot's finger drags onto its aim, in points.
+constexpr float kShotDrag = 40.0f;
+/// The tutorial pages turn by themselves; the bot reads them all before it moves on.
+constexpr float kTutorialPagesSeconds = 4.5f;
+/// What closes a popup without taking its offer, in the order the bot tries them.
+constexpr const char* kDeclineSelectors[] = {"onBtnClose", "onBtnTopClose", "onBtnOk"};
 
 /// Field bubbles of `type` connected to `at` (a resting point of the shot), the shot itself counted.
 int groupAt(const GameBubbleField& field, const eng::Vec2& at, int type) {
@@ -56,15 +58,8 @@ int groupAt(const GameBubbleField& field, const eng::Vec2& at, int type) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(bool navigate) {
+AutoPlayer::AutoPlayer() {
     ServerRequest::Inst()->addHandler(this);
-    if (!navigate) return;
-    navigation_ = std::make_unique<Automation>();
-    std::string error;
-    if (!navigation_->loadText(kFirstStart, "autoplay", error)) {
-        ENG_LOGE(kTag, "%s", error.c_str());
-        navigation_.reset();
-    }
 }
 
 AutoPlayer::~AutoPlayer() {
@@ -100,53 +95,62 @@ bool AutoPlayer::chooseAim(gamelayer& layer, eng::Vec2& aim, int* groupSize) {
 
 bool AutoPlayer::beforeFrame() {
     if (done_) return false;
-    if (navigation_ && !navigation_->finished()) {
-        if (!navigation_->beforeFrame() && navigation_->failed()) {
-            ENG_LOGE(kTag, "%s", navigation_->failure().c_str());
-            done_ = true;
-            return false;
-        }
+    if (!touches_.empty()) {
+        // One touch event a frame, as a finger gives them.
+        const Touch t = touches_.front();
+        touches_.pop_front();
+        eng::Director::instance().queueInput([t] {
+            eng::TouchDispatcher& d = eng::Director::instance().touchDispatcher();
+            if (t.phase == Touch::Began) d.touchBegan(kTouchId, t.at);
+            if (t.phase == Touch::Moved) d.touchMoved(kTouchId, t.at);
+            if (t.phase == Touch::Ended) d.touchEnded(kTouchId, t.at);
+        });
         return true;
     }
-    auto* layer = dynamic_cast<gamelayer*>(Automation::findOnStage("gamelayer", false));
-    if (layer) {
-        lastGame_ = layer;
-        playGame(*layer);
-    } else if (!requested_ && (Automation::findOnStage("TutorialMainLayer", false) ||
-                               Automation::findOnStage("LobbyMainLayer", false))) {
-        startGameFromLobby();
+    eng::Node* front = stage::topmost();
+    if (front != lastTopmost_) {
+        lastTopmost_ = front;
+        quietFrames_ = 0;
+        idleFrames_ = 0;
+    } else {
+        ++quietFrames_;
     }
+    if (++idleFrames_ > kStuckFrames) {
+        stop(1, std::string("nothing moved on ") + (front ? front->className() : "an empty stage"));
+        return false;
+    }
+    auto* layer = dynamic_cast<gamelayer*>(stage::find("gamelayer", false));
+    if (layer != game_) {
+        game_ = layer;
+        if (layer) {
+            // A game started once the guided visits are over is the session's last.
+            finalGame_ =
+                !layer->isTutorialGame() && MyUserInfo::Inst()->getGameTutorialStep() >= kTutorialDone;
+            shots_ = 0;
+            resultTries_ = 0;
+            ++games_;
+        }
+    }
+    if (!stage::settled()) return true;
+    if (game_ && front == eng::Director::instance().getRunningScene()) {
+        playGame(*game_);
+        return true;
+    }
+    if (quietFrames_ >= kLookFrames) walkMenus();
     return !done_;
 }
 
-void AutoPlayer::afterFrame() {
-    if (navigation_ && !navigation_->finished()) navigation_->afterFrame();
-}
-
-void AutoPlayer::startGameFromLobby() {
-    requested_ = true;
-    if (MyUserInfo::Inst()->getGameTutorialStep() == 0) {
-        tutorialMarked_ = true;
-        ServerRequest::Inst()->reqGameTutorialFinished(kTutorialDone);
-    } else {
-        ServerRequest::Inst()->reqReadyGame({}, 0, 0);
-    }
-}
-
 void AutoPlayer::playGame(gamelayer& layer) {
-    if (resultAccepted_) {
-        followResult(layer);
-        return;
-    }
     if (layer.isEnded()) return;
-    // Magic time is declined: the bot spends no jewels.
-    if (DlgMessageBox* popup = layer.openPopup()) {
-        if (!layer.isMagicTimeAvailable() && layer.offeredScore() > 0)
-            popup->sendMessageToHandler(DlgMessageBox::kResultClose);
+    idleFrames_ = 0;
+    // A full creature ball is sent at once (before time-over, while the time counts).
+    // In the guided game the ball waits for the hand that points at it.
+    if (layer.creatureStrike().isReady() && !layer.isTimeOver() && layer.tutorial().allowsCreatureBall()) {
+        if (++settledFrames_ < kShotPause) return;
+        settledFrames_ = 0;
+        press(eng::Director::instance().getRunningScene(), "onBtnCreatureBallFire");
         return;
     }
-    // A full creature ball is sent at once (before time-over, while the time counts).
-    if (layer.creatureStrike().isReady() && !layer.isTimeOver()) layer.onBtnCreatureBallFire(nullptr);
     if (!layer.isShotPossible()) {
         settledFrames_ = 0;
         return;
@@ -154,30 +158,70 @@ void AutoPlayer::playGame(gamelayer& layer) {
     if (++settledFrames_ < kShotPause) return;
     settledFrames_ = 0;
     eng::Vec2 aim;
-    if (!chooseAim(layer, aim)) return;
-    layer.touchBeganAt(aim);
-    layer.touchEndedAt(aim);
+    if (!chooseAim(layer, aim) || !layer.getBubbleLayer()) return;
+    // The finger goes down short of the aim and drags onto it: a drag is also what the guided game
+    // waits for before it lets the player aim.
+    const eng::Vec2 to = layer.getBubbleLayer()->convertToWorldSpace(aim);
+    const eng::Vec2 from = to + eng::Vec2(0, -kShotDrag);
+    touches_ = {
+        {Touch::Began, from}, {Touch::Moved, (from + to) * 0.5f}, {Touch::Moved, to}, {Touch::Ended, to}};
     ++shots_;
 }
 
-void AutoPlayer::followResult(gamelayer& layer) {
-    DlgMessageBox* popup = layer.openPopup();
-    auto* result = dynamic_cast<PopupGameResult*>(popup);
-    if (result && result->areButtonsLive()) {
-        if (++popupFrames_ >= kResultLookFrames) {
-            exitCode_ = 0;
-            done_ = true;
+bool AutoPlayer::walkMenus() {
+    eng::Node* front = stage::topmost();
+    if (auto* result = dynamic_cast<PopupGameResult*>(front)) {
+        if (!result->areButtonsLive()) return false;
+        if (finalGame_) {
+            if (quietFrames_ >= kResultLookFrames) stop(0, "");
+            return true;
         }
-        return;
     }
-    if (popup && !result && ++popupFrames_ >= kPopupLookFrames) {
-        popupFrames_ = 0;
-        popup->sendMessageToHandler(DlgMessageBox::kResultOk);  // the level-up popup
+    eng::Vec2 tip;
+    if (stage::tutorialHandTip(tip)) {
+        tap(tip);
+        return true;
     }
-    if (++framesSinceAccepted_ > kResultPopupDeadline) {
-        ENG_LOGE(kTag, "the result popup did not come");
-        done_ = true;
-    }
+    if (dynamic_cast<DlgMessageBox*>(front)) return answerPopup(front);
+    return moveOnFromScreen();
+}
+
+bool AutoPlayer::answerPopup(eng::Node* popup) {
+    if (dynamic_cast<PopupGameResult*>(popup)) return press(popup, "onBtnMoveLobby");
+    if (dynamic_cast<PopupGameReady*>(popup)) return press(popup, "onBtnStart");
+    // Notices and questions are answered yes; offers and other popups are closed.
+    if (dynamic_cast<DlgCommonMsgBox*>(popup) && press(popup, "onBtnOk")) return true;
+    for (const char* selector : kDeclineSelectors)
+        if (press(popup, selector)) return true;
+    return false;
+}
+
+bool AutoPlayer::moveOnFromScreen() {
+    eng::Node* scene = eng::Director::instance().getRunningScene();
+    if (stage::find("TitleMainLayer", false)) return press(scene, "onBtnGuestLogin");
+    if (auto* pages = dynamic_cast<TutorialMainLayer*>(stage::find("TutorialMainLayer", false)))
+        return pages->getElapsed() >= kTutorialPagesSeconds && press(scene, "onBtnSkip");
+    if (stage::find("LobbyMainLayer", false)) return press(scene, "onBtnReady");
+    return false;
+}
+
+bool AutoPlayer::press(eng::Node* root, const char* selector) {
+    eng::Node* button = stage::pressable(root, selector);
+    if (!button) return false;
+    ENG_LOGI(kTag, "presses %s on %s", selector, root->className());
+    tap(stage::centreOf(button));
+    return true;
+}
+
+void AutoPlayer::tap(const eng::Vec2& at) {
+    touches_ = {{Touch::Began, at}, {Touch::Ended, at}};
+    quietFrames_ = 0;
+}
+
+void AutoPlayer::stop(int code, const std::string& why) {
+    if (!why.empty()) ENG_LOGE(kTag, "%s", why.c_str());
+    exitCode_ = code;
+    done_ = true;
 }
 
 void AutoPlayer::report(gamelayer& layer) {
@@ -189,32 +233,13 @@ void AutoPlayer::report(gamelayer& layer) {
 }
 
 void AutoPlayer::onServerResponse(std::string pt, bool succ, int, Json::Value) {
-    if (pt == "gameTutorialFinished" && tutorialMarked_) {
-        if (succ)
-            ServerRequest::Inst()->reqReadyGame({}, 0, 0);
-        else
-            done_ = true;
-    } else if (pt == "readyGame" && requested_) {
-        // As the ready popup does: a granted game cuts to the loading screen.
-        if (succ)
-            ScreenFlow::toLoading();
-        else
-            done_ = true;
-    } else if (pt == "resultGame" && lastGame_ && lastGame_->isResultSent()) {
-        if (succ) {
-            report(*lastGame_);
-            resultAccepted_ = true;
-        } else if (++resultTries_ < kMaxResultTries) {
-            // The game offers to send again; the bot takes it once the box is up.
-            gamelayer* layer = lastGame_;
-            layer->scheduleOnce(
-                [layer](float) { layer->onKwGameMsgBoxResult(gamelayer::kResultRetryTag, 1); }, 1.0f,
-                "autoplay.retry");
-        } else {
-            ENG_LOGE(kTag, "the server did not accept the result");
-            done_ = true;
-        }
-    }
+    idleFrames_ = 0;
+    if (pt != GF::PT::resultGame || !game_ || !game_->isResultSent()) return;
+    // A refused result brings the game's retry question, which the bot answers yes a few times.
+    if (succ)
+        report(*game_);
+    else if (++resultTries_ >= kMaxResultTries)
+        stop(1, "the server did not accept the result");
 }
 
 }  // namespace host

@@ -1,12 +1,14 @@
-// The bot behind --autoplay: it plays whole games headless. Each shot aims at the largest same-colour
-// group it can reach, found by running the game's own trajectory over a fan of aims and scoring where each
-// would come to rest; a full creature ball is sent at once. Before a game it takes a first start through the guest login and, like the ready
-// popup, asks the server for a game and cuts to the loading screen; it declines magic time. Once the
-// server has accepted the result it prints the final score, floor and gold, closes the level-up popup
-// when one comes, and ends the run after the result popup has counted up and its buttons came alive.
+// The bot behind --autoplay: it plays a new player's whole first session headless, as a player would,
+// with real taps. Between games it follows the tutorial: wherever the pointing hand shows, it taps where
+// the hand points; otherwise it logs in as a guest, turns the tutorial pages, answers notices, declines
+// offers and starts the next game from the lobby through the ready popup. In a game each shot aims at the
+// largest same-colour group it can reach, found by running the game's own trajectory over a fan of aims
+// and scoring where each would come to rest; a full creature ball is sent at once and magic time is
+// declined. The run ends, with exit code 0, once the result popup of a game started after the tutorial
+// has counted up and its buttons came alive; it fails when nothing happens on the stage for too long.
 #pragma once
 
-#include <memory>
+#include <deque>
 #include <string>
 
 #include "Classes/server/ServerRequestHandler.h"
@@ -14,30 +16,34 @@
 
 class gamelayer;
 
-namespace host {
+namespace eng {
+class Node;
+}
 
-class Automation;
+namespace host {
 
 class AutoPlayer : public ServerRequestHandler {
   public:
     /// Frames between a settled field and the next shot, so each landing can be seen.
     static constexpr int kShotPause = 12;
     static constexpr int kMaxResultTries = 3;
-    /// Frames a level-up popup stays up before the bot closes it, and the result popup after it came alive.
-    static constexpr int kPopupLookFrames = 60;
+    /// Frames a screen stays as it is before the bot acts on it, so each step can be seen.
+    static constexpr int kLookFrames = 45;
+    /// Frames the last result popup stays up after its buttons came alive.
     static constexpr int kResultLookFrames = 180;
-    /// Frames after the accepted result within which the result popup must come alive.
-    static constexpr int kResultPopupDeadline = 1800;
+    /// Frames without anything the bot can do before it gives up.
+    static constexpr int kStuckFrames = 3600;
+    /// The tutorial step once the guided visits are over: games started from here end the run.
+    static constexpr int kTutorialDone = 4;
 
-    /// With `navigate`, the bot also walks from the title to a game (no script does it).
-    explicit AutoPlayer(bool navigate);
+    AutoPlayer();
     ~AutoPlayer() override;
 
     /// Runs before every frame; answers false once the run should end.
     bool beforeFrame();
-    void afterFrame();
+    void afterFrame() {}
     bool finished() const { return done_; }
-    /// 0 once a game ended with its result accepted.
+    /// 0 once the session ended in the result popup of a game started after the tutorial.
     int exitCode() const { return exitCode_; }
 
     void onServerResponse(std::string pt, bool succ, int errCode, Json::Value data) override;
@@ -46,22 +52,32 @@ class AutoPlayer : public ServerRequestHandler {
     static bool chooseAim(gamelayer& layer, eng::Vec2& aim, int* groupSize = nullptr);
 
   private:
-    void startGameFromLobby();
     void playGame(gamelayer& layer);
+    /// One step outside the play: follows the hand, answers the topmost popup or moves on from a screen.
+    /// Answers whether it did something.
+    bool walkMenus();
+    bool answerPopup(eng::Node* popup);
+    bool moveOnFromScreen();
+    bool press(eng::Node* root, const char* selector);
+    /// Queues a press and release at `at` (world space).
+    void tap(const eng::Vec2& at);
+    void stop(int code, const std::string& why);
     void report(gamelayer& layer);
-    /// After the accepted result: the level-up popup is closed, the result popup watched to its end.
-    void followResult(gamelayer& layer);
 
-    std::unique_ptr<Automation> navigation_;
-    gamelayer* lastGame_ = nullptr;
+    gamelayer* game_ = nullptr;  // the game on the stage (not owned), null between games
+    bool finalGame_ = false;     // the game on the stage was started after the tutorial
+    eng::Node* lastTopmost_ = nullptr;
+    int quietFrames_ = 0;  // frames since the topmost screen changed or the bot acted
+    int idleFrames_ = 0;   // frames since the bot last found something to do
     int settledFrames_ = 0;
     int resultTries_ = 0;
     int shots_ = 0;
-    bool resultAccepted_ = false;
-    int framesSinceAccepted_ = 0;
-    int popupFrames_ = 0;
-    bool requested_ = false;  // a game was asked for
-    bool tutorialMarked_ = false;
+    int games_ = 0;
+    struct Touch {
+        enum Phase { Began, Moved, Ended } phase;
+        eng::Vec2 at;  // world space
+    };
+    std::deque<Touch> touches_;  // queued, one a frame
     bool done_ = false;
     int exitCode_ = 1;
 };

@@ -1,13 +1,14 @@
 #include "platform/desktop/Automation.h"
 
+#include <algorithm>
+
 #include <fstream>
 #include <sstream>
 
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Label.h"
-#include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Scene.h"
+#include "platform/desktop/StageQueries.h"
 
 namespace host {
 namespace {
@@ -15,30 +16,6 @@ namespace {
 constexpr const char* kTag = "Automation";
 constexpr int kDefaultWaitFrames = 600;
 constexpr int kTouchId = 77;
-
-eng::Node* findIn(eng::Node* node, const std::string& name, bool visibleOnly) {
-    if (!node || (visibleOnly && !node->isVisible())) return nullptr;
-    if (node->getName() == name || name == node->className()) return node;
-    for (eng::Node* child : node->getChildren())
-        if (eng::Node* found = findIn(child, name, visibleOnly)) return found;
-    return nullptr;
-}
-
-bool showsText(eng::Node* node, const std::string& text) {
-    if (!node || !node->isVisible()) return false;
-    if (auto* label = dynamic_cast<eng::Label*>(node))
-        if (label->getString() == text) return true;
-    if (auto* label = dynamic_cast<eng::LabelBMFont*>(node))
-        if (label->getString() == text) return true;
-    for (eng::Node* child : node->getChildren())
-        if (showsText(child, text)) return true;
-    return false;
-}
-
-bool stageSettled() {
-    eng::Director& d = eng::Director::instance();
-    return !d.isInTransition() && d.getPendingScene() == nullptr && d.getRunningScene() != nullptr;
-}
 
 int argInt(const std::vector<std::string>& args, size_t i, int fallback) {
     if (i >= args.size()) return fallback;
@@ -60,14 +37,6 @@ void queueTouch(int phase, eng::Vec2 p) {
 
 }  // namespace
 
-eng::Node* Automation::findOnStage(const std::string& name, bool visibleOnly) {
-    return findIn(eng::Director::instance().getRunningScene(), name, visibleOnly);
-}
-
-bool Automation::stageShowsText(const std::string& text) {
-    return showsText(eng::Director::instance().getRunningScene(), text);
-}
-
 bool Automation::load(const std::string& scriptFile, std::string& error) {
     std::ifstream in(scriptFile);
     if (!in) {
@@ -83,7 +52,7 @@ bool Automation::loadText(const std::string& text, const std::string& label, std
     static const std::vector<std::pair<std::string, size_t>> kVerbs = {
         {"wait_layer", 1}, {"wait_gone", 1}, {"tap", 1},        {"drag", 4},
         {"back", 0},       {"frames", 1},    {"screenshot", 1}, {"expect_text", 1},
-        {"answer_box", 1}, {"release", 2}};
+        {"answer_box", 1}, {"release", 2}, {"press", 1}};
     label_ = label;
     commands_.clear();
     std::istringstream lines(text);
@@ -136,8 +105,8 @@ bool Automation::beforeFrame() {
         const Command& c = commands_[next_];
         const int frame = framesInCommand_++;
         if (c.verb == "wait_layer" || c.verb == "wait_gone") {
-            bool present = stageSettled() && findOnStage(c.args[0], true) != nullptr;
-            bool done = c.verb == "wait_layer" ? present : (stageSettled() && !findOnStage(c.args[0], true));
+            bool present = stage::settled() && stage::find(c.args[0], true) != nullptr;
+            bool done = c.verb == "wait_layer" ? present : (stage::settled() && !stage::find(c.args[0], true));
             if (done) {
                 ENG_LOGI(kTag, "line %d: %s %s after %d frames", c.line, c.verb.c_str(), c.args[0].c_str(),
                          frame);
@@ -147,16 +116,24 @@ bool Automation::beforeFrame() {
             if (frame >= argInt(c.args, 1, kDefaultWaitFrames)) fail(c, "'" + c.args[0] + "' timed out");
             return !failed_;
         }
-        if (c.verb == "tap") {
+        if (c.verb == "tap" || c.verb == "press") {
             if (frame == 0) {
-                eng::Node* node = stageSettled() ? findOnStage(c.args[0], true) : nullptr;
-                if (!node || !node->isVisibleOnStage()) {
-                    fail(c, "no visible node '" + c.args[0] + "' on the stage");
-                    return false;
+                eng::Node* node = nullptr;
+                if (c.verb == "tap") {
+                    node = stage::settled() ? stage::find(c.args[0], true) : nullptr;
+                    if (!node || !node->isVisibleOnStage()) {
+                        fail(c, "no visible node '" + c.args[0] + "' on the stage");
+                        return false;
+                    }
+                } else {
+                    node = stage::settled() ? stage::pressable(stage::topmost(), c.args[0]) : nullptr;
+                    if (!node) {
+                        fail(c, "the topmost screen has no visible, enabled button '" + c.args[0] + "'");
+                        return false;
+                    }
                 }
-                eng::Size s = node->getContentSize();
-                queueTouch(0, node->convertToWorldSpace(eng::Vec2(s.width / 2, s.height / 2)));
-                tapPoint_ = node->convertToWorldSpace(eng::Vec2(s.width / 2, s.height / 2));
+                tapPoint_ = stage::centreOf(node);
+                queueTouch(0, tapPoint_);
                 return true;
             }
             queueTouch(2, tapPoint_);
@@ -214,7 +191,7 @@ bool Automation::beforeFrame() {
             return !failed_;
         }
         if (c.verb == "expect_text") {
-            if (!stageShowsText(c.rest)) {
+            if (!stage::showsText(c.rest)) {
                 fail(c, "no visible label shows \"" + c.rest + "\"");
                 return false;
             }

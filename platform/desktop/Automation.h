@@ -3,6 +3,8 @@
 //                              switch is under way (default limit 600 frames)
 //   wait_gone NAME [FRAMES]    until no such node is on the stage
 //   tap NAME                   press and release at the centre of the visible node named NAME
+//   press SELECTOR             press and release the visible, enabled button of the topmost screen or
+//                              popup whose selector is SELECTOR (the layout's name, such as onBtnReady)
 //   drag X1 Y1 X2 Y2 [FRAMES] [hold]  a touch from one design point to another over FRAMES frames
 //                              (default 10); with "hold" the finger stays down at the end
 //   release X Y                lifts a held finger at a design point
@@ -50,11 +52,6 @@ class Automation {
     bool finished() const { return next_ >= commands_.size() && !failed_; }
     bool failed() const { return failed_; }
     const std::string& failure() const { return failure_; }
-
-    /// The first node on the running scene whose class or name is `name` (visible or not).
-    static eng::Node* findOnStage(const std::string& name, bool visibleOnly);
-    /// Whether a visible label on the running scene shows `text`.
-    static bool stageShowsText(const std::string& text);
 
   private:
     struct Command {

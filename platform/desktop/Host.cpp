@@ -129,8 +129,8 @@ void Host::loop() {
             return systemBox_->isShowing() && systemBox_->answer(index, text);
         });
     }
-    // The bot walks to a game itself unless a script does.
-    std::unique_ptr<AutoPlayer> bot = options_.autoplay ? std::make_unique<AutoPlayer>(!scripted) : nullptr;
+    // The bot plays the session itself; a script beside it only watches (waits and screenshots).
+    std::unique_ptr<AutoPlayer> bot = options_.autoplay ? std::make_unique<AutoPlayer>() : nullptr;
     for (int frame = 0; running && (options_.frames == 0 || frame < options_.frames); ++frame) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {

@@ -1,0 +1,34 @@
+// What automation reads off the running scene: nodes by class or name, visible texts, the topmost screen
+// or popup, its buttons by selector name, and where a tutorial hand points. Everything is read in draw
+// order, so "topmost" is what a player sees in front.
+#pragma once
+
+#include <string>
+
+#include "engine/base/Geometry.h"
+
+namespace eng {
+class Node;
+}
+
+namespace host {
+namespace stage {
+
+/// The first node on the running scene whose class or name is `name`, or null.
+eng::Node* find(const std::string& name, bool visibleOnly);
+/// Whether a visible label on the running scene shows exactly `text`.
+bool showsText(const std::string& text);
+/// The popup drawn in front of all others, or else the running scene.
+eng::Node* topmost();
+/// The visible, enabled button or menu item of `root` whose selector is `selector`, or null.
+eng::Node* pressable(eng::Node* root, const std::string& selector);
+/// The world point at the centre of `node`'s content.
+eng::Vec2 centreOf(const eng::Node* node);
+/// Where the fingertip of the visible tutorial hand drawn in front points, in world space; false when no
+/// hand shows.
+bool tutorialHandTip(eng::Vec2& tip);
+/// No scene switch is under way.
+bool settled();
+
+}  // namespace stage
+}  // namespace host
