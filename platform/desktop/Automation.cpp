@@ -50,9 +50,8 @@ bool Automation::load(const std::string& scriptFile, std::string& error) {
 
 bool Automation::loadText(const std::string& text, const std::string& label, std::string& error) {
     static const std::vector<std::pair<std::string, size_t>> kVerbs = {
-        {"wait_layer", 1}, {"wait_gone", 1}, {"tap", 1},        {"drag", 4},
-        {"back", 0},       {"frames", 1},    {"screenshot", 1}, {"expect_text", 1},
-        {"answer_box", 1}, {"release", 2}, {"press", 1}};
+        {"wait_layer", 1}, {"wait_gone", 1},   {"tap", 1},        {"drag", 4},    {"back", 0}, {"frames", 1},
+        {"screenshot", 1}, {"expect_text", 1}, {"answer_box", 1}, {"release", 2}, {"press", 1}};
     label_ = label;
     commands_.clear();
     std::istringstream lines(text);
@@ -106,7 +105,8 @@ bool Automation::beforeFrame() {
         const int frame = framesInCommand_++;
         if (c.verb == "wait_layer" || c.verb == "wait_gone") {
             bool present = stage::settled() && stage::find(c.args[0], true) != nullptr;
-            bool done = c.verb == "wait_layer" ? present : (stage::settled() && !stage::find(c.args[0], true));
+            bool done =
+                c.verb == "wait_layer" ? present : (stage::settled() && !stage::find(c.args[0], true));
             if (done) {
                 ENG_LOGI(kTag, "line %d: %s %s after %d frames", c.line, c.verb.c_str(), c.args[0].c_str(),
                          frame);
