@@ -239,7 +239,7 @@ const std::vector<LayoutContract>& all() {
           upgrade_shop::mUpgradeMaxSprite, upgrade_shop::mNodeUpgrade, upgrade_shop::mCharTableViewArea,
           upgrade_shop::mLabelGold, upgrade_shop::mLabelJewel, upgrade_shop::mLblTitle, upgrade_shop::mLblPlantTitle,
           upgrade_shop::mLblNow, upgrade_shop::mLblNext, upgrade_shop::mLblUpgrade, upgrade_shop::mLblCharTitle,
-          upgrade_shop::mLblCreatureShop},
+          upgrade_shop::mLblCreatureShop, upgrade_shop::mSprNextArrow},
          {},
          {upgrade_shop::onBtnPlantsUpgrade, upgrade_shop::onBtnPlantsDesc, upgrade_shop::onBtnCreatureShop,
           upgrade_shop::onBtnGoldShop, upgrade_shop::onBtnDiamondShop, mb::onBtnClose},

@@ -415,6 +415,7 @@ constexpr const char* mLblTitle = "mLblTitle";
 constexpr const char* mLblPlantTitle = "mLblPlantTitle";
 constexpr const char* mLblNow = "mLblNow";
 constexpr const char* mLblNext = "mLblNext";
+constexpr const char* mSprNextArrow = "mSprNextArrow";
 constexpr const char* mLblUpgrade = "mLblUpgrade";
 constexpr const char* mLblCharTitle = "mLblCharTitle";
 constexpr const char* mLblCreatureShop = "mLblCreatureShop";

@@ -30,6 +30,8 @@ namespace L = layout_contract::upgrade_shop;
 namespace {
 
 constexpr const char* kTag = "PopupUpgradeShop";
+// The fruit layouts are drawn for the play field; the grid shows them larger.
+constexpr float kGridFruitScale = 1.6f;
 
 void playTimeline(eng::Node* node, const char* name) {
     if (auto* timelines = node ? dynamic_cast<eng::TimelineManager*>(node->getUserObject()) : nullptr)
@@ -231,8 +233,9 @@ void PopupUpgradeShop::refreshPlantsInfos() {
         bar->setPreferredSize(eng::Size(figures_.progressWidth, FruitUpgradeFigures::kProgressHeight));
     fillFruitGrid();
     if (eng::Node* maxMark = getMemberNode(L::mUpgradeMaxSprite)) maxMark->setVisible(figures_.atMax);
-    // At the top level the button that does nothing gives its place to the mark.
-    if (eng::Node* upgrade = getMemberNode(L::mNodeUpgrade)) upgrade->setVisible(!figures_.atMax);
+    // At the top level the button that does nothing gives its place to the mark, and nothing comes next.
+    for (const char* member : {L::mNodeUpgrade, L::mLblNext, L::mSprNextArrow})
+        if (eng::Node* node = getMemberNode(member)) node->setVisible(!figures_.atMax);
 }
 
 void PopupUpgradeShop::fillFruitGrid() {
@@ -320,9 +323,12 @@ void PopupUpgradeShop::startTutorial() {
     const int step = MyUserInfo::Inst()->getGameTutorialStep();
     const bool upgradeStep = step == kTutorialUpgradeStep;
     if (!upgradeStep && step != kTutorialCreatureShopStep) return;
+    // The shop and its tutorial stand at once, without the pop-in, so the pointer lies on the button.
+    stopAllActions();
+    setScale(1.0f);
     DlgMessageBox* box = openChild(upgradeStep ? L::tutorialFile : L::tutorial2File);
     if (!box) return;
-    box->stopAllActions();  // the tutorial stands at once, without the pop-in
+    box->stopAllActions();
     box->setScale(1.0f);
     node_content::setChildText(box, L::tutorialTextTag, StringTable::String("str_tutorial_touch"));
     if (!upgradeStep)
