@@ -9,7 +9,6 @@
 #include "Classes/frame/Utils.h"
 #include "Classes/lobby/ShopTexts.h"
 #include "Classes/server/MyUserInfo.h"
-#include "engine/layout/TimelineManager.h"
 
 namespace L = layout_contract::upgrade_shop;
 
@@ -38,11 +37,7 @@ void PopupPlantUpgradeInfo::onEnter() {
 
     eng::Node* plant = getMemberNode(L::mPlantNode);
     if (!plant) return;
-    if (eng::Node* shine = Utils::readNodeFromLayout(L::fruitMovingFile, 0, 0)) {
-        plant->addChild(shine);
-        if (auto* timelines = dynamic_cast<eng::TimelineManager*>(shine->getUserObject()))
-            timelines->runAnimationsForSequenceNamed(L::fruitMovingTimeline);
-    }
+    if (eng::Node* shine = Utils::readNodeFromLayout(L::fruitMovingFile, 0, 0)) plant->addChild(shine);
     char file[32];
     std::snprintf(file, sizeof file, L::fruitFileFormat, level);
     if (eng::Node* fruit = Utils::readNodeFromLayout(file, 0, 0)) plant->addChild(fruit);

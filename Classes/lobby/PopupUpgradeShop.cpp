@@ -32,6 +32,7 @@ namespace {
 constexpr const char* kTag = "PopupUpgradeShop";
 // The fruit layouts are drawn for the play field; the grid shows them larger.
 constexpr float kGridFruitScale = 1.6f;
+constexpr float kGridShineScale = 1.0f;
 
 void playTimeline(eng::Node* node, const char* name) {
     if (auto* timelines = node ? dynamic_cast<eng::TimelineManager*>(node->getUserObject()) : nullptr)
@@ -251,12 +252,14 @@ void PopupUpgradeShop::fillFruitGrid() {
         const eng::Vec2 at = FruitUpgradeFigures::fruitPosition(d);
         if (d == figures_.level - 1) {
             if (eng::Node* shine = Utils::readNodeFromLayout(L::fruitMovingFile, at.x, at.y)) {
+                shine->setScale(kGridShineScale);
                 container->addChild(shine);
-                playTimeline(shine, L::fruitMovingTimeline);
             }
         }
-        if (eng::Node* fruit = Utils::readNodeFromLayout(fruitFile(d + 1), at.x, at.y))
+        if (eng::Node* fruit = Utils::readNodeFromLayout(fruitFile(d + 1), at.x, at.y)) {
+            fruit->setScale(kGridFruitScale);
             container->addChild(fruit);
+        }
     }
     view->setContentOffset(figures_.newestOffset());
 }
