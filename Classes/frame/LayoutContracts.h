@@ -454,6 +454,7 @@ constexpr const char* mPriceLabel = "mPriceLabel";
 constexpr const char* mPriceTypeSprite = "mPriceTypeSprite";
 constexpr const char* mLblName = "mLblName";
 constexpr const char* mLblUse = "mLblUse";
+constexpr const char* mEmptyMark = "mEmptyMark";
 constexpr const char* onBtnCharacterSelect = "onBtnCharacterSelect";
 constexpr const char* onBtnCharacterHelp = "onBtnCharacterHelp";
 

@@ -37,6 +37,7 @@ void UpgradeShopCharacterItem::setCharacterItem(const ShopCharacterItem* charact
     hasCharacter_ = character != nullptr;
     character_ = character ? *character : ShopCharacterItem();
     price_ = cc::Price();
+    setShown(L::mEmptyMark, !hasCharacter_);  // a place kept for characters to come
     if (!hasCharacter_) {
         setShown(L::mDefaultInfoNode, false);
         setShown(L::mMyCharacterNode, false);

@@ -4,6 +4,10 @@
 // and the tutorial's pointer. The frames are written beside the test (upgrade_shop_<case>_<lang>.png).
 #include <gtest/gtest.h>
 
+#include <json/reader.h>
+#include <json/writer.h>
+
+#include <sstream>
 #include <string>
 
 #include "Classes/data/LevelTable.h"
@@ -79,6 +83,28 @@ TEST_P(UpgradeShopScreen, AtTheTopLevelTheShopShowsTheMaxMark) {
     EXPECT_TRUE(shop->getMemberNode(L::mUpgradeMaxSprite)->isVisible());
     EXPECT_EQ(labelText(shop, L::mLabelUpgradeDamage), "");
     EXPECT_TRUE(renderer_.saveScreenshot(shot("fruit_max")));
+}
+
+TEST_P(UpgradeShopScreen, WithTwoCharactersTheListStillShowsFourCards) {
+    Json::Value doc;
+    std::istringstream in(shippedGameData());
+    std::string errors;
+    ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &doc, &errors)) << errors;
+    doc["char"]["order"] = Json::Value(Json::arrayValue);
+    doc["char"]["order"].append("char_01");
+    doc["char"]["order"].append("char_04");
+    loadGameData(Json::writeString(Json::StreamWriterBuilder(), doc));
+    StringTable::Inst()->loadStringTable(language());
+    MyUserInfo::Inst()->getCharInfo().erase("char_02");  // owned characters are all in the catalogue
+    InfoManager::Inst()->buildAllFromGameData();
+    MyUserInfo::Inst()->fruitLevel = 12;
+    auto* shop = open<PopupUpgradeShop>(L::file);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getCellCount(), 4);
+    ASSERT_NE(shop->getCard(2), nullptr);
+    EXPECT_TRUE(shop->getCard(2)->getMemberNode(L::mEmptyMark)->isVisible());
+    EXPECT_FALSE(shop->getCard(1)->getMemberNode(L::mEmptyMark)->isVisible());
+    EXPECT_TRUE(renderer_.saveScreenshot(shot("two_characters")));
 }
 
 TEST_P(UpgradeShopScreen, TheDetailPopupShowsACharacterForSale) {
