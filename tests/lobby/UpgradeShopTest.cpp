@@ -398,6 +398,46 @@ TEST_F(UpgradeShop, BuyingChecksEveryBalanceAndSendsTheCataloguePrice) {
     EXPECT_TRUE(shop->getCard(1)->getMemberNode(L::mMyCharacterNode)->isVisible());
 }
 
+TEST_F(UpgradeShop, ARefusedPurchaseOrChangeLeavesTheCardsAsTheyWereAndCanBeTriedAgain) {
+    own({"char_01", "char_03"}, "char_01");
+    PopupUpgradeShop* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    UpgradeShopCharacterItem* mira = shop->getCard(1);
+    UpgradeShopCharacterItem* tank = shop->getCard(2);
+    ASSERT_TRUE(tank && mira && mira->getCharacterItem());
+    ASSERT_EQ(tank->getCharacterItem()->uid, "char_03");
+    struct Case {
+        const char* pt;
+        UpgradeShopCharacterItem* card;
+        int tag;
+    };
+    const Case cases[] = {{GF::PT::buyChar, mira, UpgradeShopCharacterItem::kBuyTag},
+                          {GF::PT::changeChar, tank, UpgradeShopCharacterItem::kChangeTag}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pt);
+        c.card->onKwGameMsgBoxResult(c.tag, DlgMessageBox::kResultOk);
+        EXPECT_TRUE(c.card->isRequestPending());
+        answer(c.pt, false);
+        stepFrames(1);
+        EXPECT_FALSE(c.card->isRequestPending());
+        ASSERT_NE(messageBox(), nullptr) << "the client's error box";
+        EXPECT_NE(boxText(messageBox()), StringTable::String("str_buy_character_thankyou"));
+        EXPECT_NE(boxText(messageBox()), StringTable::String("str_use_character_thankyou"));
+        press(messageBox(), true);
+        EXPECT_EQ(messageBox(), nullptr);
+        const uint32_t before = requestState();
+        c.card->onKwGameMsgBoxResult(c.tag, DlgMessageBox::kResultOk);
+        EXPECT_EQ(requestsSince(before), 1);
+        dropRequests();
+        answer(c.pt, false);
+        stepFrames(1);
+        press(messageBox(), true);
+    }
+    EXPECT_EQ(MyUserInfo::Inst()->getDiamond(), 40);
+    EXPECT_EQ(MyUserInfo::Inst()->getSelectedChar(), "char_01");
+    EXPECT_FALSE(mira->getCharacterItem()->owned);
+}
+
 TEST_F(UpgradeShop, TheShortagesAreToldInTheirOrderWithTheMatchingShops) {
     PopupUpgradeShop* shop = openShop();
     ASSERT_NE(shop, nullptr);
