@@ -9,9 +9,11 @@ FruitUpgradeFigures FruitUpgradeFigures::of(int fruitLevel, const LevelTable& ta
     f.maxLevel = table.getMaxLevel();
     if (f.maxLevel < 1) return f;
     f.level = std::clamp(fruitLevel, 1, f.maxLevel);
-    f.levelOutsideTable = f.level != fruitLevel;
+    f.levelOutsideTable = f.level != fruitLevel || table.damageMap().count(f.level) == 0;
     f.atMax = f.level == f.maxLevel;
-    f.hasNext = !f.atMax;
+    // A table with a gap sells nothing past it: the price of a level it lacks is no price.
+    f.hasNext = !f.atMax && table.payMap().count(f.level + 1) > 0;
+    if (!f.atMax && !f.hasNext) f.levelOutsideTable = true;
     if (f.hasNext) {
         f.nextPrice = table.getPay(f.level + 1);
         f.nextDamage = table.getDamage(f.level + 1);

@@ -1,6 +1,7 @@
 // The figures of the upgrade shop's fruit half for one fruit level, read from the level table: damage now
 // and at the next level, the gold the next level costs, the progress bar and the grid of collected fruits
-// (two rows, newest on the right). A level outside the table is shown as the nearest level it has.
+// (two rows, newest on the right). A level outside the table is shown as the nearest level it has, and a
+// next level the table lacks is not offered; both count as outside the table.
 #pragma once
 
 #include "engine/base/Geometry.h"
@@ -15,9 +16,9 @@ struct FruitUpgradeFigures {
     static constexpr float kProgressWidth = 396;
     static constexpr float kProgressHeight = 36;
 
-    int level = 0;     ///< the level shown, within 1 .. maxLevel
-    int maxLevel = 0;  ///< 0 when no table is loaded
-    bool levelOutsideTable = false;
+    int level = 0;                   ///< the level shown, within 1 .. maxLevel
+    int maxLevel = 0;                ///< 0 when no table is loaded
+    bool levelOutsideTable = false;  ///< the level, or the next one, is not in the table
     bool atMax = false;
     bool hasNext = false;
     int nextPrice = 0;

@@ -219,6 +219,7 @@ void PopupUpgradeShop::refreshPlantsInfos() {
     node_content::setText(now, "");
     showBalances();
     if (figures_.maxLevel < 1) {
+        node_content::setText(getMemberNode(L::mLabelPlantsCnt), "");
         dataFault_ = true;
         return;
     }
@@ -271,7 +272,7 @@ void PopupUpgradeShop::showBalances() {
 }
 
 void PopupUpgradeShop::onBtnPlantsUpgrade(eng::Ref*) {
-    if (figures_.maxLevel < 1 || figures_.atMax || upgradePending_) return;
+    if (!figures_.hasNext || upgradePending_) return;
     if (eng::Node* node = getMemberNode(L::mNodeUpgrade)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
     if (MyUserInfo::Inst()->getGold() < figures_.nextPrice) {
         DlgCommonMsgBox::createDialog(this, kNoGoldTag, StringTable::String("str_creatureshop_nogold"),

@@ -216,6 +216,26 @@ TEST(FruitUpgradeFiguresTable, FollowTheLevelTableUpToTheTop) {
     EXPECT_EQ(FruitUpgradeFigures::fruitPosition(1), eng::Vec2(39.25f, 99.25f));
     EXPECT_EQ(FruitUpgradeFigures::fruitPosition(6), eng::Vec2(274.75f, 177.75f));
     EXPECT_EQ(FruitUpgradeFigures::of(5, LevelTable()).maxLevel, 0) << "no table, nothing to show";
+
+    // Level 6 missing: from level 5 nothing is offered, and the gap counts as outside the table.
+    LevelTable gap;
+    eng::Value gapRows = eng::Value::makeArray();
+    for (int lev : {1, 2, 3, 4, 5, 7}) {
+        eng::Value row = eng::Value::makeDictionary();
+        row.set("lev", lev);
+        row.set("pay", lev * 1000);
+        row.set("damage", lev * 3);
+        gapRows.push(row);
+    }
+    gap.loadTable(gapRows);
+    const FruitUpgradeFigures beforeGap = FruitUpgradeFigures::of(5, gap);
+    EXPECT_FALSE(beforeGap.atMax);
+    EXPECT_FALSE(beforeGap.hasNext);
+    EXPECT_TRUE(beforeGap.levelOutsideTable);
+    EXPECT_EQ(beforeGap.nextPrice, 0);
+    EXPECT_TRUE(FruitUpgradeFigures::of(4, gap).hasNext);
+    EXPECT_TRUE(FruitUpgradeFigures::of(6, gap).levelOutsideTable) << "in the gap";
+    EXPECT_FALSE(FruitUpgradeFigures::of(4, gap).levelOutsideTable);
 }
 
 // Fruit half -----------------------------------------------------------------------------------------------
