@@ -107,6 +107,14 @@ TEST_P(UpgradeShopScreen, WithTwoCharactersTheListStillShowsFourCards) {
     EXPECT_TRUE(renderer_.saveScreenshot(shot("two_characters")));
 }
 
+TEST_P(UpgradeShopScreen, TheFruitTextExplainsTheWeapon) {
+    auto* shop = open<PopupUpgradeShop>(L::file);
+    ASSERT_NE(shop, nullptr);
+    shop->onBtnPlantsDesc(nullptr);
+    step(20);
+    EXPECT_TRUE(renderer_.saveScreenshot(shot("fruit_text")));
+}
+
 TEST_P(UpgradeShopScreen, TheDetailPopupShowsACharacterForSale) {
     Singleton<DataManager>::instance()->setCharacterInfoId("char_03");
     auto* info = open<PopupCharacterInfo>(L::infoFile);
