@@ -105,8 +105,9 @@ class GameRules {
 
     /// Level of a total experience (levels from 1; the last row's level at most).
     int levelOfExp(int64_t exp) const;
-    int maxLevel() const { return static_cast<int>(levelExp_.size()); }
-    /// Gold price of raising the fruit to `level`; -1 past the table.
+    /// The highest level of the table, which is also the highest fruit level.
+    int maxLevel() const;
+    /// Gold price of raising the fruit to `level`; -1 for a level the table lacks.
     int64_t fruitPrice(int level) const;
     int64_t settingInt(const std::string& key, int64_t fallback = 0) const;
     size_t monsterCount() const { return monsterCount_; }
@@ -125,8 +126,9 @@ class GameRules {
     std::map<int64_t, int64_t> goldShop_;    // gold -> diamonds
     std::map<int64_t, int64_t> cookieShop_;  // cookies -> gold
     std::vector<InviteTier> inviteTiers_;
-    std::vector<int64_t> levelExp_;  // index = level - 1
-    std::vector<int64_t> levelPay_;
+    static constexpr int64_t kMaxTableLevel = 10000;
+    std::map<int, int64_t> levelExp_;  // level -> experience threshold
+    std::map<int, int64_t> levelPay_;  // level -> gold to raise the fruit to it
     size_t monsterCount_ = 0;
 };
 

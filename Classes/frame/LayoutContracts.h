@@ -385,4 +385,95 @@ constexpr const char* mLblTxt = "mLblTxt";
 constexpr const char* onBtnReturnFriendIndex = "onBtnReturnFriendIndex";
 }  // namespace friendship
 
+namespace upgrade_shop {
+constexpr const char* file = "ui/upgradeshop/ui_upgradeshop.ccbi";
+constexpr const char* itemFile = "ui/upgradeshop/ui_upgradeshop_item.ccbi";
+constexpr const char* infoFile = "ui/upgradeshop/popup_p_info.ccbi";
+constexpr const char* plantDescFile = "ui/upgradeshop/popup_upgrade_01.ccbi";
+constexpr const char* upgradeResultFile = "ui/upgradeshop/popup_upgrade_02.ccbi";
+constexpr const char* fruitMovingFile = "ui/upgradeshop/ani_fruit_moving.ccbi";
+constexpr const char* tutorialFile = "ui/upgradeshop/ui_upgrade_tutorial.ccbi";
+constexpr const char* tutorial2File = "ui/upgradeshop/ui_upgradeshop_tutorial2.ccbi";
+constexpr const char* fruitFileFormat = "fruit/%02d.ccbi";
+constexpr const char* handFile = "ui/common/ani_hand.ccbi";
+constexpr const char* handTimeline = "hand_click";
+constexpr const char* fruitMovingTimeline = "shine";
+
+// The shop.
+constexpr const char* mUpgradePriceBMFont = "mUpgradePriceBMFont";
+constexpr const char* mLabelUpgradeDamage = "mLabelUpgradeDamage";
+constexpr const char* mLabelNowDamage = "mLabelNowDamage";
+constexpr const char* mLabelPlantsCnt = "mLabelPlantsCnt";
+constexpr const char* mPlantCntProgressSprite = "mPlantCntProgressSprite";
+constexpr const char* mFruitScrollView = "mFruitScrollView";
+constexpr const char* mUpgradeMaxSprite = "mUpgradeMaxSprite";
+constexpr const char* mNodeUpgrade = "mNodeUpgrade";
+constexpr const char* mCharTableViewArea = "mCharTableViewArea";
+constexpr const char* mLabelGold = "mLabelGold";
+constexpr const char* mLabelJewel = "mLabelJewel";
+constexpr const char* mLblTitle = "mLblTitle";
+constexpr const char* mLblPlantTitle = "mLblPlantTitle";
+constexpr const char* mLblNow = "mLblNow";
+constexpr const char* mLblNext = "mLblNext";
+constexpr const char* mSprNextArrow = "mSprNextArrow";
+constexpr const char* mLblUpgrade = "mLblUpgrade";
+constexpr const char* mLblCharTitle = "mLblCharTitle";
+constexpr const char* mLblCreatureShop = "mLblCreatureShop";
+constexpr const char* onBtnPlantsUpgrade = "onBtnPlantsUpgrade";
+constexpr const char* onBtnPlantsDesc = "onBtnPlantsDesc";
+constexpr const char* onBtnCreatureShop = "onBtnCreatureShop";
+constexpr const char* onBtnGoldShop = "onBtnGoldShop";
+constexpr const char* onBtnDiamondShop = "onBtnDiamondShop";
+
+// The fruit text popup and the tutorial layouts.
+constexpr int plantDesc1Tag = 601;
+constexpr int plantDesc2Tag = 602;
+constexpr int plantDescTitleTag = 600;
+constexpr int plantDescOkTag = 603;
+constexpr int tutorialTextTag = 101;
+constexpr const char* mHand = "mHand";
+constexpr float tutorial2TextX = 150;
+
+// The upgrade result popup.
+constexpr const char* mDescLabel = "mDescLabel";
+constexpr const char* mPlantNode = "mPlantNode";
+constexpr const char* mLblResultTitle = "mLblResultTitle";
+constexpr const char* mLblOk = "mLblOk";
+
+// A character card.
+constexpr const char* mDefaultInfoNode = "mDefaultInfoNode";
+constexpr const char* mMyCharacterNode = "mMyCharacterNode";
+constexpr const char* mProductCharacterNode = "mProductCharacterNode";
+constexpr const char* mLabelPower = "mLabelPower";
+constexpr const char* mCharacterSprite = "mCharacterSprite";
+constexpr const char* mSprHelp = "mSprHelp";
+constexpr const char* mSelectedMarker = "mSelectedMarker";
+constexpr const char* mChallengeLabel = "mChallengeLabel";
+constexpr const char* mChallengeLockSprite = "mChallengeLockSprite";
+constexpr const char* mPriceLabel = "mPriceLabel";
+constexpr const char* mPriceTypeSprite = "mPriceTypeSprite";
+constexpr const char* mLblName = "mLblName";
+constexpr const char* mLblUse = "mLblUse";
+constexpr const char* mEmptyMark = "mEmptyMark";
+constexpr const char* onBtnCharacterSelect = "onBtnCharacterSelect";
+constexpr const char* onBtnCharacterHelp = "onBtnCharacterHelp";
+
+// The character detail popup.
+constexpr const char* mCharacterNameLabel = "mCharacterNameLabel";
+constexpr const char* mCharacterNickNameLabel = "mCharacterNickNameLabel";
+constexpr const char* mCharacterDescLabel = "mCharacterDescLabel";
+constexpr const char* mCharacterPowerLabel = "mCharacterPowerLabel";
+constexpr const char* mCharacterAbilityLabel = "mCharacterAbilityLabel";
+constexpr const char* mBuyBtnNode = "mBuyBtnNode";
+constexpr const char* mChallengeHelpLabel = "mChallengeHelpLabel";
+constexpr const char* mChallengePriceTypeSprite = "mChallengePriceTypeSprite";
+constexpr const char* mChallengePriceLabel = "mChallengePriceLabel";
+constexpr const char* mLblPowerTitle = "mLblPowerTitle";
+constexpr const char* mLblAbilityTitle = "mLblAbilityTitle";
+constexpr const char* mLblBuy = "mLblBuy";
+constexpr const char* mLblChallengeBuy = "mLblChallengeBuy";
+constexpr const char* mLblOwned = "mLblOwned";
+constexpr const char* onBtnBuy = "onBtnBuy";
+}  // namespace upgrade_shop
+
 }  // namespace layout_contract

@@ -33,6 +33,10 @@
 #include "Classes/lobby/TutorialMainLayer.h"
 #include "Classes/lobby/UILobbyTop.h"
 #include "Classes/lobby/UIMissionBar.h"
+#include "Classes/lobby/PopupUpgradeShop.h"
+#include "Classes/lobby/UpgradeShopCharacterItem.h"
+#include "Classes/lobby/PopupCharacterInfo.h"
+#include "Classes/lobby/PopupPlantUpgradeInfo.h"
 #include "Classes/server/TitleMainLayer.h"
 #include "engine/layout/LayerLoader.h"
 #include "engine/layout/LayoutReader.h"
@@ -86,6 +90,10 @@ void RegisterNodeLoader::registerAll(eng::NodeLoaderLibrary& library) {
     registerClass<GameReadyLeaderBoardItem>(library, "GameReadyLeaderBoardItem");
     registerClass<CommonCookiePanel>(library, "CommonCookiePanel");
     registerClass<GameLoadingLayer, eng::LayerLoader>(library, "GameLoadingLayer");
+    registerClass<PopupUpgradeShop>(library, "PopupUpgradeShop");
+    registerClass<UpgradeShopCharacterItem>(library, "UpgradeShopCharacterItem");
+    registerClass<PopupCharacterInfo>(library, "PopupCharacterInfo");
+    registerClass<PopupPlantUpgradeInfo>(library, "PopupPlantUpgradeInfo");
     // Game parts that popups outside the game scene read too (the result popup's monsters, the bonus
     // stage's character); the game scene adds the play field's own classes.
     registerClass<GameCharManager>(library, GameCharManager::kLayoutClassName);

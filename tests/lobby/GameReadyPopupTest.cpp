@@ -356,7 +356,7 @@ TEST_F(GameReadyPopup, ScreensNotShippedYetOpenNothingAndLeaveThePopupUsable) {
     PopupGameReady* popup = openReady();
     ASSERT_NE(popup, nullptr);
     const size_t adapters = openAdapters();
-    for (const char* button : {"mBtnShop", "mBtnInviteFriend"}) {
+    for (const char* button : {"mBtnInviteFriend"}) {
         SCOPED_TRACE(button);
         tap(popup->getButton(button));
         stepFrames(2);
