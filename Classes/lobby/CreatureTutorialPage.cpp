@@ -9,6 +9,12 @@
 namespace creature_tutorial {
 
 DlgMessageBox* openPage(eng::Node* parent, const std::string& file) {
+    // A page opened while its parent still pops in would keep the parent's shrunken origin and point
+    // beside its button: the parent finishes its pop-in first.
+    if (auto* popup = dynamic_cast<DlgMessageBox*>(parent)) {
+        popup->stopAllActions();
+        popup->setScale(1.0f);
+    }
     DlgMessageBox* page = DlgMessageBox::openOver(parent, file);
     if (!page) return nullptr;
     page->stopAllActions();
