@@ -208,9 +208,10 @@ TEST_F(CreatureInstall, TheTutorialEquipsSlotTwoFinishesAndStartsAGame) {
         ASSERT_NE(top->getMemberNode("mTutorialHand"), nullptr) << page;
         top->onBtnOk(nullptr);
         stepFrames(2);
-        if (page == 1)
+        if (page == 1) {
             EXPECT_EQ(popup->getEquipCreatureList(), (Slots{"creature_01", "creature_13", "creature_05"}))
                 << "the best creature went into slot 2";
+        }
     }
     EXPECT_EQ(findFirst<PopupCreatureInstallEquip>(), nullptr) << "the detail popup closed with OK";
     EXPECT_EQ(ServerRequest::Inst()->getLastRequestPt(), GF::PT::gameTutorialFinished);
