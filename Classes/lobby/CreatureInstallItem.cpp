@@ -43,16 +43,18 @@ void CreatureInstallItem::setItem(PopupCreatureInstall* popup, int index, const 
     makePicture();
     if (auto* button = dynamic_cast<eng::ControlButton*>(getMemberNode(L::mBtnUnequip)))
         button->setTouchPriority(TouchPriorityManager::Inst()->lastPriority());
-    const bool newlyFilled = creatureId_.empty() && !creatureId.empty();
+    const ShopCreatureItem& item = InfoManager::Inst()->getCreatureItemById(creatureId);
+    // A creature the catalogue lacks cannot be shown or fight: the slot counts as empty.
+    const std::string shown = item.uid.empty() ? std::string() : creatureId;
+    const bool newlyFilled = creatureId_.empty() && !shown.empty();
     popup_ = popup;
     index_ = index;
-    creatureId_ = creatureId;
+    creatureId_ = shown;
     node_content::setFrame(getMemberNode(L::mSprItemNum),
                            shop_selectors::memberName("icon_more_%d.png", index));
 
     eng::Node* creatureRoot = getMemberNode(L::mCreatureRoot);
-    const ShopCreatureItem& item = InfoManager::Inst()->getCreatureItemById(creatureId);
-    if (creatureId.empty() || item.uid.empty()) {
+    if (shown.empty()) {
         node_content::setText(getMemberNode(L::mLblName), "-");
         if (creatureRoot) creatureRoot->setVisible(false);
         if (picture_) picture_->setVisible(false);

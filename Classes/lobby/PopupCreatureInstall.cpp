@@ -37,8 +37,9 @@ void PopupCreatureInstall::onEnter() {
         const auto& order = me->getCreatureOrderInfo();
         auto it = order.find(shop_selectors::memberName("slot%d", k));
         const std::string id = it == order.end() ? std::string() : it->second.creatureId;
-        openingIds_[k] = id;
         if (slots_[k]) slots_[k]->setItem(this, k, id);
+        // What the slot shows: an id the catalogue lacks reads as empty and is no change on closing.
+        openingIds_[k] = slots_[k] ? slots_[k]->getUid() : id;
     }
     dataSource_ = std::make_unique<CreatureInstallDataSource>(this, me->getMyCreatureList());
     if (eng::Node* root = getMemberNode(L::mTableViewRoot)) {

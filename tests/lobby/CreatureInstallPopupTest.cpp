@@ -197,6 +197,19 @@ TEST_F(CreatureInstall, APlayerWithoutCreaturesIsToldAndTheTutorialDoesNotStall)
     EXPECT_EQ(results, std::vector<int>{DlgMessageBox::kResultClose});
 }
 
+TEST_F(CreatureInstall, ASlotHoldingACreatureTheCatalogueLacksReadsEmptyAndIsNoChange) {
+    creature_testing::giveCreatures({}, {{"slot2", "creature_99"}});
+    std::vector<int> results;
+    auto* popup = openInstall(&results);
+    EXPECT_EQ(popup->getEquipCreatureList(), (Slots{"creature_01", "", "creature_05"}));
+    EXPECT_FALSE(popup->getSlot(1)->getMemberNode(L::mCreatureRoot)->isVisible());
+    const uint32_t before = requestState();
+    popup->onBtnClose(nullptr);
+    stepFrames(20);
+    EXPECT_EQ(requestsSince(before), 0);
+    EXPECT_EQ(results, std::vector<int>{DlgMessageBox::kResultClose});
+}
+
 TEST_F(CreatureInstall, TheTutorialEquipsSlotTwoFinishesAndStartsAGame) {
     MyUserInfo::Inst()->gameTutorialStep = PopupCreatureInstall::kTutorialStep;
     auto* popup = openInstall();
