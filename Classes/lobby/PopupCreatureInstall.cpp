@@ -2,16 +2,15 @@
 
 #include "Classes/data/StringTable.h"
 #include "Classes/frame/DlgCommonMsgBox.h"
-#include "Classes/frame/GFTableView.h"
 #include "Classes/frame/LayoutContracts.h"
 #include "Classes/frame/NodeContent.h"
 #include "Classes/frame/ScreenFlow.h"
-#include "Classes/frame/TouchPriorityManager.h"
 #include "Classes/frame/Utils.h"
 #include "Classes/lobby/CreatureInstallDataSource.h"
 #include "Classes/lobby/CreatureInstallItem.h"
 #include "Classes/lobby/CreatureInstallTableItem.h"
 #include "Classes/lobby/CreatureTutorialPage.h"
+#include "Classes/lobby/HorizontalPopupTable.h"
 #include "Classes/lobby/PopupCreatureInstallEquip.h"
 #include "Classes/lobby/ShopSelectors.h"
 #include "Classes/server/MyUserInfo.h"
@@ -42,16 +41,7 @@ void PopupCreatureInstall::onEnter() {
         openingIds_[k] = slots_[k] ? slots_[k]->getUid() : id;
     }
     dataSource_ = std::make_unique<CreatureInstallDataSource>(this, me->getMyCreatureList());
-    if (eng::Node* root = getMemberNode(L::mTableViewRoot)) {
-        table_ = GFTableView::create(dataSource_.get(), root->getContentSize());
-        table_->setDirection(eng::ScrollView::Direction::Horizontal);
-        table_->setDelegate(this);
-        table_->setPosition(0, 0);
-        table_->setTouchPriority(TouchPriorityManager::Inst()->lastPriority());
-        table_->setTouchEnabled(true);
-        root->addChild(table_);
-        table_->reloadData();
-    }
+    table_ = horizontal_popup_table::addTo(getMemberNode(L::mTableViewRoot), dataSource_.get(), this);
     node_content::setText(getMemberNode(L::mLblTitle), StringTable::String("str_creature_install_title"));
     const bool none = dataSource_->getColumns().empty() || dataSource_->getColumns()[0][0].id.empty();
     node_content::setText(

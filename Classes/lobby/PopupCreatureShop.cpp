@@ -3,16 +3,15 @@
 #include "Classes/data/InfoManager.h"
 #include "Classes/data/StringTable.h"
 #include "Classes/frame/DlgCommonMsgBox.h"
-#include "Classes/frame/GFTableView.h"
 #include "Classes/frame/LayoutContracts.h"
 #include "Classes/frame/NodeContent.h"
-#include "Classes/frame/TouchPriorityManager.h"
 #include "Classes/frame/Utils.h"
 #include "Classes/lobby/CreatureBuyItem.h"
 #include "Classes/lobby/CreatureFrames.h"
 #include "Classes/lobby/CreatureShopItemPanel.h"
 #include "Classes/lobby/CreatureTutorialPage.h"
 #include "Classes/lobby/CreaureShopGachaCard.h"
+#include "Classes/lobby/HorizontalPopupTable.h"
 #include "Classes/lobby/PopupGoldShop.h"
 #include "Classes/server/MyUserInfo.h"
 #include "Classes/server/ServerRequest.h"
@@ -72,16 +71,7 @@ void PopupCreatureShop::refreshBalances() {
 }
 
 void PopupCreatureShop::inflateItemUsingTblView() {
-    eng::Node* root = getMemberNode(L::mTableViewRoot);
-    if (!root || table_) return;
-    table_ = GFTableView::create(this, root->getContentSize());
-    table_->setDirection(eng::ScrollView::Direction::Horizontal);
-    table_->setDelegate(this);
-    table_->setPosition(0, 0);
-    table_->setTouchPriority(TouchPriorityManager::Inst()->lastPriority());
-    table_->setTouchEnabled(true);
-    root->addChild(table_);
-    table_->reloadData();
+    if (!table_) table_ = horizontal_popup_table::addTo(getMemberNode(L::mTableViewRoot), this, this);
 }
 
 eng::Size PopupCreatureShop::cellSizeForTable(eng::TableView*) {
