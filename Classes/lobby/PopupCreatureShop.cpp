@@ -184,6 +184,8 @@ void PopupCreatureShop::rollingGachaInternal() {
 void PopupCreatureShop::onKwGameMsgBoxResult(int tag, int button) {
     if (button != kResultOk) return;
     if (tag == kNoJewelsTag) openJewelShop();
+    // The question offers the gold shop, so its OK goes there.
+    if (tag == kNoGoldTag) openGoldShop();
     if (tag == kConfirmTag) rollingGachaInternal();
 }
 

@@ -104,13 +104,14 @@ TEST_F(CreatureShop, TheBalanceIsCheckedJewelsGoldSoulsAndShortBalancesSendNothi
     struct Case {
         const char* box;
         int diamond, gold, soul;
-        const char* text;  // the message, or "" when the draw goes out
+        const char* text;     // the message, or "" when the draw goes out
+        const char* okOpens;  // the shop the message's OK opens, or ""
     };
     const Case cases[] = {
-        {"cshop_03", 29, 99999, 999, "str_creatureshop_nogem"},
-        {"cshop_02", 999, 11999, 999, "str_creatureshop_nogold"},
-        {"cshop_01", 999, 99999, 99, "str_creatureshop_nosoul"},
-        {"cshop_03", 30, 0, 0, ""},
+        {"cshop_03", 29, 99999, 999, "str_creatureshop_nogem", "PopupJewelShop"},
+        {"cshop_02", 999, 11999, 999, "str_creatureshop_nogold", "PopupGoldShop"},
+        {"cshop_01", 999, 99999, 99, "str_creatureshop_nosoul", ""},
+        {"cshop_03", 30, 0, 0, "", ""},
     };
     for (const Case& c : cases) {
         MyUserInfo::Inst()->diamond = c.diamond;
@@ -126,6 +127,16 @@ TEST_F(CreatureShop, TheBalanceIsCheckedJewelsGoldSoulsAndShortBalancesSendNothi
             EXPECT_FALSE(shop->isBusy());
             EXPECT_EQ(boxText(messageBox()), StringTable::String(c.text)) << c.box;
             press(messageBox(), true);
+            stepFrames(2);
+            auto* top = findFirst<DlgMessageBox>();
+            if (*c.okOpens) {
+                ASSERT_NE(top, nullptr);
+                EXPECT_STREQ(top->className(), c.okOpens) << c.box;
+                top->onBtnClose(nullptr);
+                stepFrames(20);
+            } else {
+                EXPECT_EQ(top, shop) << c.box;
+            }
         } else {
             EXPECT_EQ(requestsSince(before), 1);
             EXPECT_EQ(ServerRequest::Inst()->getLastRequestPt(), GF::PT::gachaCreature);
