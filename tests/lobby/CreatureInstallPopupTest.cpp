@@ -6,6 +6,7 @@
 #include "Classes/frame/Constants.h"
 #include "Classes/lobby/CreatureInstallDataSource.h"
 #include "Classes/lobby/CreatureInstallItem.h"
+#include "Classes/lobby/CreatureInstallTableItem.h"
 #include "Classes/lobby/PopupCreatureInstall.h"
 #include "Classes/lobby/PopupCreatureInstallEquip.h"
 #include "engine/scene/ControlButton.h"
@@ -133,6 +134,26 @@ TEST_F(CreatureInstall, TheSlotsFollowEquipSwapAndUnequipAndACreatureFitsOneSlot
         stepFrames(20);
     }
     EXPECT_EQ(popup->previewCreature(""), nullptr) << "an empty place opens nothing";
+}
+
+TEST_F(CreatureInstall, ATapOnATileOpensItsDetailAndATapOnAnEmptyPlaceOpensNothing) {
+    auto* popup = openInstall();
+    ASSERT_NE(popup, nullptr);
+    auto tiles = findAll([](eng::Node* n) { return dynamic_cast<CreatureInstallTableItem*>(n) != nullptr; });
+    ASSERT_GE(tiles.size(), 6u);
+    auto* best = dynamic_cast<CreatureInstallTableItem*>(tiles[0]);
+    EXPECT_EQ(best->getCreatureId(), "creature_13") << "best grade first";
+    auto* empty = dynamic_cast<CreatureInstallTableItem*>(tiles[4]);
+    EXPECT_EQ(empty->getCreatureId(), "");
+    tapAt(empty->convertToWorldSpace(eng::Vec2(0, 0)));
+    stepFrames(2);
+    EXPECT_EQ(findFirst<PopupCreatureInstallEquip>(), nullptr);
+    tapAt(best->convertToWorldSpace(eng::Vec2(0, 0)));
+    stepFrames(2);
+    auto* detail = findFirst<PopupCreatureInstallEquip>();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->getCreatureId(), "creature_13");
+    EXPECT_EQ(labelOf(detail, L::mLblSubEffect), StringTable::String("str_creature_13_desc"));
 }
 
 TEST_F(CreatureInstall, ClosingSavesOnlyChangesInOneRequestAndARefusalKeepsTheEdits) {

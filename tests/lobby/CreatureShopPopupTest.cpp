@@ -5,6 +5,8 @@
 
 #include <set>
 
+#include "Classes/frame/Utils.h"
+#include "Classes/lobby/CreatureBuyItem.h"
 #include "Classes/lobby/CreatureShopCard.h"
 #include "Classes/lobby/CreatureShopItemPanel.h"
 #include "Classes/lobby/CreaureShopGachaCard.h"
@@ -98,6 +100,20 @@ TEST_F(CreatureShop, CandidatesRepeatTheShuffledRangeToFortyAndAnEmptyRangeStill
     runStrip(shop);
     ASSERT_NE(panel->centreCard(), nullptr);
     EXPECT_EQ(panel->centreCard()->getCreatureId(), "creature_16");
+}
+
+TEST_F(CreatureShop, ATapOnABallInTheListAsksToDrawFromItsBox) {
+    auto* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    auto balls = findAll([](eng::Node* n) { return dynamic_cast<CreatureBuyItem*>(n) != nullptr; });
+    ASSERT_EQ(balls.size(), 3u) << "one ball per box";
+    auto* last = dynamic_cast<CreatureBuyItem*>(balls.back());
+    ASSERT_NE(last->getBox(), nullptr);
+    EXPECT_EQ(labelOf(last, L::mLblPrice), Utils::convertToMoney(last->getBox()->price));
+    tapAt(last->convertToWorldSpace(eng::Vec2(0, 0)));
+    stepFrames(2);
+    EXPECT_EQ(boxText(messageBox()), StringTable::String("str_creatureshop_rolling"));
+    EXPECT_EQ(shop->getPendingDraw().uid, last->getBox()->uid);
 }
 
 TEST_F(CreatureShop, TheBalanceIsCheckedJewelsGoldSoulsAndShortBalancesSendNothing) {
