@@ -50,11 +50,11 @@ struct InGameEventRule {
     std::string start, end;  ///< minute stamps yyyymmddhhmm
     std::string condition;   ///< "daily_connection", "daily_play_game", "sale"
     int64_t conditionLimit = 0;
-    std::string goods;  ///< "diamond", "gold", "soul"
+    std::string goods;       ///< "diamond", "gold", "soul"
     int64_t goodsCount = 0;
     int64_t getLimit = 0;
     int64_t blockDays = 0;
-    std::string storeUid;  ///< gem shop row of a sale
+    std::string storeUid;    ///< gem shop row of a sale
 };
 
 /// Balance limits and timings that "gameInfo" reports, plus the server's own amounts.
