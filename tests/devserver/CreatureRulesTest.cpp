@@ -99,6 +99,24 @@ TEST_F(CreatureRules, TheTutorialsFreeDrawComesOnceAtItsStepFromTheLastBox) {
     EXPECT_EQ(client_->myInfo(), after);
 }
 
+// The tutorial ends by saving the equipment and starting a game without "readyGame": that game's result
+// counts, once.
+TEST_F(CreatureRules, TheTutorialsLastStepOpensTheOneGameItStarts) {
+    Json::Value result = client_->keyed();
+    result["score"] = 1200;
+    result["gold"] = 30;
+    result["exp"] = 5;
+    result["floor"] = 2;
+    result["soul"] = 1;
+    EXPECT_EQ(client_->send(GF::PT::resultGame, result).errCode, R::invalid) << "no game is open";
+    ASSERT_TRUE(tutorialStep(3).succ);
+    ASSERT_TRUE(tutorialStep(4).succ);
+    EXPECT_TRUE(tutorialStep(4).succ) << "a repeated step is answered";
+    EXPECT_TRUE(client_->send(GF::PT::resultGame, result).succ);
+    EXPECT_EQ(client_->send(GF::PT::resultGame, result).errCode, R::invalid)
+        << "one game, not one per repeat";
+}
+
 TEST_F(CreatureRules, AnEquipmentOfCreaturesNotOwnedUnknownSlotsOrRepeatsIsRefused) {
     const Json::Value before = client_->myInfo();  // creature_01 in slot1
     struct Case {
