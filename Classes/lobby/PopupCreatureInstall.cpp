@@ -2,6 +2,7 @@
 
 #include "Classes/data/StringTable.h"
 #include "Classes/frame/DlgCommonMsgBox.h"
+#include "Classes/frame/GFTableView.h"
 #include "Classes/frame/LayoutContracts.h"
 #include "Classes/frame/NodeContent.h"
 #include "Classes/frame/ScreenFlow.h"
@@ -24,7 +25,10 @@ PopupCreatureInstall* PopupCreatureInstall::create() {
 }
 
 PopupCreatureInstall::PopupCreatureInstall() = default;
-PopupCreatureInstall::~PopupCreatureInstall() = default;
+PopupCreatureInstall::~PopupCreatureInstall() {
+    // The list (a child, released after this) must not reach its source once the source is gone.
+    if (table_) table_->setDataSource(nullptr);
+}
 
 void PopupCreatureInstall::onEnter() {
     DlgMessageBox::onEnter();
