@@ -240,6 +240,22 @@ TEST_F(CreatureInstall, TheTutorialEquipsSlotTwoFinishesAndStartsAGame) {
         auto* top = findFirst<DlgMessageBox>();
         ASSERT_NE(top, nullptr) << page;
         ASSERT_NE(top->getMemberNode("mTutorialHand"), nullptr) << page;
+        if (page == 1) {
+            // The page's press lies on the Equip 2 button of the detail popup below it.
+            auto* detail = findFirst<PopupCreatureInstallEquip>();
+            ASSERT_NE(detail, nullptr);
+            eng::ControlButton* press = nullptr;
+            for (eng::Node* child : top->getChildren())
+                if (auto* b = dynamic_cast<eng::ControlButton*>(child)) press = b;
+            ASSERT_NE(press, nullptr);
+            const eng::Vec2 pressAt = press->convertToWorldSpace(
+                eng::Vec2(press->getContentSize().width / 2, press->getContentSize().height / 2));
+            eng::ControlButton* equip2 = detail->getButton(L::mBtnEquip2);
+            const eng::Vec2 equipAt = equip2->convertToWorldSpace(
+                eng::Vec2(equip2->getContentSize().width / 2, equip2->getContentSize().height / 2));
+            EXPECT_NEAR(pressAt.x, equipAt.x, 2);
+            EXPECT_NEAR(pressAt.y, equipAt.y, 2);
+        }
         top->onBtnOk(nullptr);
         stepFrames(2);
         if (page == 1) {
