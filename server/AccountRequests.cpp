@@ -155,7 +155,11 @@ int gameTutorialFinished(RequestContext& c) {
     if (!requestInt(c, K::gameTutorialFinished, &step) || step < 0 || step > kMaxTutorialStep)
         return Result::invalid;
     // The tutorial only moves forward; a repeated step is answered with the stored one.
-    if (step > c.me->tutorialStep) c.me->tutorialStep = step;
+    if (step > c.me->tutorialStep) {
+        // Its last step starts a game straight from the equipment, without "readyGame".
+        if (step == kMaxTutorialStep) openGame(c.me);
+        c.me->tutorialStep = step;
+    }
     c.response[K::gameTutorialFinished] = Json::Int64(c.me->tutorialStep);
     return Result::ok;
 }

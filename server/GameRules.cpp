@@ -87,6 +87,7 @@ bool GameRules::load(const std::string& text, std::string* error) {
         b.currency = stringOr(row, "price_type");
         b.price = intOr(row, "price");
         boxes_[b.uid] = b;
+        tutorialBox_ = b.uid;  // the last box in the shop's order
     });
     forEachRow(root["item"], [this](const Json::Value& row) {
         ShopItemRule i;

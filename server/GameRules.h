@@ -84,6 +84,8 @@ class GameRules {
     const CreatureRule* creature(const std::string& uid) const;
     const std::vector<CreatureRule>& creatures() const { return creatures_; }
     const CreatureBoxRule* creatureBox(const std::string& uid) const;
+    /// The box of the tutorial's free draw: the last in the creature shop's order ("" when none).
+    const std::string& tutorialCreatureBox() const { return tutorialBox_; }
     const std::vector<ShopItemRule>& items() const { return items_; }
     const ShopItemRule* item(const std::string& uid) const;
     const InGameEventRule* inGameEvent(const std::string& uid) const;
@@ -119,6 +121,7 @@ class GameRules {
     std::map<std::string, CharacterRule> characters_;
     std::vector<CreatureRule> creatures_;
     std::map<std::string, CreatureBoxRule> boxes_;
+    std::string tutorialBox_;
     std::vector<ShopItemRule> items_;
     std::map<std::string, InGameEventRule> events_;
     std::map<std::string, int64_t> gemsByStoreId_;

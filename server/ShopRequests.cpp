@@ -106,8 +106,9 @@ int gachaCreature(RequestContext& c) {
     const CreatureBoxRule* box = c.rules.creatureBox(uid);
     if (!box) return Result::unavailable;
     if (amount == 0) {
-        // The one free draw of the tutorial.
-        if (c.me->tutorialStep != kTutorialDrawStep || c.me->has(EntryKind::grant, kTutorialDrawUsed))
+        // The one free draw of the tutorial, from the box the game gives it from.
+        if (c.me->tutorialStep != kTutorialDrawStep || c.me->has(EntryKind::grant, kTutorialDrawUsed) ||
+            uid != c.rules.tutorialCreatureBox())
             return Result::invalid;
         c.me->entry(EntryKind::grant, kTutorialDrawUsed).ival = 1;
     } else {

@@ -475,5 +475,120 @@ constexpr const char* mLblChallengeBuy = "mLblChallengeBuy";
 constexpr const char* mLblOwned = "mLblOwned";
 constexpr const char* onBtnBuy = "onBtnBuy";
 }  // namespace upgrade_shop
+namespace creature_shop {
+constexpr const char* file = "ui/creature_shop/ui_creatureshop.ccbi";
+constexpr const char* cardFile = "ui/creature_shop/ui_creatureshop_card.ccbi";
+constexpr const char* panelFile = "ui/creature_shop/ui_creatureshop_panel.ccbi";  // embedded as "mCreaturePanel"
+constexpr const char* tutorialFile = "ui/creature_shop/ui_creatureshop_tutorial.ccbi";
+constexpr const char* tutorial2File = "ui/creature_shop/ui_creatureshop_tutorial2.ccbi";
+constexpr const char* ballRedFile = "ui/creature_shop/ui_creatureshop_ball_sa.ccbi";
+constexpr const char* ballYellowFile = "ui/creature_shop/ui_creatureshop_ball_ac.ccbi";
+constexpr const char* ballGreenFile = "ui/creature_shop/ui_creatureshop_ball_ab.ccbi";
+constexpr const char* cardCFile = "ui/creature_shop/pu_card_c.ccbi";
+constexpr const char* cardBFile = "ui/creature_shop/pu_card_b.ccbi";
+constexpr const char* cardAFile = "ui/creature_shop/pu_card_a.ccbi";
+constexpr const char* cardSFile = "ui/creature_shop/pu_card_s.ccbi";
+// The shop.
+constexpr const char* mTableViewRoot = "mTableViewRoot";
+constexpr const char* mCreaturePanel = "mCreaturePanel";
+constexpr const char* mRootOtherUserCreature = "mRootOtherUserCreature";
+constexpr const char* mLblInfo = "mLblInfo";
+constexpr const char* mLblTitle = "mLblTitle";
+constexpr const char* mLblEquip = "mLblEquip";
+constexpr const char* mLblList = "mLblList";
+constexpr const char* mLblUpgradeShop = "mLblUpgradeShop";
+constexpr const char* mLblMyJewel = "mLblMyJewel";
+constexpr const char* mLblMyGold = "mLblMyGold";
+constexpr const char* mLblMySoul = "mLblMySoul";
+constexpr const char* onBtnUpgradeShop = "onBtnUpgradeShop";
+constexpr const char* onBtnEquip = "onBtnEquip";
+constexpr const char* onBtnList = "onBtnList";
+constexpr const char* onBtnGoldShop = "onBtnGoldShop";
+constexpr const char* onBtnDiamondShop = "onBtnDiamondShop";
+// A box.
+constexpr const char* mSprCurrency = "mSprCurrency";
+constexpr const char* mLblPrice = "mLblPrice";
+constexpr const char* mSprLevFirst = "mSprLevFirst";
+constexpr const char* mSprLevLast = "mSprLevLast";
+constexpr const char* mSprBtn = "mSprBtn";
+constexpr const char* onBtnSelect = "onBtnSelect";
+// The strip and its cards.
+constexpr const char* mBaseNode = "mBaseNode";
+constexpr const char* mSprEffect = "mSprEffect";
+constexpr const char* mSprChar = "mSprChar";
+constexpr const char* mSprGrade = "mSprGrade";
+// The result card.
+constexpr const char* mSprMonster = "mSprMonster";
+constexpr const char* mLevelBMFont = "mLevelBMFont";
+constexpr const char* mPowerLabel = "mPowerLabel";
+constexpr const char* mPriceType = "mPriceType";
+constexpr const char* mPriceLabel = "mPriceLabel";
+constexpr const char* mLblName = "mLblName";
+constexpr const char* mLblRedraw = "mLblRedraw";
+constexpr const char* mLblOk = "mLblOk";
+// The tutorial pages: a pointing text and a description.
+constexpr int tutorialPointTag = 101;
+constexpr int tutorialDescTag = 103;
+constexpr float tutorialPointX = 150;
+}  // namespace creature_shop
+
+namespace creature_install {
+constexpr const char* file = "ui/creature_shop/ui_creature_install.ccbi";
+constexpr const char* slotFile = "ui/creature_shop/ui_creature_install_slot.ccbi";
+constexpr const char* rowFile = "ui/creature_shop/ui_creature_install_item_row.ccbi";
+constexpr const char* itemFile = "ui/creature_shop/ui_creature_install_item.ccbi";
+constexpr const char* equipFile = "ui/creature_shop/ui_creature_install_popup.ccbi";
+constexpr const char* tutorialFile = "ui/creature_shop/ui_creature_install_tutorial.ccbi";
+constexpr const char* tutorial2File = "ui/creature_shop/ui_creature_install_tutorial2.ccbi";
+constexpr const char* tutorial3File = "ui/creature_shop/ui_creature_install_tutorial3.ccbi";
+// The popup.
+constexpr const char* mSlot1 = "mSlot1";
+constexpr const char* mSlot2 = "mSlot2";
+constexpr const char* mSlot3 = "mSlot3";
+constexpr const char* mTableViewRoot = "mTableViewRoot";
+constexpr const char* mLblTitle = "mLblTitle";
+constexpr const char* mLblInfo = "mLblInfo";
+// A slot.
+constexpr const char* mBtnUnequip = "mBtnUnequip";
+constexpr const char* mSprUnequip = "mSprUnequip";
+constexpr const char* mSprItemNum = "mSprItemNum";
+constexpr const char* mLblName = "mLblName";
+constexpr const char* mCreatureRoot = "mCreatureRoot";
+constexpr const char* mSprGrade = "mSprGrade";
+constexpr const char* mSprEffect = "mSprEffect";
+constexpr const char* mSprCharRoot = "mSprCharRoot";
+constexpr const char* mLblPower = "mLblPower";
+constexpr const char* onBtnUnequip = "onBtnUnequip";
+// A column and its tiles.
+constexpr const char* mItem1 = "mItem1";
+constexpr const char* mItem2 = "mItem2";
+constexpr const char* mItem3 = "mItem3";
+constexpr const char* onBtnItem1 = "onBtnItem1";
+constexpr const char* onBtnItem2 = "onBtnItem2";
+constexpr const char* onBtnItem3 = "onBtnItem3";
+constexpr const char* mEmptyRoot = "mEmptyRoot";
+constexpr const char* mCharRoot = "mCharRoot";
+constexpr const char* mSprChar = "mSprChar";
+constexpr const char* mLblLev = "mLblLev";
+// The detail popup.
+constexpr const char* mLblSubEffect = "mLblSubEffect";
+constexpr const char* mLblCreatureName = "mLblCreatureName";
+constexpr const char* mLblPowerTitle = "mLblPowerTitle";
+constexpr const char* mLblSlot1 = "mLblSlot1";
+constexpr const char* mLblSlot2 = "mLblSlot2";
+constexpr const char* mLblSlot3 = "mLblSlot3";
+constexpr const char* mSprEquip1 = "mSprEquip1";
+constexpr const char* mSprEquip2 = "mSprEquip2";
+constexpr const char* mSprEquip3 = "mSprEquip3";
+constexpr const char* mBtnEquip1 = "mBtnEquip1";
+constexpr const char* mBtnEquip2 = "mBtnEquip2";
+constexpr const char* mBtnEquip3 = "mBtnEquip3";
+constexpr const char* onBtnEquip1 = "onBtnEquip1";
+constexpr const char* onBtnEquip2 = "onBtnEquip2";
+constexpr const char* onBtnEquip3 = "onBtnEquip3";
+// The tutorial pages: the pointing text and, on the first, the place of the tile to tap.
+constexpr int tutorialPointTag = 101;
+constexpr int tutorialTileTag = 104;
+}  // namespace creature_install
 
 }  // namespace layout_contract

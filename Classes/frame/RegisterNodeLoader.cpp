@@ -38,6 +38,16 @@
 #include "Classes/lobby/PopupCharacterInfo.h"
 #include "Classes/lobby/PopupPlantUpgradeInfo.h"
 #include "Classes/server/TitleMainLayer.h"
+#include "Classes/lobby/CreaureShopGachaCard.h"
+#include "Classes/lobby/CreatureBuyItem.h"
+#include "Classes/lobby/CreatureInstallItem.h"
+#include "Classes/lobby/CreatureInstallTableItem.h"
+#include "Classes/lobby/CreatureInstallTableItemRow.h"
+#include "Classes/lobby/CreatureShopCard.h"
+#include "Classes/lobby/CreatureShopItemPanel.h"
+#include "Classes/lobby/PopupCreatureInstall.h"
+#include "Classes/lobby/PopupCreatureInstallEquip.h"
+#include "Classes/lobby/PopupCreatureShop.h"
 #include "engine/layout/LayerLoader.h"
 #include "engine/layout/LayoutReader.h"
 
@@ -101,4 +111,15 @@ void RegisterNodeLoader::registerAll(eng::NodeLoaderLibrary& library) {
     registerClass<GameFruitManager>(library, GameFruitManager::kLayoutClassName);
     registerClass<FeverBarManager>(library, FeverBarManager::kLayoutClassName);
     registerClass<GameCreatureBallManager>(library, GameCreatureBallManager::kLayoutClassName);
+    // The creature shop and the creature equipment.
+    registerClass<PopupCreatureShop>(library, "PopupCreatureShop");
+    registerClass<CreatureBuyItem>(library, "CreatureBuyItem");
+    registerClass<CreatureShopItemPanel>(library, "CreatureShopItemPanel");
+    registerClass<CreatureShopCard>(library, "CreatureShopCard");
+    registerClass<CreaureShopGachaCard>(library, "CreaureShopGachaCard");
+    registerClass<PopupCreatureInstall>(library, "PopupCreatureInstall");
+    registerClass<PopupCreatureInstallEquip>(library, "PopupCreatureInstallEquip");
+    registerClass<CreatureInstallItem>(library, "CreatureInstallItem");
+    registerClass<CreatureInstallTableItemRow>(library, "CreatureInstallTableItemRow");
+    registerClass<CreatureInstallTableItem>(library, "CreatureInstallTableItem");
 }

@@ -21,6 +21,7 @@
 #include "Classes/lobby/CommonCookiePanel.h"
 #include "Classes/lobby/GameReadyLeaderBoardItem.h"
 #include "Classes/lobby/PopupCookieShop.h"
+#include "Classes/lobby/PopupCreatureShop.h"
 #include "Classes/lobby/PopupGameReady.h"
 #include "Classes/lobby/PopupGoldShop.h"
 #include "Classes/server/MyUserInfo.h"
@@ -362,7 +363,13 @@ TEST_F(GameReadyPopup, ScreensNotShippedYetOpenNothingAndLeaveThePopupUsable) {
         stepFrames(2);
         EXPECT_EQ(openAdapters(), adapters);
     }
-    popup->onDlgShop(PopupGameReady::kResultNextShop);  // the creature shop
+    // The creature shop is shipped: it opens over the popup and closes back to it.
+    popup->onDlgShop(PopupGameReady::kResultNextShop);
+    stepFrames(2);
+    auto* creatureShop = findFirst<PopupCreatureShop>();
+    ASSERT_NE(creatureShop, nullptr);
+    creatureShop->onBtnClose(nullptr);
+    stepFrames(20);
     EXPECT_EQ(openAdapters(), adapters);
     tap(popup->getSlot(0)->getMemberNode(L::mBtnSelect));
     EXPECT_TRUE(popup->getSlot(0)->isSelected());
