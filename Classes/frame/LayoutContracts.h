@@ -100,6 +100,7 @@ constexpr const char* onBtnDiamondShop = "onBtnDiamondShop";
 constexpr const char* onBtnSoulDetail = "onBtnSoulDetail";
 constexpr const char* onBtnFacebookLogin = "onBtnFacebookLogin";
 constexpr const char* bgmFile = "sound/bgm/lobby_bgm.mp3";
+constexpr int emptyBoardTag = 301;  // child of "mTableViewRoot": the note shown while nobody is ranked
 }  // namespace lobby
 
 namespace lobby_top {

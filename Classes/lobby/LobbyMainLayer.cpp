@@ -99,6 +99,8 @@ void LobbyMainLayer::onEnter() {
     updateMsgBoxBadge();
     updateSoul();
     updateNextScoreDay();
+    // Today's mission shows from the start, also while a tutorial step holds the notices back.
+    checkMission();
     checkTutorial();
     schedule([this](float) { updateNextScoreDay(); }, kSeasonRefreshSeconds, kSeasonKey);
 
@@ -160,6 +162,8 @@ void LobbyMainLayer::inflateItemUsingTblView() {
     table_->setTouchEnabled(true);
     root->addChild(table_);
     table_->reloadData();
+    if (eng::Node* empty = root->getChildByTag(L::emptyBoardTag))
+        empty->setVisible(dataSource_->getUsers().empty());
 }
 
 void LobbyMainLayer::rebuildIfStale() {
