@@ -349,5 +349,17 @@ TEST_F(LobbyDialogFlow, ARefusedGiftLetsTheLaterNoticesCome) {
     EXPECT_EQ(MyUserInfo::Inst()->getTodayRewardDate(), "") << "a refused gift changes nothing";
 }
 
+TEST_F(LobbyDialogFlow, HidingAnOfferStoresTheDayItsBlockDaysFromNowAndCloses) {
+    std::vector<int> results;
+    auto* sale = open<PopupInGameEvent>(layout_contract::in_game_event::discountFile,
+                                        [&results](int code) { results.push_back(code); });
+    ASSERT_NE(sale, nullptr);
+    sale->setInGameEventInfo("event_sale_01", false);  // hidden for 3 days
+    sale->onBtnBlock(nullptr);
+    EXPECT_EQ(stored(lobby_event_offers::blockingDateKey("event_sale_01")),
+              KwGameUtils::sharedInstance()->getLocalTimeWithDelta(3 * 86400).substr(0, 8));
+    EXPECT_EQ(results, std::vector<int>{DlgMessageBox::kResultClose});
+}
+
 }  // namespace
 }  // namespace lobby_test
