@@ -7,6 +7,7 @@
 #include "Classes/data/InfoManager.h"
 #include "Classes/data/StringTable.h"
 #include "Classes/data/UserInfo.h"
+#include "Classes/frame/GlobalVars.h"
 #include "Classes/frame/LayoutContracts.h"
 #include "Classes/frame/NodeContent.h"
 #include "Classes/frame/Utils.h"
@@ -67,10 +68,11 @@ void LobbyLeaderBoardItem::setUserInfo(LobbyMainLayer* lobby, AppUserInfo* user)
     isMe_ = MyUserInfo::Inst()->isMe(user_->userId);
     changeAnimation(isMe_ ? L::meTimeline : L::otherTimeline);
 
-    // A friend without a picture keeps the layout's silhouette: the photo comes as a child.
-    if (eng::Node* photo = getMemberNode(L::mSprPhoto))
-        if (!user_->userId.empty())
-            KTImageSprite::createWithKTInfo(photo, KTImageSprite::photoUrl(user_->userId));
+    // A friend without a picture keeps the layout's silhouette: the photo comes as a child. A guest's
+    // made-up id has no picture to ask for.
+    eng::Node* photo = getMemberNode(L::mSprPhoto);
+    if (photo && !user_->userId.empty() && !(isMe_ && GlobalVars::GuestMode))
+        KTImageSprite::createWithKTInfo(photo, KTImageSprite::photoUrl(user_->userId));
 
     const CreatureInfo& top = user_->getTopCreatureInfo();
     const ShopCreatureItem& creature = InfoManager::Inst()->getCreatureItemById(top.id);
