@@ -12,6 +12,7 @@
 #include "Classes/lobby/PopupGoldShop.h"
 #include "Classes/lobby/PopupJewelShop.h"
 #include "Classes/lobby/PopupTodayMission.h"
+#include "Classes/server/LobbyLoginManager.h"
 #include "engine/scene/Label.h"
 #include "tests/lobby/LobbyBoardFriends.h"
 #include "tests/lobby/LobbyPopupStage.h"
@@ -185,6 +186,18 @@ TEST_F(LobbyScreenFlow, TheSeasonCountdownSplitsTheTimeLeftAndStopsAtZero) {
         EXPECT_EQ(text(L::mLblSeasonRankingHour), c.hours);
         EXPECT_EQ(text(L::mLblSeasonRankingMin), c.mins);
     }
+}
+
+TEST_F(LobbyScreenFlow, AGuestsYesToTheFacebookQuestionStartsTheLinkingLogin) {
+    ASSERT_NE(enter(true), nullptr);
+    MyUserInfo::Inst()->userId = "guest_7";
+    LobbyLoginManager* login = LobbyLoginManager::Inst();
+    lobby_->onKwGameMsgBoxResult(LobbyMainLayer::kTagFacebookLogin, DlgMessageBox::kResultClose);
+    EXPECT_FALSE(login->isRunning()) << "cancel does nothing";
+    lobby_->onKwGameMsgBoxResult(LobbyMainLayer::kTagFacebookLogin, DlgMessageBox::kResultOk);
+    EXPECT_TRUE(login->isRunning());
+    EXPECT_TRUE(login->isMigrateMode()) << "a guest who never migrated moves the guest account over";
+    login->end();
 }
 
 }  // namespace

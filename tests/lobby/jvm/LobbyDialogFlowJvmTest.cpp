@@ -175,25 +175,31 @@ class LobbyDialogFlow : public LobbyPopupStage {
             RegisterNodeLoader::Inst()->loadNodeFromLayout(layout_contract::lobby::file));
         EXPECT_NE(lobby_, nullptr);
         if (!lobby_) return {};
-        screen_->addChild(lobby_);
-        stepFrames(2);
+        // Another request, dropped at once, so that an earlier case's gift request is not taken for this
+        // one's.
+        ServerRequest::Inst()->reqGameInfo();
+        dropRequests();
         std::vector<std::string> seen;
         bool granted = false;
+        // Answered before any frame passes: the stage's server address would refuse it in transport.
+        auto grantGiftIfAsked = [&] {
+            if (granted || ServerRequest::Inst()->getLastRequestPt() != "todayRewardDate") return;
+            granted = true;
+            Json::Value gift;
+            gift["todayRewardDate"] = today_;
+            answer("todayRewardDate", true, gift);
+        };
+        screen_->addChild(lobby_);
+        grantGiftIfAsked();
+        stepFrames(2);
         for (int guard = 0; guard < 12; ++guard) {
-            if (!granted && ServerRequest::Inst()->getLastRequestPt() == "todayRewardDate" &&
-                newestPopup().empty()) {
-                granted = true;
-                Json::Value gift;
-                gift["todayRewardDate"] = today_;
-                answer("todayRewardDate", true, gift);
-                stepFrames(2);
-            }
             const std::string popup = newestPopup();
             if (popup.empty()) break;
             seen.push_back(popup);
             auto all = findAll(
                 [](eng::Node* n) { return dynamic_cast<DlgMessageBox*>(n) != nullptr && n->getParent(); });
             dynamic_cast<DlgMessageBox*>(all.back())->onBtnClose(nullptr);
+            grantGiftIfAsked();
             stepFrames(2);
         }
         return seen;
@@ -359,6 +365,19 @@ TEST_F(LobbyDialogFlow, HidingAnOfferStoresTheDayItsBlockDaysFromNowAndCloses) {
     EXPECT_EQ(stored(lobby_event_offers::blockingDateKey("event_sale_01")),
               KwGameUtils::sharedInstance()->getLocalTimeWithDelta(3 * 86400).substr(0, 8));
     EXPECT_EQ(results, std::vector<int>{DlgMessageBox::kResultClose});
+}
+
+TEST_F(LobbyDialogFlow, EnteringPlaysTheLobbyMusicLoopingAtFourTenths) {
+    enterAndCloseAll("title");
+    bool played = false;
+    float volume = -1;
+    for (const auto& call : audio_->calls()) {
+        if (call.op == "playMusic" && call.name == layout_contract::lobby::bgmFile && call.loop)
+            played = true;
+        if (call.op == "musicVolume") volume = call.volume;
+    }
+    EXPECT_TRUE(played);
+    EXPECT_FLOAT_EQ(volume, 0.4f);
 }
 
 }  // namespace
