@@ -510,14 +510,21 @@ bool LobbyMainLayer::checkInGameEvent() {
     };
     const auto& events = InfoManager::Inst()->getInGameEventInfo();
     const auto& counts = MyUserInfo::Inst()->getInGameEventCurrentCount();
+    return showFirstOffer([&] {
+        return lobby_event_offers::nextOffer(events, counts, stamp.substr(0, 8), stamp.substr(0, 12),
+                                             knownStoreUid);
+    });
+}
+
+bool LobbyMainLayer::showFirstOffer(const std::function<lobby_event_offers::Offer()>& next) {
     // An offer whose popup cannot be made is marked for today all the same; the next event is tried.
     for (;;) {
-        const lobby_event_offers::Offer offer = lobby_event_offers::nextOffer(
-            events, counts, stamp.substr(0, 8), stamp.substr(0, 12), knownStoreUid);
+        const lobby_event_offers::Offer offer = next();
         if (offer.uid.empty()) return false;
         DlgMessageBox* box = openPopup(offer.file, [this](int code) { onDlgInGameEventMessage(code); });
         if (!box) continue;
-        if (auto* popup = dynamic_cast<PopupInGameEvent*>(box)) popup->setInGameEventInfo(offer.uid, false);
+        if (auto* popup = dynamic_cast<PopupInGameEvent*>(box))
+            popup->setInGameEventInfo(offer.uid, offer.rewardMode);
         return true;
     }
 }
@@ -546,15 +553,10 @@ bool LobbyMainLayer::checkDailyConnectionEventReward() {
     const std::string stamp = KwGameUtils::sharedInstance()->getLocalTimeWithDelta(0);
     const auto& events = InfoManager::Inst()->getInGameEventInfo();
     const auto& counts = MyUserInfo::Inst()->getInGameEventCurrentCount();
-    for (;;) {
-        const lobby_event_offers::Offer reward = lobby_event_offers::nextDailyConnectionReward(
-            events, counts, stamp.substr(0, 8), stamp.substr(0, 12));
-        if (reward.uid.empty()) return false;
-        DlgMessageBox* box = openPopup(reward.file, [this](int code) { onDlgInGameEventMessage(code); });
-        if (!box) continue;
-        if (auto* popup = dynamic_cast<PopupInGameEvent*>(box)) popup->setInGameEventInfo(reward.uid, true);
-        return true;
-    }
+    return showFirstOffer([&] {
+        return lobby_event_offers::nextDailyConnectionReward(events, counts, stamp.substr(0, 8),
+                                                             stamp.substr(0, 12));
+    });
 }
 
 bool LobbyMainLayer::checkMigratedUserReward() {

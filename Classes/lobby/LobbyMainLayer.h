@@ -12,6 +12,7 @@
 
 #include "Classes/frame/BaseLayer.h"
 #include "Classes/frame/MsgBoxHandler.h"
+#include "Classes/lobby/LobbyEventOffers.h"
 #include "engine/scene/TableView.h"
 
 class DlgMessageBox;
@@ -109,6 +110,8 @@ class LobbyMainLayer : public BaseLayer, public KwGameMsgBoxHandler, public eng:
     /// The shop popups of the shop chain open without their pop-in.
     DlgMessageBox* openShop(const std::string& file);
     void rebuildIfStale();
+    /// Opens the first offer `next` names (trying the next when a popup cannot be made); false for none.
+    bool showFirstOffer(const std::function<lobby_event_offers::Offer()>& next);
     void showTodayGift();
     bool dayChecksAllowed() const;
     // The profile popup fills these two in; they stay on their own so it connects at one place.

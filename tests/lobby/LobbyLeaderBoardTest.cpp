@@ -25,12 +25,6 @@ namespace R = layout_contract::lobby_leaderboard_item;
 constexpr double kNow = 2000000;
 constexpr int kInterval = 3600;
 
-std::string textOf(eng::Node* node) {
-    if (auto* label = dynamic_cast<eng::Label*>(node)) return label->getString();
-    if (auto* font = dynamic_cast<eng::LabelBMFont*>(node)) return font->getString();
-    return "<not a label>";
-}
-
 class LobbyLeaderBoard : public LobbyPopupStage {
   protected:
     void SetUp() override {
@@ -60,7 +54,7 @@ class LobbyLeaderBoard : public LobbyPopupStage {
     }
     std::string leftTime(LobbyLeaderBoardItem* row) {
         eng::Node* label = row->getMemberNode(R::mLblLeftTime);
-        return label && label->isVisible() ? textOf(label) : "<hidden>";
+        return label && label->isVisible() ? labelTextOf(label) : "<hidden>";
     }
     void sentAgo(const std::string& id, int seconds) {
         MyUserInfo::Inst()->getSendCookieInfo()[id] = {id, static_cast<int>(kNow) - seconds};
@@ -96,10 +90,10 @@ TEST_F(LobbyLeaderBoard, ARowShowsRankBadgeNameFloorCreatureAndMessage) {
     fillBoard("me", sampleFriends());
     LobbyLeaderBoardItem* cleo = rowOf("f_cleo");
     ASSERT_NE(cleo, nullptr);
-    EXPECT_EQ(textOf(cleo->getMemberNode(R::mLblRanking)), "1");
-    EXPECT_EQ(textOf(cleo->getMemberNode(R::mLblName)), "Cleo Lee");
-    EXPECT_EQ(textOf(cleo->getMemberNode(R::mLblFloor)), "21");
-    EXPECT_EQ(textOf(cleo->getMemberNode(R::mLblGameMsg)), "Floor 21!");
+    EXPECT_EQ(labelTextOf(cleo->getMemberNode(R::mLblRanking)), "1");
+    EXPECT_EQ(labelTextOf(cleo->getMemberNode(R::mLblName)), "Cleo Lee");
+    EXPECT_EQ(labelTextOf(cleo->getMemberNode(R::mLblFloor)), "21");
+    EXPECT_EQ(labelTextOf(cleo->getMemberNode(R::mLblGameMsg)), "Floor 21!");
     auto frameOf = [](eng::Node* n) { return dynamic_cast<eng::Sprite*>(n)->getSpriteFrame(); };
     auto& cache = eng::SpriteFrameCache::instance();
     EXPECT_EQ(frameOf(cleo->getMemberNode(R::mSprRankingBG)),
@@ -112,7 +106,7 @@ TEST_F(LobbyLeaderBoard, ARowShowsRankBadgeNameFloorCreatureAndMessage) {
               cache.getSpriteFrameByName("lobby_ranking_0.png"));
     const eng::Color3B light = ben->getMemberNode(R::mLblRanking)->getColor();
     EXPECT_EQ(std::make_tuple(light.r, light.g, light.b), std::make_tuple(254, 235, 220));
-    EXPECT_EQ(textOf(ben->getMemberNode(R::mLblGameMsg)),
+    EXPECT_EQ(labelTextOf(ben->getMemberNode(R::mLblGameMsg)),
               shop_texts::formatWithOne(StringTable::String("str_lobby_default_gamemsg"), "Ben Park"));
 
     LobbyLeaderBoardItem* me = rowOf("me");
@@ -131,11 +125,11 @@ TEST_F(LobbyLeaderBoard, OddFriendRecordsStillGiveASaneRow) {
     InfoManager::Inst()->updateFriendListFromServer(huge);
     LobbyLeaderBoardItem* row = rowOf("x");
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(textOf(row->getMemberNode(R::mLblName)), StringTable::String("str_lobby_unnamed_friend"));
-    EXPECT_EQ(textOf(row->getMemberNode(R::mLblGameMsg)),
+    EXPECT_EQ(labelTextOf(row->getMemberNode(R::mLblName)), StringTable::String("str_lobby_unnamed_friend"));
+    EXPECT_EQ(labelTextOf(row->getMemberNode(R::mLblGameMsg)),
               shop_texts::formatWithOne(StringTable::String("str_lobby_default_gamemsg"),
                                         StringTable::String("str_lobby_unnamed_friend")));
-    const std::string floor = textOf(row->getMemberNode(R::mLblFloor));
+    const std::string floor = labelTextOf(row->getMemberNode(R::mLblFloor));
     EXPECT_FALSE(floor.empty());
     EXPECT_NE(floor[0], '-') << "a number past 32 bits does not turn negative";
     auto* creature = dynamic_cast<eng::Sprite*>(row->getMemberNode(R::mSprChar));

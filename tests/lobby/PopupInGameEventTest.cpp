@@ -15,12 +15,6 @@ namespace {
 
 namespace E = layout_contract::in_game_event;
 
-std::string textOf(eng::Node* node) {
-    if (auto* label = dynamic_cast<eng::Label*>(node)) return label->getString();
-    if (auto* font = dynamic_cast<eng::LabelBMFont*>(node)) return font->getString();
-    return "<not a label>";
-}
-
 class EventPopup : public LobbyPopupStage {
   protected:
     PopupInGameEvent* openEvent(const char* file, const std::string& uid, bool rewardMode) {
@@ -29,7 +23,7 @@ class EventPopup : public LobbyPopupStage {
         return popup;
     }
     std::string text(PopupInGameEvent* popup, const char* member) {
-        return textOf(popup->getMemberNode(member));
+        return labelTextOf(popup->getMemberNode(member));
     }
     std::vector<int> results_;
 };
