@@ -14,6 +14,7 @@
 #include "Classes/lobby/InGameEventPlayCount.h"
 #include "Classes/lobby/LobbyEventOffers.h"
 #include "Classes/lobby/LobbyTexts.h"
+#include "Classes/lobby/StoreOrders.h"
 #include "Classes/server/ServerRequest.h"
 #include "bridge/KwGameIAP.h"
 #include "bridge/KwGameProperty.h"
@@ -25,12 +26,6 @@ namespace L = layout_contract::in_game_event;
 using node_content::setText;
 
 namespace {
-
-// Results the store reports for a flow that bought nothing (cancelled, restore failed, failed).
-bool isWithoutPurchase(KwGameIAPPurchaseType result) {
-    return result == kwiap::kPurchaseCancelled || result == kwiap::kRestoreFailed ||
-           result == kwiap::kPurchaseFailed;
-}
 
 // Hiding an offer for longer than ten years means hiding it for good; the clock's delta stays in range.
 constexpr int kMaxBlockDays = 3650;
@@ -147,28 +142,37 @@ void PopupInGameEvent::onBtnBuy(eng::Ref* sender) {
 
 void PopupInGameEvent::onKwGameIAP_PurchaseProductResult(const KwGameIAPItem* item,
                                                          KwGameIAPPurchaseType result) {
-    if (!item || isWithoutPurchase(result) || event_.uid.empty()) return;
+    if (!item || store_orders::isWithoutPurchase(result) || event_.uid.empty()) return;
     const auto row = saleTable_.find(event_.storeuid);
     // Another product's purchase (a late delivery of the jewel shop's) is not this offer's.
     if (row == saleTable_.end() || row->second.storeId.empty() || row->second.storeId != item->productId)
         return;
-    if (row->second.gem > 0 &&
-        ServerRequest::Inst()->reqUpdateDiamondByShop(item->productId, row->second.gem))
-        ++pendingCredits_;
-    sendEventRequest();
+    const std::string order =
+        result == kwiap::kPurchaseSucceeded
+            ? store_orders::orderIdOf(KwGameIAP::sharedInstance()->lastPurchaseExtraData())
+            : "";
+    // The jewels settle the order once credited; a package without jewels once the event is recorded.
+    const bool credited = row->second.gem > 0 &&
+                          ServerRequest::Inst()->reqUpdateDiamondByShop(item->productId, row->second.gem);
+    if (credited) creditOrders_.push_back(order);
+    sendEventRequest(credited ? "" : order);
 }
 
 void PopupInGameEvent::onBtnGetReward(eng::Ref* sender) {
     pressed(sender);
     if (rewardArmed_ && !event_.uid.empty()) {
-        sendEventRequest();
+        sendEventRequest("");
     } else {
         onBtnTopClose(nullptr);
     }
 }
 
-void PopupInGameEvent::sendEventRequest() {
-    if (ServerRequest::Inst()->reqInGameEvent(event_.uid)) ++pendingEventRequests_;
+void PopupInGameEvent::sendEventRequest(const std::string& order) {
+    if (ServerRequest::Inst()->reqInGameEvent(event_.uid)) eventOrders_.push_back(order);
+}
+
+void PopupInGameEvent::settle(const std::string& order) {
+    if (!order.empty()) KwGameIAP::sharedInstance()->consumePurchase(order);
 }
 
 void PopupInGameEvent::onBtnBlock(eng::Ref* sender) {
@@ -185,17 +189,21 @@ void PopupInGameEvent::onBtnBlock(eng::Ref* sender) {
 
 void PopupInGameEvent::onServerResponse(std::string pt, bool succ, int errCode, Json::Value data) {
     DlgMessageBox::onServerResponse(pt, succ, errCode, data);
-    if (pt == GF::PT::updateInGameEvent && pendingEventRequests_ > 0) {
-        --pendingEventRequests_;
+    if (pt == GF::PT::updateInGameEvent && !eventOrders_.empty()) {
+        const std::string order = eventOrders_.front();
+        eventOrders_.pop_front();
         if (succ) {
+            settle(order);
             sendMessageToHandler(kResultClose);
         } else {
             rewardArmed_ = false;
         }
-    } else if (pt == GF::PT::updateDiamondByShop && pendingCredits_ > 0) {
-        --pendingCredits_;
-        if (succ)
-            DlgCommonMsgBox::createDialog(nullptr, 0, StringTable::String("str_cashshop_thankyou"),
-                                          DlgCommonMsgBox::kOkOnly);
+    } else if (pt == GF::PT::updateDiamondByShop && !creditOrders_.empty()) {
+        const std::string order = creditOrders_.front();
+        creditOrders_.pop_front();
+        if (!succ) return;  // the order stays with the store, which delivers it again
+        settle(order);
+        DlgCommonMsgBox::createDialog(nullptr, 0, StringTable::String("str_cashshop_thankyou"),
+                                      DlgCommonMsgBox::kOkOnly);
     }
 }

@@ -1,10 +1,12 @@
 // The timed-event popup in its three layouts: a free offer (what the event gives and when), a discounted
 // jewel package bought in the store, and the reward of an event taken from the server. Offers can be
 // hidden for the event's "blockday" days; the opener goes on with its notices when the popup closes.
-// A purchase is recorded with the server only for the offer's own product; a failed event request
-// disarms the reward button, whose next press just closes.
+// A purchase is recorded with the server only for the offer's own product and settled with the store once
+// the server has credited it; a failed event request disarms the reward button, whose next press just
+// closes.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <string>
 
@@ -57,11 +59,15 @@ class PopupInGameEvent : public DlgMessageBox, public KwGameIAPHandler {
     void fillReward();
     void fillDiscount();
     void fillFreeOffer();
-    void sendEventRequest();
+    /// Records the event with the server; `order` is the store order to settle once it is recorded.
+    void sendEventRequest(const std::string& order);
+    void settle(const std::string& order);
 
     InGameEventInfo event_;
     std::map<std::string, ShopItem> saleTable_;
     bool rewardArmed_ = false;
-    int pendingEventRequests_ = 0;  // event requests this popup sent that the server has not answered
-    int pendingCredits_ = 0;        // jewel credits this popup sent that the server has not answered
+    // One entry per request this popup sent that the server has not answered: the store's order to
+    // settle once the server has taken it ("" for none).
+    std::deque<std::string> eventOrders_;
+    std::deque<std::string> creditOrders_;
 };
