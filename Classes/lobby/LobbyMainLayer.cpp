@@ -143,12 +143,16 @@ void LobbyMainLayer::emulateDlgTouchEnabled(bool on) {
 
 // Leaderboard ---------------------------------------------------------------------------------------------
 
-void LobbyMainLayer::inflateItemUsingTblView() {
+void LobbyMainLayer::clearLeaderBoard() {
     if (table_) {
         table_->removeFromParent(true);
         table_ = nullptr;
     }
     dataSource_.reset();
+}
+
+void LobbyMainLayer::inflateItemUsingTblView() {
+    clearLeaderBoard();
     eng::Node* root = getMemberNode(L::mTableViewRoot);
     if (!root) return;
     dataSource_ = std::make_unique<LobbyLeaderBoardItemDataSource>();
@@ -376,6 +380,8 @@ void LobbyMainLayer::onKwGameMsgBoxResult(int tag, int button) {
         LobbyLoginManager* login = LobbyLoginManager::Inst();
         login->setMigrateMode(!me->isMigrated());
         login->setSingleModeId(me->userId);
+        // The login empties the records the rows point at; the next lobby builds its own board.
+        clearLeaderBoard();
         login->start();
     }
 }

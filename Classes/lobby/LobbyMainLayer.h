@@ -110,6 +110,8 @@ class LobbyMainLayer : public BaseLayer, public KwGameMsgBoxHandler, public eng:
     /// The shop popups of the shop chain open without their pop-in.
     DlgMessageBox* openShop(const std::string& file);
     void rebuildIfStale();
+    /// Takes the leaderboard's table and data source away.
+    void clearLeaderBoard();
     /// Opens the first offer `next` names (trying the next when a popup cannot be made); false for none.
     bool showFirstOffer(const std::function<lobby_event_offers::Offer()>& next);
     void showTodayGift();

@@ -197,6 +197,7 @@ TEST_F(LobbyScreenFlow, AGuestsYesToTheFacebookQuestionStartsTheLinkingLogin) {
     lobby_->onKwGameMsgBoxResult(LobbyMainLayer::kTagFacebookLogin, DlgMessageBox::kResultOk);
     EXPECT_TRUE(login->isRunning());
     EXPECT_TRUE(login->isMigrateMode()) << "a guest who never migrated moves the guest account over";
+    EXPECT_EQ(lobby_->getDataSource(), nullptr) << "no row keeps a record the login empties";
     login->end();
 }
 
