@@ -1,10 +1,11 @@
 #!/bin/sh
-# Runs the lobby scenario against a fresh dev server: the sandbox player signs up through Facebook, the
-# account is set past the tutorial, and the player comes back into the lobby (lobby_facebook.script).
-# The server must have heard the cookie the script sends.
-#   lobby_run_e2e.sh HOST SERVER WORKDIR
+# Runs a lobby scenario against a fresh dev server: the player signs up, the account is set past the
+# tutorial, and the player comes back into the lobby.
+#   lobby_run_e2e.sh HOST SERVER WORKDIR CASE
+# CASE: facebook (the sandbox player; the server must have heard the cookie lobby_facebook.script sends),
+# guest_link (a guest links Facebook from the lobby and is paid the migration bonus).
 set -eu
-host=$1 server=$2 work=$3
+host=$1 server=$2 work=$3 case=$4
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work" && mkdir -p "$work/server" "$work/data"
 port=$(( 20000 + ($$ + 4241) % 20000 ))
@@ -15,8 +16,17 @@ ca="$work/server/server-ca.pem"
 for _ in $(seq 1 100); do grep -q "listening" "$work/server.log" 2>/dev/null && [ -f "$ca" ] && break; sleep 0.1; done
 run() { (cd "$work" && "$host" --headless --seed 1 --data-dir "$work/data" --server "https://127.0.0.1:$port" \
           --ca "$ca" --script "$here/$1"); }
-run login_facebook.script
 # The guided first game and the shops' tutorial visits are other runs' business: this player has done them.
-sqlite3 "$work/server/bubbleclimb.db" "UPDATE accounts SET tutorial_step = 4 WHERE is_sandbox = 0 AND is_guest = 0"
-run lobby_facebook.script
-grep -q "sendCookie" "$work/server.log" || { echo "the server never heard sendCookie" >&2; exit 1; }
+past_tutorial() { sqlite3 "$work/server/bubbleclimb.db" "UPDATE accounts SET tutorial_step = 4 WHERE is_sandbox = 0"; }
+case "$case" in
+  facebook)
+    run login_facebook.script
+    past_tutorial
+    run lobby_facebook.script
+    grep -q "sendCookie" "$work/server.log" || { echo "the server never heard sendCookie" >&2; exit 1; } ;;
+  guest_link)
+    run login_guest_first_start.script
+    past_tutorial
+    run lobby_guest_link.script ;;
+  *) echo "unknown case $case" >&2; exit 2 ;;
+esac
