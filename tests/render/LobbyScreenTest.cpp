@@ -131,7 +131,6 @@ TEST_F(LobbyScreen, TheEventPopupsAndTheLobbyNoticesInBothLanguages) {
         {layout_contract::lobby_notices::facebookFile, "", false, 201, "str_desc_facebook_login",
          "lobby_notice_facebook"},
         {layout_contract::lobby_notices::reparationFile, "", false, 9, "str_today_gift", "lobby_reparation"},
-        {layout_contract::lobby_tutorial::file, "", false, 101, "str_tutorial_weapon", "lobby_tutorial"},
     };
     for (const Language& lang : kLanguages) {
         useLanguage(lang.code);
@@ -152,6 +151,24 @@ TEST_F(LobbyScreen, TheEventPopupsAndTheLobbyNoticesInBothLanguages) {
             EXPECT_TRUE(renderer_.saveScreenshot(std::string(shot.name) + lang.suffix + ".png"));
             box->sendMessageToHandler(DlgMessageBox::kResultClose);
             step(2);
+        }
+    }
+}
+
+TEST_F(LobbyScreen, TheLobbysTutorialStepsPointAtTheFruitAndAtTheCreatures) {
+    for (const Language& lang : kLanguages) {
+        useLanguage(lang.code);
+        for (int tutorialStep : {0, 2}) {
+            SCOPED_TRACE(std::string(lang.code) + " step " + std::to_string(tutorialStep));
+            MyUserInfo::Inst()->gameTutorialStep = tutorialStep;
+            lobby_test::fillBoard("me_1", {});
+            LobbyMainLayer* lobby = openLobby();
+            ASSERT_NE(lobby, nullptr);
+            EXPECT_TRUE(lobby->isFlowPending()) << "the notices wait for the tutorial's shop";
+            EXPECT_TRUE(renderer_.saveScreenshot("lobby_tutorial_step" + std::to_string(tutorialStep) +
+                                                 lang.suffix + ".png"));
+            lobby->removeFromParent(true);
+            step(1);
         }
     }
 }
