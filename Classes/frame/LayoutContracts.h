@@ -83,6 +83,24 @@ constexpr const char* mLblSeasonRankingHour = "mLblSeasonRankingHour";
 constexpr const char* mLblSeasonRankingMin = "mLblSeasonRankingMin";
 constexpr const char* onBtnReady = "onBtnReady";
 constexpr const char* onBtnSetting = "onBtnSetting";
+constexpr const char* mMsgBoxRoot = "mMsgBoxRoot";
+constexpr const char* mSprMsgBox = "mSprMsgBox";
+constexpr const char* mSprInvite = "mSprInvite";
+constexpr const char* mSprFacebookLogin = "mSprFacebookLogin";
+constexpr const char* mFBLoginRewardLabel = "mFBLoginRewardLabel";
+constexpr const char* mRewardCntLabel = "mRewardCntLabel";
+constexpr const char* mLblSoul = "mLblSoul";
+constexpr const char* onBtnShop = "onBtnShop";
+constexpr const char* onBtnInviteFriend = "onBtnInviteFriend";
+constexpr const char* onBtnMissionDetail = "onBtnMissionDetail";
+constexpr const char* onBtnMsgBox = "onBtnMsgBox";
+constexpr const char* onBtnCookieShop = "onBtnCookieShop";
+constexpr const char* onBtnGoldShop = "onBtnGoldShop";
+constexpr const char* onBtnDiamondShop = "onBtnDiamondShop";
+constexpr const char* onBtnSoulDetail = "onBtnSoulDetail";
+constexpr const char* onBtnFacebookLogin = "onBtnFacebookLogin";
+constexpr const char* bgmFile = "sound/bgm/lobby_bgm.mp3";
+constexpr int emptyBoardTag = 301;  // child of "mTableViewRoot": the note shown while nobody is ranked
 }  // namespace lobby
 
 namespace lobby_top {
@@ -590,5 +608,69 @@ constexpr const char* onBtnEquip3 = "onBtnEquip3";
 constexpr int tutorialPointTag = 101;
 constexpr int tutorialTileTag = 104;
 }  // namespace creature_install
+namespace in_game_event {
+constexpr const char* freeFile = "ui/lobby/popup_event.ccbi";
+constexpr const char* discountFile = "ui/lobby/popup_discount.ccbi";
+constexpr const char* rewardFile = "ui/lobby/popup_event_02.ccbi";
+constexpr const char* mGoodsSprite = "mGoodsSprite";
+constexpr const char* mGoodsCountBMFont = "mGoodsCountBMFont";  // bitmap font
+constexpr const char* mBlockMessageLabel = "mBlockMessageLabel";
+constexpr const char* mOriginalPriceLabel = "mOriginalPriceLabel";
+constexpr const char* mDiscountPriceLabel = "mDiscountPriceLabel";
+constexpr const char* mGoodsLabel = "mGoodsLabel";
+constexpr const char* mSaleRatioBMFont = "mSaleRatioBMFont";  // bitmap font
+constexpr const char* mDescLabel = "mDescLabel";
+constexpr const char* mDayLabel = "mDayLabel";
+constexpr const char* onBtnBuy = "onBtnBuy";
+constexpr const char* onBtnBlock = "onBtnBlock";
+constexpr const char* onBtnGetReward = "onBtnGetReward";
+}  // namespace in_game_event
+
+namespace lobby_leaderboard_item {
+constexpr const char* file = "ui/lobby/ui_lobby_leaderboard_item.ccbi";
+constexpr const char* mSprPhoto = "mSprPhoto";
+constexpr const char* mSprChar = "mSprChar";
+constexpr const char* mLblRanking = "mLblRanking";  // bitmap font
+constexpr const char* mSprRankingBG = "mSprRankingBG";
+constexpr const char* mLblName = "mLblName";
+constexpr const char* mLblFloor = "mLblFloor";  // bitmap font
+constexpr const char* mLblGameMsg = "mLblGameMsg";
+constexpr const char* mRootGameMsgNotice = "mRootGameMsgNotice";
+constexpr const char* mLblGameMsgNotice = "mLblGameMsgNotice";
+constexpr const char* mLblLeftTime = "mLblLeftTime";
+constexpr const char* mBtnAction = "mBtnAction";
+constexpr const char* mSprSend = "mSprSend";
+constexpr const char* onBtnAction = "onBtnAction";
+constexpr const char* onBtnProfile = "onBtnProfile";
+constexpr const char* meTimeline = "me";
+constexpr const char* otherTimeline = "other";
+}  // namespace lobby_leaderboard_item
+
+namespace lobby_tutorial {
+constexpr const char* file = "ui/lobby/ui_lobby_tutorial.ccbi";
+constexpr int textTag = 101;
+constexpr int creatureNodeTag = 102;
+constexpr int creatureTextTag = 103;
+}  // namespace lobby_tutorial
+
+namespace lobby_notices {
+constexpr const char* ghostFile = "ui/lobby/popup_ghost.ccbi";
+constexpr int ghostTextTag = 9;
+constexpr const char* facebookFile = "ui/common/popup_facebook.ccbi";
+constexpr int facebookTextTag = 201;
+constexpr const char* reparationFile = "ui/lobby/popup_reparation.ccbi";
+constexpr int reparationTextTag = 9;
+}  // namespace lobby_notices
+
+// The other screens the lobby opens by their layouts.
+namespace lobby_screens {
+constexpr const char* upgradeShopFile = "ui/upgradeshop/ui_upgradeshop.ccbi";
+constexpr const char* creatureShopFile = "ui/creature_shop/ui_creatureshop.ccbi";
+constexpr const char* inviteFile = "ui/lobby/popup_invite.ccbi";
+constexpr const char* inboxFile = "ui/lobby/popup_message.ccbi";
+constexpr const char* optionFile = "ui/lobby/popup_option.ccbi";
+constexpr const char* profileFile = "ui/lobby/popup_profile.ccbi";
+constexpr const char* gameMessageFile = "ui/lobby/popup_game_message.ccbi";
+}  // namespace lobby_screens
 
 }  // namespace layout_contract

@@ -14,6 +14,8 @@
 #include "Classes/lobby/EulaPanel.h"
 #include "Classes/lobby/IntroMainLayer.h"
 #include "Classes/lobby/LobbyMainLayer.h"
+#include "Classes/lobby/LobbyLeaderBoardItem.h"
+#include "Classes/lobby/PopupInGameEvent.h"
 #include "Classes/lobby/PopupArticle.h"
 #include "Classes/lobby/PopupBestScore.h"
 #include "Classes/lobby/PopupBonusStage.h"
@@ -104,6 +106,8 @@ void RegisterNodeLoader::registerAll(eng::NodeLoaderLibrary& library) {
     registerClass<UpgradeShopCharacterItem>(library, "UpgradeShopCharacterItem");
     registerClass<PopupCharacterInfo>(library, "PopupCharacterInfo");
     registerClass<PopupPlantUpgradeInfo>(library, "PopupPlantUpgradeInfo");
+    registerClass<LobbyLeaderBoardItem>(library, "LobbyLeaderBoardItem");
+    registerClass<PopupInGameEvent>(library, "PopupInGameEvent");
     // Game parts that popups outside the game scene read too (the result popup's monsters, the bonus
     // stage's character); the game scene adds the play field's own classes.
     registerClass<GameCharManager>(library, GameCharManager::kLayoutClassName);
