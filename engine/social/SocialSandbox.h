@@ -19,8 +19,10 @@
 
 namespace eng::social {
 
+/// How the sandbox ends an operation.
 enum class Outcome { Succeed, Fail, Cancel, TimeOut };
 
+/// A game request waiting for the player, as the sandbox file gives it.
 struct SandboxRequest {
     std::string requestId;
     std::string senderId;
@@ -30,6 +32,7 @@ struct SandboxRequest {
     Value data;
 };
 
+/// The sandbox as read; SocialKit reads it again at every login.
 struct SocialSandbox {
     FacebookUser me;
     std::vector<SocialFriend> friends;
