@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace devserver {
@@ -103,6 +104,14 @@ class GameRules {
     };
     const std::vector<InviteTier>& inviteTiers() const { return inviteTiers_; }
 
+    /// A cookie gift a sandbox friend has sent to a local player, waiting for that player's account.
+    struct SandboxGift {
+        std::string from;
+        std::string to;
+    };
+    void setSandboxGifts(std::vector<SandboxGift> gifts) { sandboxGifts_ = std::move(gifts); }
+    const std::vector<SandboxGift>& sandboxGifts() const { return sandboxGifts_; }
+
     /// Level of a total experience (levels from 1; the last row's level at most).
     int levelOfExp(int64_t exp) const;
     int maxLevel() const { return static_cast<int>(levelExp_.size()); }
@@ -125,6 +134,7 @@ class GameRules {
     std::map<int64_t, int64_t> goldShop_;    // gold -> diamonds
     std::map<int64_t, int64_t> cookieShop_;  // cookies -> gold
     std::vector<InviteTier> inviteTiers_;
+    std::vector<SandboxGift> sandboxGifts_;
     std::vector<int64_t> levelExp_;  // index = level - 1
     std::vector<int64_t> levelPay_;
     size_t monsterCount_ = 0;
