@@ -98,6 +98,5 @@ void LobbyMainLayer::onDlgReady(int) {}
 
 void LobbyMainLayer::onBtnSetting(eng::Ref* sender) {
     if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
-    DlgCommonMsgBox::createDialog(this, 0, StringTable::String("str_ready_to_open"),
-                                  DlgCommonMsgBox::kOkOnly);
+    DlgMessageBox::openOver(this, layout_contract::option::file);
 }
