@@ -8,7 +8,9 @@
 #include "Classes/lobby/LocalizedLabels.h"
 #include "Classes/lobby/PopupOption.h"
 #include "Classes/lobby/PopupOptionLangFlatItem.h"
+#include "engine/input/Touch.h"
 #include "engine/scene/ControlButton.h"
+#include "engine/scene/Director.h"
 
 namespace L = layout_contract::option_lang;
 
@@ -70,6 +72,10 @@ PopupOptionLangFlat::~PopupOptionLangFlat() {
 void PopupOptionLangFlat::onEnter() {
     PopupOptionLang::onEnter();  // selects the current language
     localized_labels::apply(members_, texts());
+    // Registered before the list's buttons and rows take their priorities, so they stay ahead of it.
+    eng::Director::instance().touchDispatcher().addTargetedDelegate(
+        this, TouchPriorityManager::Inst()->getPriority(), true);
+    touchRegistered_ = true;
     raiseButtons();
     if (table_) return;
     eng::Node* root = getMemberNode(L::mTableViewRoot);
@@ -83,6 +89,21 @@ void PopupOptionLangFlat::onEnter() {
     table_->setTouchEnabled(true);
     root->addChild(table_);
     table_->reloadData();
+}
+
+void PopupOptionLangFlat::onExit() {
+    if (touchRegistered_ && eng::Director::exists())
+        eng::Director::instance().touchDispatcher().removeDelegate(
+            static_cast<eng::TargetedTouchDelegate*>(this));
+    touchRegistered_ = false;
+    PopupOptionLang::onExit();
+}
+
+bool PopupOptionLangFlat::onTouchBegan(eng::Touch* touch) {
+    if (!touch || !isVisible()) return false;
+    const eng::Vec2 p = convertToNodeSpace(touch->getLocation());
+    const eng::Size& size = getContentSize();
+    return p.x >= 0 && p.y >= 0 && p.x <= size.width && p.y <= size.height;
 }
 
 void PopupOptionLangFlat::raiseButtons() {

@@ -47,6 +47,9 @@ class PopupOptionLangFlat : public PopupOptionLang, public eng::TableViewDelegat
     void setOption(PopupOption* option) { option_ = option; }
     /// Selects the current language, lifts its buttons above the options popup and builds the list.
     void onEnter() override;
+    void onExit() override;
+    /// A touch on the list stays with the list: the options popup's buttons under it do not hear it.
+    bool onTouchBegan(eng::Touch* touch) override;
     std::function<void(eng::Ref*)> onResolveControlSelector(const std::string& selectorName) override;
     void onBtnOk(eng::Ref* sender);
     void onBtnClose(eng::Ref* sender);
@@ -61,4 +64,5 @@ class PopupOptionLangFlat : public PopupOptionLang, public eng::TableViewDelegat
     PopupOption* option_ = nullptr;  // not owning: the options popup is the list's parent
     GFTableView* table_ = nullptr;   // not owning: a child of "mTableViewRoot"
     OptionLangDataSource* dataSource_ = nullptr;
+    bool touchRegistered_ = false;
 };

@@ -140,6 +140,20 @@ TEST_F(Options, TheListSelectsTheLanguageInUseAndKeepingItShowsNoNotice) {
     EXPECT_EQ(SettingVal::getLang(), "en");
 }
 
+TEST_F(Options, TheOpenListKeepsItsTouchesFromTheButtonsUnderIt) {
+    PopupOption* o = openOptions();
+    ASSERT_NE(o, nullptr);
+    o->onBtnLang(nullptr);
+    ASSERT_NE(o->getLangList(), nullptr);
+    stepFrames(1);
+    tap(o->getButton("mBtnQA"));  // under the list
+    EXPECT_EQ(messageBox(), nullptr);
+    tap(o->getLangList()->getMemberNode("mBtnClose"));
+    EXPECT_EQ(o->getLangList(), nullptr);
+    tap(o->getButton("mBtnQA"));
+    EXPECT_EQ(boxText(messageBox()), StringTable::String("str_popup_option_qa"));
+}
+
 TEST_F(Options, ChoosingKoreanStoresItAndTheOpenScreensSpeakKoreanBehindTheNotice) {
     SettingVal::setLang("en");
     auto* invite = open<PopupInvite>(layout_contract::invite::file);  // another screen already open
