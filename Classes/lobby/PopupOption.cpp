@@ -194,7 +194,8 @@ void PopupOption::onBtnLang(eng::Ref*) {
     langList_ = list;
 }
 
-void PopupOption::setLang(const std::string& code) {
+void PopupOption::setLang(const std::string& chosen) {
+    const std::string code = chosen;  // `chosen` may live in the list, which goes below
     const std::string previous = PopupOptionLang::currentLanguage();
     SettingVal::setLang(code);
     const bool changed = PopupOptionLang::currentLanguage() != previous;
