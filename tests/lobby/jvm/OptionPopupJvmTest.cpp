@@ -21,6 +21,7 @@
 #include "engine/io/Language.h"
 #include "engine/social/SocialKit.h"
 #include "protocol/GF.h"
+#include "tests/bridge/BridgeTestVm.h"
 #include "tests/lobby/CurrencyShopStage.h"
 #include "tests/server/ServerTestVm.h"
 
@@ -193,6 +194,20 @@ TEST_F(Options, AnUnregisterTheServerRefusesKeepsTheSessionAndTheLocalData) {
     for (const Json::Value& e : peers_.webLogEvents())
         logged = logged || e["event"].asString() == "unregister";
     EXPECT_TRUE(logged);
+}
+
+TEST_F(Options, TheCouponPageGetsThePlayerAsAValueAndItsAnswerIsShownInTheGamesWords) {
+    const std::string marker = peers_.path() + "/touched";
+    MyUserInfo::Inst()->userId = "1000; touch " + marker;  // an id is data, whatever it holds
+    PopupOption* o = openOptions();
+    ASSERT_NE(o, nullptr);
+    tap(o->getButton("mBtnCoupon"));
+    ASSERT_TRUE(bridge_test::drainUntil([&] { return messageBox() != nullptr; }, 3000));
+    EXPECT_EQ(boxText(messageBox()), StringTable::String("str_option_coupon_ok"));
+    const std::string actions = peerFile("actions.jsonl");
+    EXPECT_NE(actions.find("couponPage"), std::string::npos);
+    EXPECT_NE(actions.find("1000; touch "), std::string::npos) << actions;
+    EXPECT_FALSE(std::filesystem::exists(marker));
 }
 
 TEST_F(Options, AGuestSeesNoAccountButtonsAndTheirCallbacksDoNothing) {
