@@ -4,6 +4,7 @@
 // that tell a finished screen from a broken one (rows drawn, panels filled).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "Classes/data/StringTable.h"
@@ -24,6 +25,15 @@
 namespace {
 
 namespace fx = social_fixture;
+
+// The inbox (560 x 800) is centred: its origin is at (40, 80) on the screen, y up.
+eng::Vec2 inboxPixel(float x, float y) {
+    return eng::Vec2(40 + x, 960 - (80 + y));
+}
+/// How far apart two colours are (the panel's own shading stays well below 40).
+int distance(eng::Color4B a, eng::Color4B b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
 
 class SocialScreens : public render_testing::GameScreenStage,
                       public ::testing::WithParamInterface<std::string> {
@@ -62,6 +72,10 @@ TEST_P(SocialScreens, TheInboxListsGiftsNewestFirst) {
     ASSERT_NE(inbox, nullptr);
     EXPECT_FALSE(inbox->getMemberNode("mSprEmpty")->isVisible());
     EXPECT_TRUE(renderer_.saveScreenshot(shot("inbox")));
+    // The first row's picture, against the empty panel below the three rows.
+    const eng::Vec2 photo = inboxPixel(118, 585), panel = inboxPixel(280, 200);
+    EXPECT_NE(renderer_.readPixel(int(photo.x), int(photo.y)),
+              renderer_.readPixel(int(panel.x), int(panel.y)));
 }
 
 TEST_P(SocialScreens, TheEmptyInboxSaysSo) {
@@ -70,6 +84,11 @@ TEST_P(SocialScreens, TheEmptyInboxSaysSo) {
     ASSERT_NE(inbox, nullptr);
     EXPECT_TRUE(inbox->getMemberNode("mSprEmpty")->isVisible());
     EXPECT_TRUE(renderer_.saveScreenshot(shot("inbox_empty")));
+    const eng::Vec2 row = inboxPixel(118, 585), panel = inboxPixel(280, 200);
+    EXPECT_LT(distance(renderer_.readPixel(int(row.x), int(row.y)),
+                       renderer_.readPixel(int(panel.x), int(panel.y))),
+              40)
+        << "no row drawn";
 }
 
 TEST_P(SocialScreens, TheInvitationPopupShowsTiersProgressAndFriends) {
