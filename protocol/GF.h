@@ -77,6 +77,9 @@ inline constexpr const char* invitePresentGold = "invitePresentGold";
 // data of Facebook game requests
 inline constexpr const char* giftType = "giftType";
 inline constexpr const char* sentAt = "sentAt";
+// gifts named by their senders, and the ones the server credited
+inline constexpr const char* userIds = "userIds";
+inline constexpr const char* recvUserIds = "recvUserIds";
 // reserved: no exchange carries them
 inline constexpr const char* checksum = "checksum";
 inline constexpr const char* date = "date";

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace devserver {
@@ -105,6 +106,14 @@ class GameRules {
     };
     const std::vector<InviteTier>& inviteTiers() const { return inviteTiers_; }
 
+    /// A cookie gift a sandbox friend has sent to a local player, waiting for that player's account.
+    struct SandboxGift {
+        std::string from;
+        std::string to;
+    };
+    void setSandboxGifts(std::vector<SandboxGift> gifts) { sandboxGifts_ = std::move(gifts); }
+    const std::vector<SandboxGift>& sandboxGifts() const { return sandboxGifts_; }
+
     /// Level of a total experience (levels from 1; the last row's level at most).
     int levelOfExp(int64_t exp) const;
     /// The highest level of the table, which is also the highest fruit level.
@@ -132,6 +141,7 @@ class GameRules {
     static constexpr int64_t kMaxTableLevel = 10000;
     std::map<int, int64_t> levelExp_;  // level -> experience threshold
     std::map<int, int64_t> levelPay_;  // level -> gold to raise the fruit to it
+    std::vector<SandboxGift> sandboxGifts_;
     size_t monsterCount_ = 0;
 };
 

@@ -672,5 +672,104 @@ constexpr const char* optionFile = "ui/lobby/popup_option.ccbi";
 constexpr const char* profileFile = "ui/lobby/popup_profile.ccbi";
 constexpr const char* gameMessageFile = "ui/lobby/popup_game_message.ccbi";
 }  // namespace lobby_screens
+// The inbox, the invitations, the greeting editor, the options with the language list, and the profile.
+namespace message_inbox {
+constexpr const char* file = "ui/lobby/popup_message.ccbi";
+constexpr const char* itemFile = "ui/lobby/popup_message_item.ccbi";
+constexpr const char* mTableViewRoot = "mTableViewRoot";
+constexpr const char* mSprEmpty = "mSprEmpty";
+constexpr const char* mLblInfo = "mLblInfo";
+constexpr const char* mSprRefresh = "mSprRefresh";
+constexpr const char* mSprReceiveAll = "mSprReceiveAll";
+constexpr const char* onBtnRefresh = "onBtnRefresh";
+constexpr const char* onBtnReceiveAll = "onBtnReceiveAll";
+// rows
+constexpr const char* mSprPhoto = "mSprPhoto";
+constexpr const char* mLblMessage = "mLblMessage";
+constexpr const char* mBtnAction = "mBtnAction";
+constexpr const char* mSprAction = "mSprAction";
+constexpr const char* onBtnAction = "onBtnAction";
+}  // namespace message_inbox
+
+namespace invite {
+constexpr const char* file = "ui/lobby/popup_invite.ccbi";
+constexpr const char* itemFile = "ui/lobby/popup_invite_item.ccbi";
+constexpr const char* presentFile = "ui/lobby/popup_invite_present.ccbi";
+constexpr const char* mTableViewRoot = "mTableViewRoot";
+constexpr const char* mLblMsg = "mLblMsg";
+constexpr const char* mLblInfo = "mLblInfo";
+constexpr const char* mSprProgress = "mSprProgress";
+constexpr const char* mScrollBar = "mScrollBar";
+constexpr const char* mInvitePresent[3] = {"mInvitePresent1", "mInvitePresent2", "mInvitePresent3"};
+// rows
+constexpr const char* mSprPhoto = "mSprPhoto";
+constexpr const char* mLblName = "mLblName";
+constexpr const char* mLblPresent = "mLblPresent";
+constexpr const char* mBtnAction = "mBtnAction";
+constexpr const char* mSprInvite = "mSprInvite";
+constexpr const char* onBtnAction = "onBtnAction";
+// reward tiers
+constexpr const char* mLblJewel = "mLblJewel";
+constexpr const char* mLblCount = "mLblCount";
+constexpr const char* mSprChecked = "mSprChecked";
+constexpr const char* mSprHighlight = "mSprHighlight";
+}  // namespace invite
+
+namespace game_message {
+constexpr const char* file = "ui/lobby/popup_game_message.ccbi";
+constexpr const char* mLblInfo = "mLblInfo";
+constexpr const char* mEditBoxRoot = "mEditBoxRoot";
+}  // namespace game_message
+
+namespace option {
+constexpr const char* file = "ui/lobby/popup_option.ccbi";
+constexpr const char* toggleFile = "ui/lobby/popup_option_btn.ccbi";
+constexpr const char* langFile = "ui/lobby/popup_option_lang.ccbi";
+constexpr const char* mBgmBtn = "mBgmBtn";
+constexpr const char* mSoundBtn = "mSoundBtn";
+constexpr const char* mMsgBtn = "mMsgBtn";
+constexpr const char* mLowSpecBtn = "mLowSpecBtn";
+constexpr const char* mLangBtn = "mLangBtn";
+constexpr const char* mSprUnregister = "mSprUnregister";
+constexpr const char* mSprLogout = "mSprLogout";
+constexpr const char* mSprCoupon = "mSprCoupon";
+constexpr const char* mLblVersion = "mLblVersion";
+constexpr const char* onBtnBgm = "onBtnBgm";
+constexpr const char* onBtnSound = "onBtnSound";
+constexpr const char* onBtnMsg = "onBtnMsg";
+constexpr const char* onBtnLowSpec = "onBtnLowSpec";
+constexpr const char* onBtnLang = "onBtnLang";
+constexpr const char* onBtnQA = "onBtnQA";
+constexpr const char* onBtnCommunity = "onBtnCommunity";
+constexpr const char* onBtnCoupon = "onBtnCoupon";
+constexpr const char* onBtnUnregister = "onBtnUnregister";
+constexpr const char* onBtnLogout = "onBtnLogout";
+}  // namespace option
+
+namespace option_lang {
+constexpr const char* listFile = "ui/lobby/popup_option_lang_flat.ccbi";
+constexpr const char* itemFile = "ui/lobby/popup_option_lang_flat_item.ccbi";
+constexpr const char* mLblLang = "mLblLang";
+constexpr const char* mTableViewRoot = "mTableViewRoot";
+constexpr const char* mBtnOk = "mBtnOk";
+constexpr const char* mBtnClose = "mBtnClose";
+constexpr const char* mSelectPanel = "mSelectPanel";
+constexpr const char* onBtnSelect = "onBtnSelect";
+}  // namespace option_lang
+
+namespace profile {
+constexpr const char* file = "ui/lobby/popup_profile.ccbi";
+constexpr const char* mSprPhoto = "mSprPhoto";
+constexpr const char* mLblUserName = "mLblUserName";
+constexpr const char* mLblScore = "mLblScore";
+constexpr const char* mSprChar = "mSprChar";
+constexpr const char* mLblCharName = "mLblCharName";
+constexpr const char* mLblCharSubName = "mLblCharSubName";
+constexpr const char* mLblCreatureName = "mLblCreatureName";
+constexpr const char* mSprCreatureGrade = "mSprCreatureGrade";
+constexpr const char* mSprEffectType = "mSprEffectType";
+constexpr const char* mSprCreature = "mSprCreature";
+constexpr const char* mLblPower = "mLblPower";
+}  // namespace profile
 
 }  // namespace layout_contract

@@ -50,6 +50,17 @@
 #include "Classes/lobby/PopupCreatureInstall.h"
 #include "Classes/lobby/PopupCreatureInstallEquip.h"
 #include "Classes/lobby/PopupCreatureShop.h"
+#include "Classes/lobby/InviteDataSource.h"
+#include "Classes/lobby/MsgBoxItemDataSource.h"
+#include "Classes/lobby/PopupGameMessage.h"
+#include "Classes/lobby/PopupInvite.h"
+#include "Classes/lobby/PopupMessageBox.h"
+#include "Classes/lobby/PopupOption.h"
+#include "Classes/lobby/PopupOptionBtn.h"
+#include "Classes/lobby/PopupOptionLang.h"
+#include "Classes/lobby/PopupOptionLangFlat.h"
+#include "Classes/lobby/PopupOptionLangFlatItem.h"
+#include "Classes/lobby/PopupProfile.h"
 #include "engine/layout/LayerLoader.h"
 #include "engine/layout/LayoutReader.h"
 
@@ -108,6 +119,19 @@ void RegisterNodeLoader::registerAll(eng::NodeLoaderLibrary& library) {
     registerClass<PopupPlantUpgradeInfo>(library, "PopupPlantUpgradeInfo");
     registerClass<LobbyLeaderBoardItem>(library, "LobbyLeaderBoardItem");
     registerClass<PopupInGameEvent>(library, "PopupInGameEvent");
+    // Inbox, invitations, greeting, options and profile.
+    registerClass<PopupMessageBox>(library, "PopupMessageBox");
+    registerClass<PopupMessageBoxItem>(library, "PopupMessageBoxItem");
+    registerClass<PopupInvite>(library, "PopupInvite");
+    registerClass<PopupInviteItem>(library, "PopupInviteItem");
+    registerClass<PopupInvitePresent>(library, "PopupInvitePresent");
+    registerClass<PopupGameMessage>(library, "PopupGameMessage");
+    registerClass<PopupOption>(library, "PopupOption");
+    registerClass<PopupOptionBtn>(library, "PopupOptionBtn");
+    registerClass<PopupOptionLang>(library, "PopupOptionLang");
+    registerClass<PopupOptionLangFlat>(library, "PopupOptionLangFlat");
+    registerClass<PopupOptionLangFlatItem>(library, "PopupOptionLangFlatItem");
+    registerClass<PopupProfile>(library, "PopupProfile");
     // Game parts that popups outside the game scene read too (the result popup's monsters, the bonus
     // stage's character); the game scene adds the play field's own classes.
     registerClass<GameCharManager>(library, GameCharManager::kLayoutClassName);

@@ -2,7 +2,8 @@
 // for them and how each operation ends. It is read from JSON:
 //   {"me": {"id", "firstName", "lastName", "userName", "accessToken", "photo"},
 //    "friends": [{"id", "name" (or "firstName"/"lastName"), "photo", "installed" (default true)}],
-//    "requests": [{"id", "from", "fromName", "type", "message", "data": {...}}],
+//    "requests": [{"id", "from", "fromName", "type", "message", "data": {...}}] (a gift, type 0, without
+//    "sentAt" in its data is stamped with the time it is fetched),
 //    "outcomes": {"login"|"logout"|"friends"|"requests"|"gift"|"invite"|"wall":
 //    "ok"|"fail"|"cancel"|"timeout"}, "delaySeconds": 0.2, "timeoutSeconds": 3}
 // Every member is optional; friend ids may also be given as "fbId" or "userId". The shared file of the

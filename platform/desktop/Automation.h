@@ -15,6 +15,10 @@
 //   answer_box INDEX [TEXT]    waits for the platform message box (default limit 600 frames) and presses
 //                              its button INDEX, with TEXT (the rest of the line) typed into an input box
 //                              (its buttons can also be tapped by name: mBtnSystemBox0, ...)
+//   open FILE [ARG]            opens the popup layout FILE over the running screen, as a screen's button
+//                              would (ARG: a user id for a popup that shows one)
+//   type TEXT                  types TEXT (the rest of the line) into the edit box being edited and
+//                              finishes editing
 // Blank lines and lines starting with # are skipped. A command that fails or times out ends the run
 // with an error naming the script line.
 #pragma once
@@ -36,12 +40,15 @@ class Automation {
     using ScreenshotFn = std::function<bool(const std::string& file)>;
     /// Presses a button of the platform message box on screen; false when none shows (yet).
     using AnswerBoxFn = std::function<bool(int index, const std::string* text)>;
+    /// Opens a popup layout over the running screen; false when it cannot.
+    using OpenFn = std::function<bool(const std::string& file, const std::string& arg)>;
 
     /// False (with the reason in `error`) when the script cannot be read or a line is malformed.
     bool load(const std::string& scriptFile, std::string& error);
     bool loadText(const std::string& text, const std::string& label, std::string& error);
     void setScreenshotFn(ScreenshotFn fn) { screenshot_ = std::move(fn); }
     void setAnswerBoxFn(AnswerBoxFn fn) { answerBox_ = std::move(fn); }
+    void setOpenFn(OpenFn fn) { open_ = std::move(fn); }
 
     /// Runs before each frame: queues this frame's input or checks a wait. Answers false once the script
     /// is done or has failed.
@@ -73,6 +80,7 @@ class Automation {
     eng::Vec2 tapPoint_;
     ScreenshotFn screenshot_;
     AnswerBoxFn answerBox_;
+    OpenFn open_;
 };
 
 }  // namespace host
