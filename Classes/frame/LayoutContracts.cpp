@@ -428,6 +428,7 @@ const std::vector<LayoutContract>& all() {
          {mb::mSprOk},
          {lobby_notices::reparationTextTag},
          {mb::onBtnOk},
+         {}},
         // Inbox, invitations, greeting, options and profile.
         {message_inbox::file,
          "PopupMessageBox",
