@@ -19,7 +19,9 @@
 #include "Classes/lobby/LobbyEventOffers.h"
 #include "Classes/lobby/LobbyLeaderBoardItemDataSource.h"
 #include "Classes/lobby/LobbyTexts.h"
+#include "Classes/lobby/PopupGameMessage.h"
 #include "Classes/lobby/PopupInGameEvent.h"
+#include "Classes/lobby/PopupProfile.h"
 #include "Classes/lobby/ShopTexts.h"
 #include "Classes/lobby/UILobbyTop.h"
 #include "Classes/lobby/UIMissionBar.h"
@@ -235,20 +237,11 @@ void LobbyMainLayer::showFacebookNotice() {
 }
 
 void LobbyMainLayer::showUserProfile(const std::string& userId) {
-    if (DlgMessageBox* profile = openPopup(S::profileFile)) passUserIdToProfile(profile, userId);
-}
-
-void LobbyMainLayer::passUserIdToProfile(DlgMessageBox*, const std::string&) {
-    // The profile popup fills this in: PopupProfile::setUserId(userId).
+    if (auto* profile = dynamic_cast<PopupProfile*>(openPopup(S::profileFile))) profile->setUserId(userId);
 }
 
 void LobbyMainLayer::showGameMessage() {
     openPopup(S::gameMessageFile, [this](int code) { onDlgGameMessage(code); });
-}
-
-std::string LobbyMainLayer::currentGameMessage() const {
-    // The greeting popup fills this in: PopupGameMessage::GameMsg.
-    return std::string();
 }
 
 void LobbyMainLayer::moveToNextScene() {
@@ -438,7 +431,7 @@ void LobbyMainLayer::onDlgInGameEventMessage(int) {
 }
 
 void LobbyMainLayer::onDlgGameMessage(int code) {
-    const std::string message = currentGameMessage();
+    const std::string& message = PopupGameMessage::GameMsg;
     if (code == DlgMessageBox::kResultOk && !message.empty()) ServerRequest::Inst()->reqMyGameMsg(message);
 }
 

@@ -116,9 +116,6 @@ class LobbyMainLayer : public BaseLayer, public KwGameMsgBoxHandler, public eng:
     bool showFirstOffer(const std::function<lobby_event_offers::Offer()>& next);
     void showTodayGift();
     bool dayChecksAllowed() const;
-    // The profile popup fills these two in; they stay on their own so it connects at one place.
-    void passUserIdToProfile(DlgMessageBox* profile, const std::string& userId);
-    std::string currentGameMessage() const;
 
     GFTableView* table_ = nullptr;  // not owning: a child of "mTableViewRoot"
     std::unique_ptr<LobbyLeaderBoardItemDataSource> dataSource_;

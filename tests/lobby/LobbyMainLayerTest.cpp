@@ -1,5 +1,5 @@
-// The lobby screen read from its shipped layout: what each of its buttons opens (screens that are not
-// built yet log one line and leave nothing behind), the shop chain, the server answers it reacts to, and
+// The lobby screen read from its shipped layout: what each of its buttons opens, the profile and greeting
+// its rows open, the shop chain, the server answers it reacts to, and
 // the season countdown. (The day-gated notices need the platform store: their tests run with the JVM.)
 #include <gtest/gtest.h>
 
@@ -8,12 +8,15 @@
 #include "Classes/lobby/LobbyLeaderBoardItemDataSource.h"
 #include "Classes/lobby/LobbyMainLayer.h"
 #include "Classes/lobby/PopupCookieShop.h"
+#include "Classes/lobby/PopupGameMessage.h"
 #include "Classes/lobby/PopupGameReady.h"
 #include "Classes/lobby/PopupGoldShop.h"
 #include "Classes/lobby/PopupJewelShop.h"
+#include "Classes/lobby/PopupProfile.h"
 #include "Classes/lobby/PopupTodayMission.h"
 #include "Classes/server/LobbyLoginManager.h"
 #include "engine/scene/Label.h"
+#include "protocol/GF.h"
 #include "tests/lobby/LobbyBoardFriends.h"
 #include "tests/lobby/LobbyPopupStage.h"
 
@@ -60,7 +63,7 @@ class LobbyScreenFlow : public LobbyPopupStage {
     LobbyMainLayer* lobby_ = nullptr;
 };
 
-TEST_F(LobbyScreenFlow, EveryButtonOpensItsScreenAndScreensNotBuiltYetLeaveNothingBehind) {
+TEST_F(LobbyScreenFlow, EveryButtonOpensItsScreenAndTheLinkButtonOfAFacebookPlayerNothing) {
     ASSERT_NE(enter(false), nullptr);
     struct Row {
         const char* selector;
@@ -70,8 +73,9 @@ TEST_F(LobbyScreenFlow, EveryButtonOpensItsScreenAndScreensNotBuiltYetLeaveNothi
          {Row{L::onBtnReady, "PopupGameReady"}, Row{L::onBtnMissionDetail, "PopupTodayMission"},
           Row{L::onBtnCookieShop, "PopupCookieShop"}, Row{L::onBtnGoldShop, "PopupGoldShop"},
           Row{L::onBtnDiamondShop, "PopupJewelShop"}, Row{L::onBtnSoulDetail, "DlgMessageBox"},
-          Row{L::onBtnShop, ""}, Row{L::onBtnInviteFriend, ""}, Row{L::onBtnMsgBox, ""},
-          Row{L::onBtnSetting, ""}, Row{L::onBtnFacebookLogin, ""}}) {
+          Row{L::onBtnShop, "PopupUpgradeShop"}, Row{L::onBtnInviteFriend, "PopupInvite"},
+          Row{L::onBtnMsgBox, "PopupMessageBox"}, Row{L::onBtnSetting, "PopupOption"},
+          Row{L::onBtnFacebookLogin, ""}}) {
         SCOPED_TRACE(row.selector);
         const size_t before = openAdapters();
         press(row.selector);
@@ -82,7 +86,12 @@ TEST_F(LobbyScreenFlow, EveryButtonOpensItsScreenAndScreensNotBuiltYetLeaveNothi
             continue;
         }
         ASSERT_NE(box, nullptr);
-        EXPECT_STREQ(box->className(), row.popupClass);
+        // The screen may open a notice of its own over itself (the upgrade shop tells of data it lacks).
+        const auto opened = findAll([&row](eng::Node* n) {
+            return dynamic_cast<DlgMessageBox*>(n) && n->getParent() &&
+                   std::string(n->className()) == row.popupClass;
+        });
+        EXPECT_EQ(opened.size(), 1u) << "newest: " << box->className();
         closeAll();
     }
 }
@@ -114,6 +123,26 @@ TEST_F(LobbyScreenFlow, TheSoulExplanationAndTheGuestsFacebookNoticesSayWhatThey
     ASSERT_NE(ask, nullptr);
     EXPECT_EQ(ask->getResultTag(), LobbyMainLayer::kTagFacebookLogin);
     EXPECT_EQ(ask->getMsgBoxType(), DlgCommonMsgBox::kOkCancel);
+}
+
+TEST_F(LobbyScreenFlow, AProfileShowsTheUserItIsOpenedForAndAWrittenGreetingIsSentOnce) {
+    ASSERT_NE(enter(false), nullptr);
+    lobby_->showUserProfile("f_ari");
+    stepFrames(2);
+    auto* profile = findFirst<PopupProfile>();
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->getUserId(), "f_ari");
+    closeAll();
+
+    // A greeting closed with OK goes to the server as written; one closed unwritten sends nothing.
+    PopupGameMessage::GameMsg = "See you on floor 30!";
+    lobby_->onDlgGameMessage(DlgMessageBox::kResultClose);
+    EXPECT_NE(ServerRequest::Inst()->getLastRequestPt(), GF::PT::myGameMsg);
+    lobby_->onDlgGameMessage(DlgMessageBox::kResultOk);
+    EXPECT_EQ(ServerRequest::Inst()->getLastRequestPt(), GF::PT::myGameMsg);
+    EXPECT_EQ(ServerRequest::Inst()->getLastRequestData()[GF::Key::gameMsg].asString(),
+              "See you on floor 30!");
+    PopupGameMessage::GameMsg.clear();
 }
 
 TEST_F(LobbyScreenFlow, AShopThatLacksTheNextCurrencyOpensTheNextShop) {

@@ -265,7 +265,9 @@ TEST_F(LobbyDialogFlow, StartingStatesGiveTheirNoticesInOrderAndWriteTheirMarker
         {"a player at the lobby's tutorial step",
          [](const std::string&) { MyUserInfo::Inst()->gameTutorialStep = 0; },
          "game",
-         {"tutorial"},
+         // The tutorial leads into the upgrade shop and its guided upgrade (this player has no gold for
+         // it); the notices wait until the shop closes.
+         {"tutorial", "DlgMessageBox", "box:3", "PopupUpgradeShop"},
          {},
          {}},
     };
