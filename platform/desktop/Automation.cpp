@@ -127,13 +127,17 @@ bool Automation::beforeFrame() {
                         return false;
                     }
                 } else {
-                    node = stage::settled() ? stage::pressable(stage::topmost(), c.args[0]) : nullptr;
+                    const int index = argInt(c.args, 1, 1);
+                    node = stage::settled() ? stage::pressable(stage::topmost(), c.args[0], index) : nullptr;
                     if (!node) {
-                        fail(c, "the topmost screen has no visible, enabled button '" + c.args[0] + "'");
+                        fail(c, "the topmost screen has no visible, enabled button '" + c.args[0] + "' (" +
+                                    std::to_string(index) + ")");
                         return false;
                     }
                 }
                 tapPoint_ = stage::centreOf(node);
+                ENG_LOGI(kTag, "line %d: %s %s at (%.0f, %.0f)", c.line, c.verb.c_str(), c.args[0].c_str(),
+                         tapPoint_.x, tapPoint_.y);
                 queueTouch(0, tapPoint_);
                 return true;
             }

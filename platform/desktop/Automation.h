@@ -3,8 +3,10 @@
 //                              switch is under way (default limit 600 frames)
 //   wait_gone NAME [FRAMES]    until no such node is on the stage
 //   tap NAME                   press and release at the centre of the visible node named NAME
-//   press SELECTOR             press and release the visible, enabled button of the topmost screen or
-//                              popup whose selector is SELECTOR (the layout's name, such as onBtnReady)
+//   press SELECTOR [N]         press and release the visible, enabled button of the topmost screen or
+//                              popup whose selector is SELECTOR (the layout's name, such as onBtnReady);
+//                              of several (the rows of a list), the N-th from the top (default 1; -1 is
+//                              the lowest); a button scrolled out of its list does not count
 //   drag X1 Y1 X2 Y2 [FRAMES] [hold]  a touch from one design point to another over FRAMES frames
 //                              (default 10); with "hold" the finger stays down at the end
 //   release X Y                lifts a held finger at a design point

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Classes/frame/DlgCommonMsgBox.h"
+#include "Classes/frame/GFTableView.h"
 #include "Classes/frame/LayoutContracts.h"
 #include "Classes/lobby/LobbyLeaderBoardItemDataSource.h"
 #include "Classes/lobby/LobbyMainLayer.h"
@@ -143,6 +144,26 @@ TEST_F(LobbyScreenFlow, AProfileShowsTheUserItIsOpenedForAndAWrittenGreetingIsSe
     EXPECT_EQ(ServerRequest::Inst()->getLastRequestData()[GF::Key::gameMsg].asString(),
               "See you on floor 30!");
     PopupGameMessage::GameMsg.clear();
+}
+
+TEST_F(LobbyScreenFlow, ADragOnTheBoardScrollsItRatherThanBeingSwallowedByTheLobby) {
+    fillBoard("me", sampleFriends());
+    ASSERT_NE(enter(false), nullptr);
+    GFTableView* board = lobby_->getTableView();
+    ASSERT_NE(board, nullptr);
+    const eng::Rect view = board->getViewRect();
+    const eng::Vec2 from(view.midX(), view.minY() + 40);
+    const float before = board->getContentOffset().y;
+    auto& touches = eng::Director::instance().touchDispatcher();
+    director().queueInput([&] { touches.touchBegan(1, from); });
+    stepFrames(1);
+    for (int step = 1; step <= 10; ++step) {
+        director().queueInput([&, step] { touches.touchMoved(1, from + eng::Vec2(0, 20.0f * step)); });
+        stepFrames(1);
+    }
+    director().queueInput([&] { touches.touchEnded(1, from + eng::Vec2(0, 200)); });
+    stepFrames(30);
+    EXPECT_GT(board->getContentOffset().y, before) << "the lower rows came up";
 }
 
 TEST_F(LobbyScreenFlow, AShopThatLacksTheNextCurrencyOpensTheNextShop) {
