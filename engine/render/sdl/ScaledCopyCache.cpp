@@ -5,6 +5,8 @@ namespace {
 
 // Frames a scaling may go unused before it is dropped (a popup closed and opened again keeps its panels).
 constexpr uint64_t kKeepFrames = 120;
+// Sizes of one-off scalings whose textures are kept for reuse.
+constexpr size_t kMaxScratch = 64;
 
 }  // namespace
 
@@ -36,6 +38,7 @@ void ScaledCopyCache::clear() {
         if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
     }
     scalings_.clear();
+    clearScratch();
     for (auto& entry : sources_) SDL_FreeSurface(entry.second);
     sources_.clear();
 }
@@ -45,9 +48,9 @@ SDL_Texture* ScaledCopyCache::scaled(SDL_Renderer* renderer, SDL_Texture* textur
     auto source = sources_.find(texture);
     if (source == sources_.end()) return nullptr;
     Scaling& scaling = scalings_[Key(texture, src.x, src.y, src.w, src.h, width, height)];
-    const bool consecutive = scaling.lastFrame != 0 && scaling.lastFrame + 1 >= frame_;
+    const bool repeated = scaling.lastFrame != 0 && scaling.lastFrame + 1 >= frame_;
     scaling.lastFrame = frame_;
-    if (scaling.texture || !consecutive) return scaling.texture;
+    if (scaling.texture) return scaling.texture;
 
     SDL_Surface* pixels = source->second;
     SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, pixels->format->format);
@@ -59,10 +62,41 @@ SDL_Texture* ScaledCopyCache::scaled(SDL_Renderer* renderer, SDL_Texture* textur
     SDL_Rect from = src, to{0, 0, width, height};
     const bool ok = SDL_BlitScaled(pixels, &from, sized, &to) == 0;
     SDL_SetSurfaceBlendMode(pixels, mode);
-    if (ok) scaling.texture = SDL_CreateTextureFromSurface(renderer, sized);
+    SDL_Texture* out = nullptr;
+    if (ok)
+        out = repeated ? (scaling.texture = SDL_CreateTextureFromSurface(renderer, sized))
+                       : scratch(renderer, sized);
     SDL_FreeSurface(sized);
-    if (scaling.texture) SDL_SetTextureBlendMode(scaling.texture, SDL_BLENDMODE_BLEND);
-    return scaling.texture;
+    if (out) SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
+    return out;
+}
+
+SDL_Texture* ScaledCopyCache::scratch(SDL_Renderer* renderer, SDL_Surface* sized) {
+    // One-off scalings go through the same two steps as kept ones, so a picture does not depend on
+    // whether the frames before it were drawn; their textures are reused by size.
+    const auto key = std::make_tuple(sized->format->format, sized->w, sized->h);
+    auto it = scratch_.find(key);
+    if (it == scratch_.end()) {
+        if (scratch_.size() >= kMaxScratch) clearScratch();
+        SDL_Texture* made = SDL_CreateTextureFromSurface(renderer, sized);
+        if (!made) return nullptr;
+        return scratch_.emplace(key, made).first->second;
+    }
+    Uint32 format = 0;
+    if (SDL_QueryTexture(it->second, &format, nullptr, nullptr, nullptr) != 0) return nullptr;
+    if (format == sized->format->format)
+        return SDL_UpdateTexture(it->second, nullptr, sized->pixels, sized->pitch) == 0 ? it->second
+                                                                                        : nullptr;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(sized, format, 0);
+    if (!converted) return nullptr;
+    const bool ok = SDL_UpdateTexture(it->second, nullptr, converted->pixels, converted->pitch) == 0;
+    SDL_FreeSurface(converted);
+    return ok ? it->second : nullptr;
+}
+
+void ScaledCopyCache::clearScratch() {
+    for (auto& entry : scratch_) SDL_DestroyTexture(entry.second);
+    scratch_.clear();
 }
 
 void ScaledCopyCache::endFrame() {

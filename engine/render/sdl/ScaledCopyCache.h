@@ -2,8 +2,8 @@
 // renderer scales and blends a copy in one slow per-pixel pass; a rectangle drawn at the same size frame
 // after frame (a panel stretched by its layout, the sky) is scaled once here and then blended as a plain
 // copy, which takes the fast unscaled blitter. Sizes that change every frame (a scale animation) are
-// never kept: a scaling is made on the second consecutive frame that asks for it and dropped once it
-// goes unused for a while.
+// never kept: a scaling is kept from the second consecutive frame that asks for it and dropped once it
+// goes unused for a while; until then it is scaled into a reused texture of its size each time.
 #pragma once
 
 #include <SDL.h>
@@ -29,8 +29,8 @@ class ScaledCopyCache {
     /// Drops everything (the renderer goes away).
     void clear();
 
-    /// `src` of `texture` scaled to `width` x `height` as a texture of that size, when the same scaling
-    /// was asked for in the frame before; null otherwise (copy the texture scaled then).
+    /// `src` of `texture` scaled to `width` x `height` as a texture of that size (valid until the next
+    /// call); null when the pixels of `texture` are unknown or on failure (copy it scaled then).
     SDL_Texture* scaled(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, int width,
                         int height);
     /// Ends a frame: scalings unused for a while are dropped.
@@ -43,7 +43,12 @@ class ScaledCopyCache {
         uint64_t lastFrame = 0;
     };
 
+    /// A texture of `sized`'s size holding its pixels, reused for one-off scalings of that size.
+    SDL_Texture* scratch(SDL_Renderer* renderer, SDL_Surface* sized);
+    void clearScratch();
+
     std::unordered_map<SDL_Texture*, SDL_Surface*> sources_;
+    std::map<std::tuple<Uint32, int, int>, SDL_Texture*> scratch_;
     std::map<Key, Scaling> scalings_;
     uint64_t frame_ = 1;
 };
