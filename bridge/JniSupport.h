@@ -22,6 +22,7 @@ constexpr jint kJniVersion = JNI_VERSION_1_4;
 
 /// Keeps the process's VM (null forgets it). Called from JNI_OnLoad and JNI_OnUnload.
 void setJavaVM(JavaVM* vm);
+/// The VM kept by setJavaVM; null before the library loaded or after it unloaded.
 JavaVM* javaVM();
 
 /// The peer package path as the build set it ("com/bubbleclimb/peers").

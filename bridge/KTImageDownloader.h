@@ -8,6 +8,7 @@
 #include "bridge/KTImageDownloadInfo.h"
 #include "bridge/KwGameContentProxyHandler.h"
 
+/// Main thread only.
 class KTImageDownloader : public KwGameContentProxyHandler {
 public:
     /// The one downloader; it hears the content proxy from the moment it is made.
@@ -23,9 +24,12 @@ public:
     /// Empties the queue and stops every download.
     void cancelAllDownloads();
 
+    /// The content proxy's report: a finished or failed download serves the waits for its URL and starts
+    /// the next download. Any URL counts, also one this downloader did not start.
     void onKwGameContentProxyDownloadState(const char* url, uint64_t done, uint64_t total,
                                            DownloadState state) override;
 
+    /// Waits queued (the running one included) and whether a download runs.
     size_t queuedCount() const { return queue_.size(); }
     bool isBusy() const { return busy_; }
 

@@ -7,10 +7,12 @@
 #include "bridge/KTImageDownloadInfo.h"
 #include "engine/scene/Node.h"
 
+/// Main thread only.
 class KTImageSprite : public eng::Node {
 public:
     static constexpr const char* kPlaceholderFrame = "friendship_q.png";
 
+    /// An empty sprite (autoreleased) that shows nothing until setUrl.
     static KTImageSprite* create();
     /// When `parent` is not null: a new sprite added to it, loading `url`. Null otherwise.
     static KTImageSprite* createWithKTInfo(eng::Node* parent, const std::string& url);
@@ -28,8 +30,10 @@ public:
     void setUrl(const std::string& url);
     /// The outcome for `url` (null for none).
     void onKTImgDownloadCompleted(const char* url, bool ok);
+    /// Whether the sprite still waits for its picture.
     bool isQueued() const { return queued_; }
 
+    /// Leaving the stage gives up the wait: the picture does not come if the sprite is added again.
     void onExit() override;
 
 private:

@@ -1,8 +1,11 @@
 // Other applications: whether one is installed, starting it, and opening a store page.
+// Every operation calls the Java peer on the calling thread (the main thread); when the peer cannot be
+// reached it answers false, or "" for texts.
 #pragma once
 
 #include <string>
 
+/// One instance, never deleted.
 class KwGameAppLaunch {
 public:
     /// Filled from a catalogue record ("market", "pkgname", "urlscheme", "appid").
@@ -13,13 +16,17 @@ public:
         std::string appId;
     };
 
+    /// The one instance, made on first use.
     static KwGameAppLaunch* sharedInstance();
     virtual ~KwGameAppLaunch() = default;
 
+    /// Whether the app is installed under its package name or its URL scheme.
     bool isInstalled(AppLaunchInfo& info);
+    /// Starts the installed app; false when it is not installed.
     bool runApp(AppLaunchInfo& info);
     /// Opens the store page of the app id in the named market ("googlemarket").
     bool installApp(AppLaunchInfo& info);
+    /// The name the app is installed under (package name first, then URL scheme); "" when neither.
     std::string getProperPkgName(AppLaunchInfo& info);
 
 private:

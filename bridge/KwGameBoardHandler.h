@@ -5,5 +5,6 @@ class KwGameBoardHandler {
   public:
     virtual ~KwGameBoardHandler() = default;
 
+    /// The page was closed; runs on the main thread.
     virtual void onKwGameBoardViewClose() = 0;
 };

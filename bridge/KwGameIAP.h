@@ -12,6 +12,7 @@
 
 class KwGameIAP {
   public:
+    /// The one instance, made on first use and never deleted. Main thread only.
     static KwGameIAP* sharedInstance();
     virtual ~KwGameIAP() = default;
 
@@ -19,8 +20,10 @@ class KwGameIAP {
     bool addProductInfo(const KwGameIAPItem& item);
     /// The registered product, or null. The pointer stays valid: products are never removed.
     KwGameIAPItem* getProductInfo(const std::string& productId);
+    /// The product table by id.
     const std::map<std::string, KwGameIAPItem>& products() const { return products_; }
 
+    /// The one receiver of reports (not owned; null drops them).
     void setHandlerImpl(KwGameIAPHandler* handler) { handler_ = handler; }
     KwGameIAPHandler* getHandler() const { return handler_; }
 
@@ -43,8 +46,12 @@ class KwGameIAP {
     const std::string& lastPurchaseExtraData() const { return lastExtraData_; }
 
     // Reports from the peer.
+    /// The store described a product: its two texts are stored (its currency and country codes cleared) and
+    /// the handler hears it, with null for an unregistered id.
     void onProductInfoResult(const char* productId, const char* infoA, const char* infoB);
+    /// A purchase ended; on success the extra data is read and the price, currency and country stored.
     void onPurchaseProductResult(const char* productId, KwGameIAPPurchaseType result);
+    /// A restore ended; any result but a successful restore reaches the handler as a failed one.
     void onRestoreProductResult(const char* productIdsJson, KwGameIAPPurchaseType result);
 
     /// The product-id array sent with requestProducts: the ids in table order, styled JSON.

@@ -15,6 +15,7 @@ constexpr KwGameIAPPurchaseType kRestoreFailed = 3;
 constexpr KwGameIAPPurchaseType kPurchaseFailed = 4;
 }  // namespace kwiap
 
+/// One product of the table.
 struct KwGameIAPItem {
     std::string productId;     // the store's product id; the key of the product table
     std::string productInfoA;  // first text of the product information; passed back when purchasing

@@ -8,6 +8,8 @@
 
 class KwGameImagePicker {
   public:
+    /// The one instance, made on first use and never deleted. Calls go to the Java peer on the calling
+    /// thread; a peer that cannot be reached shows nothing and no answer comes.
     static KwGameImagePicker* sharedInstance();
     virtual ~KwGameImagePicker() = default;
 
@@ -16,6 +18,7 @@ class KwGameImagePicker {
     void pickImageToFile(KwGameImagePickerHandler* handler, const std::string& path) {
         pickImageToFile(handler, path, 0);
     }
+    /// The handler of the last pick (not owned).
     KwGameImagePickerHandler* getHandler() const { return handler_; }
 
     /// A report from the peer: forwarded to the last handler, dropped without one.
@@ -26,6 +29,7 @@ class KwGameImagePicker {
     KwGameImagePickerHandler* handler_ = nullptr;  // not owned
 };
 
+// C-linkage operations: each is one call of the Java peer; the methods above call them.
 extern "C" {
 void KwGIPickImageToFile(const char* path, int size);
 }

@@ -1,5 +1,7 @@
 // The messenger-service (Kakao) connection: login state, requests by protocol number whose answers come
 // back to the handler, heart data and tokens. The protocol numbers are the peer's.
+// Operations call the Java peer on the calling thread (the main thread); a peer that cannot be reached
+// answers false or "" (other failure values below).
 #pragma once
 
 #include <cstdint>
@@ -18,15 +20,19 @@ using KwGameKakaoHeartInfo = bridge::HeartInfoValues;
 
 class KwGameKakao {
   public:
+    /// The one instance, made on first use and never deleted.
     static KwGameKakao* sharedInstance();
     virtual ~KwGameKakao() = default;
 
+    /// The one receiver of answers (not owned; null drops them).
     void setHandler(KwGameKakaoHandler* handler) { handler_ = handler; }
     KwGameKakaoHandler* getHandler() const { return handler_; }
 
     /// Connects to the service with the app's client id, secret and redirect address.
     void init(const std::string& clientId, const std::string& secret, const std::string& redirect);
+    /// Signals the peer that initialisation is complete; the desktop peer does nothing with it.
     void initCompleted();
+    /// Whether the messenger service can be used on this device, and whether the player is logged in to it.
     bool isAvailableKakao();
     bool isLoggedIn();
     /// Sends request `pt` with `body`; the answer comes to the handler.
@@ -37,6 +43,7 @@ class KwGameKakao {
     KwGameKakaoHeartInfo getHeartInfo();
     /// The service's clock in seconds; 0.0 when the peer cannot be reached.
     double getCurrTime();
+    /// The service's access token and its kit's version text.
     std::string getAccToken();
     std::string getSdkVer();
     /// The address the game was started with; "" when none.

@@ -1,5 +1,7 @@
 // Sharing through the messenger's app links and its story service, and the data an app link started
 // the game with. Nothing is reported back.
+// Operations call the Java peer on the calling thread (the main thread); a peer that cannot be reached
+// answers false or "" and sends nothing. Arguments named a, b, c ... are passed to the peer in order.
 #pragma once
 
 #include <string>
@@ -14,20 +16,26 @@ struct KwGameKakaoLinkMsgBox {
 
 class KwGameKakaoLink {
   public:
+    /// The one instance, made on first use and never deleted.
     static KwGameKakaoLink* sharedInstance();
     virtual ~KwGameKakaoLink() = default;
 
+    /// Empties, or adds one entry to, the metadata the next app link carries.
     void clearMetaDatas();
     void addMetaData(const std::string& a, const std::string& b, const std::string& c, const std::string& d);
+    /// Sends an app link with the metadata gathered so far.
     void openAppLink(const std::string& a, const std::string& b, const std::string& c, const std::string& d);
     /// With a null box nothing is sent.
     void openAppLinkWithMsgBox(const std::string& a, const std::string& b, const std::string& c,
                                const std::string& d, const KwGameKakaoLinkMsgBox* box);
+    /// Whether the messenger app is installed.
     bool isInstalled();
+    /// The data of the app link the game was started with ("" when none), and forgetting it.
     std::string getAppLaunchData();
     void clearAppLaunchData();
     /// No effect on this platform.
     void checkAppLaunchData(const std::string& data) { (void)data; }
+    /// Whether the story app is installed; then the story post's link data, and opening the post.
     bool isStoryInstalled();
     void setStoryUrlInfo(const std::string& a, const std::string& b, const std::string& c,
                          const std::string& d);

@@ -5,5 +5,6 @@ class KwGameMediaPlayerEventHandler {
   public:
     virtual ~KwGameMediaPlayerEventHandler() = default;
 
+    /// A new play state (see KwGameMediaPlayer.h for the numbers).
     virtual void onKwGameMediaPlayerPlayState(int state) = 0;
 };

@@ -3,6 +3,8 @@
 
 class KwGameWebLog {
 public:
+    /// The one instance, made on first use and never deleted. Calls go to the Java peer on the calling
+    /// thread; a peer that cannot be reached drops the event.
     static KwGameWebLog* sharedInstance();
     virtual ~KwGameWebLog() = default;
 
@@ -14,7 +16,9 @@ private:
     KwGameWebLog() = default;
 };
 
+// C-linkage operations: each is one call of the Java peer; the methods above call them.
 extern "C" {
+/// Adds one (key, value) pair to the event being built, then sends it under `event`.
 void KwGWLAddLog(const char* key, const char* value);
 void KwGWLSendLog(const char* event);
 }

@@ -16,6 +16,7 @@
 
 namespace bridge {
 
+/// The steps of one peer call, for callPeer and callPeerVoid below; one per call, on the calling thread.
 class PeerCall {
 public:
     /// Looks the peer up; ready() tells whether the call can go ahead.
@@ -25,6 +26,7 @@ public:
     PeerCall(const PeerCall&) = delete;
     PeerCall& operator=(const PeerCall&) = delete;
 
+    /// Whether the class and method were found; the environment, class and method of the call.
     bool ready() const { return method_ != nullptr; }
     JNIEnv* env() const { return env_; }
     jclass peerClass() const { return class_; }

@@ -8,12 +8,14 @@
 
 namespace bridge {
 
+/// The native methods of one peer class.
 struct PeerNatives {
     const char* className;  // under the peer package
     const JNINativeMethod* methods;
     size_t count;
 };
 
+/// The table of each peer class that has native methods.
 PeerNatives kwGamePatcherNatives();
 PeerNatives kwGameContentProxyNatives();
 PeerNatives kwGameIAPNatives();

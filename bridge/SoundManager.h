@@ -13,11 +13,13 @@ class SoundManager {
     /// Music commands of playBGM.
     enum BGMCommand { kPause = 0, kResume = 1, kPlay = 2, kStop = 3 };
 
+    /// The one instance, made on first use and never deleted. Main thread only.
     static SoundManager* Inst();
     virtual ~SoundManager() = default;
 
     /// Pause (0), resume (1), stop and start `path` (2) or stop (3) the music; nothing when music is off.
     void playBGM(const std::string& path, int command, bool loop);
+    /// 0 to 1; set as 0 while the matching option is off.
     void setBGMVolume(float volume);
     void setEffectVolume(float volume);
 
@@ -25,6 +27,7 @@ class SoundManager {
     void playEffect(const std::string& path);
     /// Stops the last instance played of `path`, if any.
     void stopEffect(const std::string& path);
+    /// Stops every effect instance, whatever the options.
     void stopAllEffect();
 
     /// Queues `path` unless it repeats the newest queued entry.
@@ -39,6 +42,7 @@ class SoundManager {
 
     /// A long looping preview song, played as a looping effect on this build (no streamed player).
     void playPreviewSong(const std::string& path);
+    /// Stops the last instance of the preview `path`.
     void stopPreviewSong(const std::string& path);
 
     /// The eight rising notes played as groups pop, indexes 0 to 7.

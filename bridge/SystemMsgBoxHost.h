@@ -10,6 +10,7 @@
 
 namespace bridge {
 
+/// One box to show, as the peer was asked for it.
 struct SystemMsgBoxRequest {
     int tag = 0;
     std::string title;
@@ -18,6 +19,7 @@ struct SystemMsgBoxRequest {
     bool input = false;                // an input box: the answer carries a text
 };
 
+/// Draws a box; called on the main thread.
 using SystemMsgBoxPresenter = std::function<void(const SystemMsgBoxRequest&)>;
 
 /// Replaces the presenter (an empty function removes it).

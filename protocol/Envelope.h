@@ -4,6 +4,10 @@
 // Response: {"succ": bool, "errCode": integer, "pt": string, "data": any}
 // Object members are written in ascending byte order of their keys, with no whitespace and no trailing
 // newline; strings stay UTF-8.
+//
+// Every function here is pure and safe on any thread (the dev server parses on many); a CompactJsonWriter
+// belongs to one thread at a time. Nothing throws: parsers answer false on any fault and then leave
+// their output as it was.
 #pragma once
 
 #include <json/value.h>
@@ -30,7 +34,8 @@ class CompactJsonWriter {
     std::unique_ptr<Impl> impl_;
 };
 
-/// The request envelope around `data` (which should be an object or null).
+/// The request envelope around `data` (which should be an object or null), with ptVer set to
+/// GF::kProtocolVersion.
 Json::Value makeRequestEnvelope(const std::string& pt, const Json::Value& data, const std::string& appVer,
                                 unsigned uuid);
 
@@ -62,7 +67,8 @@ struct RequestEnvelope {
     int ptVer = 0;
     unsigned uuid = 0;
 };
-/// False when the text is not a JSON object or a member has the wrong type.
+/// False when the text is not a JSON object, or a member is missing or has the wrong type ("appVer" and
+/// "pt" strings, "ptVer" an int, "uuid" unsigned; "data" an object, or null or absent).
 bool parseRequestEnvelope(const char* text, size_t size, RequestEnvelope* out);
 
 }  // namespace protocol

@@ -6,6 +6,7 @@
 
 namespace GF {
 
+/// Member keys of envelopes, frames and request and response data.
 namespace Key {
 // envelope and response frame
 inline constexpr const char* pt = "pt";
@@ -76,6 +77,9 @@ inline constexpr const char* invitePresentGold = "invitePresentGold";
 // data of Facebook game requests
 inline constexpr const char* giftType = "giftType";
 inline constexpr const char* sentAt = "sentAt";
+// gifts named by their senders, and the ones the server credited
+inline constexpr const char* userIds = "userIds";
+inline constexpr const char* recvUserIds = "recvUserIds";
 // reserved: no exchange carries them
 inline constexpr const char* checksum = "checksum";
 inline constexpr const char* date = "date";
@@ -85,6 +89,7 @@ inline constexpr const char* reason = "reason";
 inline constexpr const char* lastScoreResetTimestamp = "lastScoreResetTimestamp";
 }  // namespace Key
 
+/// Request names: the "pt" of an envelope and of its response.
 namespace PT {
 inline constexpr const char* settingData = "settingData";
 inline constexpr const char* registerUser = "registerUser";
@@ -146,6 +151,7 @@ inline constexpr std::array<const char*, 28> kAll = {settingData,
                                                      updateDiamondByShop};
 }  // namespace PT
 
+/// The "errCode" of a response frame.
 namespace ErrCode {
 inline constexpr int fail = 0;
 inline constexpr int succ = 1;

@@ -6,6 +6,7 @@
 
 namespace protocol {
 
+/// A value type; the client keeps one and asks it for each request's "uuid". Not thread-safe.
 class RequestIdGenerator {
   public:
     static constexpr uint32_t kModulus = 2147483647u;
@@ -17,6 +18,7 @@ class RequestIdGenerator {
 
     /// Advances the state and answers it.
     uint32_t next();
+    /// The last id answered (the seed before the first next()).
     uint32_t state() const { return state_; }
 
   private:

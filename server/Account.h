@@ -23,6 +23,7 @@ inline constexpr const char* present = "present";       // key: invite tier uid,
 inline constexpr const char* event = "event";           // key: event uid, ival: count, sval: last day
 inline constexpr const char* gift = "gift";             // key: sender user id, ival: time sent
 inline constexpr const char* grant = "grant";           // key: reward reason, ival: credits outstanding
+inline constexpr const char* sandboxGift = "sandboxGift"; // key: sandbox sender id, ival: 1 once delivered
 }  // namespace EntryKind
 
 struct Entry {

@@ -43,6 +43,15 @@ Account newAccount(const RequestContext& c, const std::string& userId, bool gues
     return a;
 }
 
+// The sandbox friends' gifts to this player arrive once per account, whatever the number of logins.
+void deliverSandboxGifts(RequestContext& c, Account* account) {
+    for (const GameRules::SandboxGift& gift : c.rules.sandboxGifts()) {
+        if (gift.to != account->userId || account->has(EntryKind::sandboxGift, gift.from)) continue;
+        account->entry(EntryKind::sandboxGift, gift.from).ival = 1;
+        account->entry(EntryKind::gift, gift.from).ival = c.now;
+    }
+}
+
 }  // namespace
 
 int settingData(RequestContext& c) {
@@ -105,6 +114,7 @@ int registerUser(RequestContext& c) {
     if (c.me != &account) c.adopt(&account, false);
     if (migratedNow) c.startDiamond = account.diamond - c.rules.settingInt("setting_migration_bonus_gem");
     account.fbUserName = fbUserName;
+    if (!guest) deliverSandboxGifts(c, &account);
 
     // Fresh keys at every login: the keys of an earlier login stop working.
     const std::string privateKey = randomHex(32);
@@ -155,7 +165,11 @@ int gameTutorialFinished(RequestContext& c) {
     if (!requestInt(c, K::gameTutorialFinished, &step) || step < 0 || step > kMaxTutorialStep)
         return Result::invalid;
     // The tutorial only moves forward; a repeated step is answered with the stored one.
-    if (step > c.me->tutorialStep) c.me->tutorialStep = step;
+    if (step > c.me->tutorialStep) {
+        // Its last step starts a game straight from the equipment, without "readyGame".
+        if (step == kMaxTutorialStep) openGame(c.me);
+        c.me->tutorialStep = step;
+    }
     c.response[K::gameTutorialFinished] = Json::Int64(c.me->tutorialStep);
     return Result::ok;
 }

@@ -66,6 +66,7 @@ bool DevServer::start(const ServerOptions& options, std::string* error) {
     if (options_.sandboxFile != "-" &&
         seedSandboxFriends(options_.sandboxFile, rules_, storage_, options_.clock(), error) < 0)
         return false;
+    if (options_.sandboxFile != "-") rules_.setSandboxGifts(readSandboxGifts(options_.sandboxFile));
     processor_ = std::make_unique<RequestProcessor>(rules_, storage_, options_.clock);
 
     if (options_.plainHttp) {

@@ -87,6 +87,7 @@ bool GameRules::load(const std::string& text, std::string* error) {
         b.currency = stringOr(row, "price_type");
         b.price = intOr(row, "price");
         boxes_[b.uid] = b;
+        tutorialBox_ = b.uid;  // the last box in the shop's order
     });
     forEachRow(root["item"], [this](const Json::Value& row) {
         ShopItemRule i;
@@ -126,9 +127,13 @@ bool GameRules::load(const std::string& text, std::string* error) {
     forEachRow(root["monster"], [this](const Json::Value&) { ++monsterCount_; });
     const Json::Value& levels = root["level"];
     if (levels.isArray()) {
+        // Rows are placed by their "lev", as the game reads them, whatever their order in the array.
         for (const Json::Value& row : levels) {
-            levelExp_.push_back(intOr(row, "exp"));
-            levelPay_.push_back(intOr(row, "pay"));
+            if (!row.isObject()) continue;
+            const int64_t level = intOr(row, "lev");
+            if (level < 1 || level > kMaxTableLevel) continue;
+            levelExp_[static_cast<int>(level)] = intOr(row, "exp");
+            levelPay_[static_cast<int>(level)] = intOr(row, "pay");
         }
     }
     if (levelExp_.empty() || creatures_.empty()) {
@@ -187,14 +192,18 @@ int64_t GameRules::cookieShopPrice(int64_t cookies) const {
 
 int GameRules::levelOfExp(int64_t exp) const {
     int level = 1;
-    for (size_t i = 0; i < levelExp_.size(); ++i)
-        if (exp >= levelExp_[i]) level = static_cast<int>(i + 1);
+    for (const auto& [lev, threshold] : levelExp_)
+        if (exp >= threshold) level = lev;
     return level;
 }
 
+int GameRules::maxLevel() const {
+    return levelExp_.empty() ? 0 : levelExp_.rbegin()->first;
+}
+
 int64_t GameRules::fruitPrice(int level) const {
-    if (level < 1 || level > static_cast<int>(levelPay_.size())) return -1;
-    return levelPay_[static_cast<size_t>(level - 1)];
+    auto it = levelPay_.find(level);
+    return it == levelPay_.end() ? -1 : it->second;
 }
 
 int64_t GameRules::settingInt(const std::string& key, int64_t fallback) const {

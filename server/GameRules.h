@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace devserver {
@@ -84,6 +85,8 @@ class GameRules {
     const CreatureRule* creature(const std::string& uid) const;
     const std::vector<CreatureRule>& creatures() const { return creatures_; }
     const CreatureBoxRule* creatureBox(const std::string& uid) const;
+    /// The box of the tutorial's free draw: the last in the creature shop's order ("" when none).
+    const std::string& tutorialCreatureBox() const { return tutorialBox_; }
     const std::vector<ShopItemRule>& items() const { return items_; }
     const ShopItemRule* item(const std::string& uid) const;
     const InGameEventRule* inGameEvent(const std::string& uid) const;
@@ -103,10 +106,19 @@ class GameRules {
     };
     const std::vector<InviteTier>& inviteTiers() const { return inviteTiers_; }
 
+    /// A cookie gift a sandbox friend has sent to a local player, waiting for that player's account.
+    struct SandboxGift {
+        std::string from;
+        std::string to;
+    };
+    void setSandboxGifts(std::vector<SandboxGift> gifts) { sandboxGifts_ = std::move(gifts); }
+    const std::vector<SandboxGift>& sandboxGifts() const { return sandboxGifts_; }
+
     /// Level of a total experience (levels from 1; the last row's level at most).
     int levelOfExp(int64_t exp) const;
-    int maxLevel() const { return static_cast<int>(levelExp_.size()); }
-    /// Gold price of raising the fruit to `level`; -1 past the table.
+    /// The highest level of the table, which is also the highest fruit level.
+    int maxLevel() const;
+    /// Gold price of raising the fruit to `level`; -1 for a level the table lacks.
     int64_t fruitPrice(int level) const;
     int64_t settingInt(const std::string& key, int64_t fallback = 0) const;
     size_t monsterCount() const { return monsterCount_; }
@@ -118,6 +130,7 @@ class GameRules {
     std::map<std::string, CharacterRule> characters_;
     std::vector<CreatureRule> creatures_;
     std::map<std::string, CreatureBoxRule> boxes_;
+    std::string tutorialBox_;
     std::vector<ShopItemRule> items_;
     std::map<std::string, InGameEventRule> events_;
     std::map<std::string, int64_t> gemsByStoreId_;
@@ -125,8 +138,10 @@ class GameRules {
     std::map<int64_t, int64_t> goldShop_;    // gold -> diamonds
     std::map<int64_t, int64_t> cookieShop_;  // cookies -> gold
     std::vector<InviteTier> inviteTiers_;
-    std::vector<int64_t> levelExp_;  // index = level - 1
-    std::vector<int64_t> levelPay_;
+    static constexpr int64_t kMaxTableLevel = 10000;
+    std::map<int, int64_t> levelExp_;  // level -> experience threshold
+    std::map<int, int64_t> levelPay_;  // level -> gold to raise the fruit to it
+    std::vector<SandboxGift> sandboxGifts_;
     size_t monsterCount_ = 0;
 };
 

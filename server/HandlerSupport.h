@@ -2,6 +2,7 @@
 // in one of the three currencies.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,13 @@ namespace devserver {
 
 /// Longest id, key or text the server accepts in a request.
 inline constexpr size_t kMaxTextBytes = 256;
+/// Games an account may have open (started, no result yet) at once.
+inline constexpr int64_t kMaxOpenGames = 3;
+
+/// Opens one game whose result the server will take.
+inline void openGame(Account* a) {
+    a->gameTickets = std::min(a->gameTickets + 1, kMaxOpenGames);
+}
 
 /// A string member of at most kMaxTextBytes; false when absent, of another type or too long.
 inline bool requestText(const RequestContext& c, const char* key, std::string* out) {

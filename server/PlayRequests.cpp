@@ -15,7 +15,6 @@ namespace {
 
 namespace K = GF::Key;
 
-constexpr int64_t kMaxOpenGames = 3;
 constexpr int64_t kMaxOutstandingGrants = 50;
 
 // True when `total` is the sum of some subset of `prices`.
@@ -72,7 +71,7 @@ int readyGame(RequestContext& c) {
     if (int r = charge(c.me, "soul", soul); r != Result::ok) return r;
     for (const std::string& uid : freeItems) --c.me->entry(EntryKind::item, uid).ival;
     spendCookie(c.rules.params(), c.now, c.me);
-    c.me->gameTickets = std::min(c.me->gameTickets + 1, kMaxOpenGames);
+    openGame(c.me);
 
     c.response[K::gold] = Json::Int64(c.me->gold);
     c.response[K::soul] = Json::Int64(c.me->soul);
@@ -158,7 +157,7 @@ int missionClearDate(RequestContext& c) {
     if (day <= c.me->missionClearDate) return Result::alreadyOwned;
     c.me->missionClearDate = day;
     // The cleared mission opens one bonus stage, whose roulette reports its gold as a game result.
-    c.me->gameTickets = std::min(c.me->gameTickets + 1, kMaxOpenGames);
+    openGame(c.me);
     c.response[K::missionClearDate] = day;
     return Result::ok;
 }

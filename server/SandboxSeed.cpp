@@ -6,22 +6,59 @@
 #include "server/ServerJson.h"
 
 namespace devserver {
+namespace {
 
-int seedSandboxFriends(const std::string& file, const GameRules& rules, Storage& storage, int64_t now,
-                       std::string* error) {
+bool readRoot(const std::string& file, Json::Value* root, std::string* error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         *error = "cannot read " + file;
-        return -1;
+        return false;
     }
     std::stringstream text;
     text << in.rdbuf();
     const std::string s = text.str();
-    Json::Value root;
-    if (!parseJsonText(s.data(), s.size(), &root) || !root.isObject()) {
+    if (!parseJsonText(s.data(), s.size(), root) || !root->isObject()) {
         *error = file + " is not a JSON object";
-        return -1;
+        return false;
     }
+    return true;
+}
+
+bool isInstalledFriend(const Json::Value& root, const std::string& id) {
+    const Json::Value* friends = member(root, "friends");
+    if (!friends || !friends->isArray()) return false;
+    for (const Json::Value& f : *friends) {
+        if (stringOr(f, "id") != id) continue;
+        const Json::Value* installed = member(f, "installed");
+        return !(installed && installed->isBool() && !installed->asBool());
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<GameRules::SandboxGift> readSandboxGifts(const std::string& file) {
+    std::vector<GameRules::SandboxGift> gifts;
+    Json::Value root;
+    std::string error;
+    if (!readRoot(file, &root, &error)) return gifts;
+    const Json::Value* me = member(root, "me");
+    const std::string to = me ? stringOr(*me, "id") : std::string();
+    const Json::Value* requests = member(root, "requests");
+    if (to.empty() || !requests || !requests->isArray()) return gifts;
+    for (const Json::Value& r : *requests) {
+        const std::string from = stringOr(r, "from");
+        // Only friends that exist as accounts can have sent a gift.
+        if (from.empty() || from == to || intOr(r, "type") != 0 || !isInstalledFriend(root, from)) continue;
+        gifts.push_back({from, to});
+    }
+    return gifts;
+}
+
+int seedSandboxFriends(const std::string& file, const GameRules& rules, Storage& storage, int64_t now,
+                       std::string* error) {
+    Json::Value root;
+    if (!readRoot(file, &root, error)) return -1;
     const Json::Value* friends = member(root, "friends");
     if (!friends || !friends->isArray()) return 0;
 

@@ -6,10 +6,14 @@
 // Friends with "installed" false are skipped; "game" is optional (the server reads it, the kit ignores
 // it). An account that exists already is left as it is. Seeded accounts have no keys until their user
 // registers.
+//
+// The file's "requests" are gifts from those friends to its "me":
+//   {"me": {"id": "..."}, "requests": [{"id": "...", "from": "<friend id>", "type": 0, "data": {...}}]}
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "server/GameRules.h"
 #include "server/Storage.h"
@@ -19,5 +23,10 @@ namespace devserver {
 /// Number of accounts created, or -1 (with `error`) when the file is unreadable or storage fails.
 int seedSandboxFriends(const std::string& file, const GameRules& rules, Storage& storage, int64_t now,
                        std::string* error);
+
+/// The cookie gifts of the same file's "requests" (type 0, the default) from its installed friends to its
+/// "me". Registration puts each into the player's account once, so the gifts the kit shows on a fresh
+/// install are gifts the server can credit. Empty when the file is unreadable.
+std::vector<GameRules::SandboxGift> readSandboxGifts(const std::string& file);
 
 }  // namespace devserver

@@ -67,9 +67,11 @@ bool challengeMet(const RequestContext& c, const CharacterRule& ch) {
 int upgradeFruit(RequestContext& c) {
     int64_t gold = 0;
     if (!requestInt(c, K::gold, &gold)) return Result::invalid;
+    if (c.me->fruitLevel >= c.rules.maxLevel()) return Result::alreadyOwned;
     const int next = static_cast<int>(c.me->fruitLevel) + 1;
-    if (next > c.rules.maxLevel()) return Result::alreadyOwned;
-    if (gold != c.rules.fruitPrice(next)) return Result::invalid;
+    const int64_t price = c.rules.fruitPrice(next);
+    if (price < 0) return Result::unavailable;  // a gap in the level table
+    if (gold != price) return Result::invalid;
     if (int r = charge(c.me, "gold", gold); r != Result::ok) return r;
     c.me->fruitLevel = next;
     c.response[K::fruitLevel] = Json::Int64(c.me->fruitLevel);
@@ -104,8 +106,9 @@ int gachaCreature(RequestContext& c) {
     const CreatureBoxRule* box = c.rules.creatureBox(uid);
     if (!box) return Result::unavailable;
     if (amount == 0) {
-        // The one free draw of the tutorial.
-        if (c.me->tutorialStep != kTutorialDrawStep || c.me->has(EntryKind::grant, kTutorialDrawUsed))
+        // The one free draw of the tutorial, from the box the game gives it from.
+        if (c.me->tutorialStep != kTutorialDrawStep || c.me->has(EntryKind::grant, kTutorialDrawUsed) ||
+            uid != c.rules.tutorialCreatureBox())
             return Result::invalid;
         c.me->entry(EntryKind::grant, kTutorialDrawUsed).ival = 1;
     } else {

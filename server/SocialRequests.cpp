@@ -31,6 +31,39 @@ int64_t takeGifts(RequestContext& c, int64_t count) {
     return taken;
 }
 
+// Takes the waiting gift of each named sender that is still there; answers the senders taken. A gift
+// taken once is gone, so naming it again (a second tap, a second device) credits nothing.
+Json::Value takeNamedGifts(RequestContext& c, const std::vector<std::string>& senders) {
+    const ServerParams& p = c.rules.params();
+    Json::Value taken(Json::arrayValue);
+    for (const std::string& sender : senders) {
+        const Entry* gift = c.me->find(EntryKind::gift, sender);
+        if (!gift) continue;
+        const bool expired = gift->ival + p.messageExpireDay < c.now;
+        c.me->erase(EntryKind::gift, sender);
+        if (expired) continue;
+        c.me->cookie = capped(c.me->cookie, 1, p.maxCookie);
+        taken.append(sender);
+    }
+    return taken;
+}
+
+// The "userIds" member: an array of at most `limit` non-empty texts. False when it is absent, and also
+// (with `bad` set) when it is there but malformed.
+bool namedSenders(const RequestContext& c, int64_t limit, std::vector<std::string>* out, bool* bad) {
+    *bad = false;
+    if (!c.data.isObject() || !c.data.isMember(K::userIds)) return false;
+    const Json::Value& ids = c.data[K::userIds];
+    *bad = true;
+    if (!ids.isArray() || ids.size() > static_cast<Json::ArrayIndex>(limit)) return false;
+    for (const Json::Value& id : ids) {
+        if (!id.isString() || id.asString().empty()) return false;
+        if (std::find(out->begin(), out->end(), id.asString()) == out->end()) out->push_back(id.asString());
+    }
+    *bad = false;
+    return true;
+}
+
 }  // namespace
 
 int sendCookie(RequestContext& c) {
@@ -40,7 +73,8 @@ int sendCookie(RequestContext& c) {
     const Entry* last = c.me->find(EntryKind::sentCookie, friendId);
     if (last && last->ival + c.rules.params().cookieSendInterval > c.now) return Result::alreadyOwned;
     Account& friendAccount = c.account;
-    if (!c.tx->findByUserId(friendId, &friendAccount)) return c.tx->failed() ? Result::busy : Result::noAccount;
+    if (!c.tx->findByUserId(friendId, &friendAccount))
+        return c.tx->failed() ? Result::busy : Result::noAccount;
     friendAccount.entry(EntryKind::gift, c.me->userId).ival = c.now;
     if (!c.tx->saveAccount(&friendAccount)) return Result::busy;
     c.me->entry(EntryKind::sentCookie, friendId).ival = c.now;
@@ -73,16 +107,36 @@ int inviteFriend(RequestContext& c) {
 }
 
 int recvGameMsg(RequestContext& c) {
-    takeGifts(c, 1);
+    std::string sender;
+    if (requestText(c, K::userId, &sender)) {
+        // A named gift: exactly that one, refused when it is not (or no longer) waiting.
+        if (sender.empty()) return Result::invalid;
+        Json::Value taken = takeNamedGifts(c, {sender});
+        if (taken.empty()) return Result::unavailable;
+        c.response[K::recvUserIds] = taken;
+    } else {
+        takeGifts(c, 1);
+    }
     putCookies(*c.me, &c.response);
     return Result::ok;
 }
 
 int recvAllGameMsgs(RequestContext& c) {
+    const int64_t limit = c.rules.params().messageLimit;
     int64_t count = 0;
-    if (!requestInt(c, K::cookie, &count) || count < 0 || count > c.rules.params().messageLimit)
+    if (!requestInt(c, K::cookie, &count) || count < 0 || count > limit) return Result::invalid;
+    std::vector<std::string> senders;
+    bool bad = false;
+    if (namedSenders(c, limit, &senders, &bad)) {
+        // The count is the client's word only; the senders decide what is credited.
+        Json::Value taken = takeNamedGifts(c, senders);
+        if (taken.empty()) return Result::unavailable;
+        c.response[K::recvUserIds] = taken;
+    } else if (bad) {
         return Result::invalid;
-    takeGifts(c, count);
+    } else {
+        takeGifts(c, count);
+    }
     putCookies(*c.me, &c.response);
     return Result::ok;
 }

@@ -119,6 +119,10 @@ class DataManager : public eng::Ref {
     const eng::Value& getCheckedItems() const { return checkedItems_; }
     void clearCheckedItems();
 
+    /// The character the upgrade shop's detail popup shows, stored by the shop just before it opens it.
+    void setCharacterInfoId(const std::string& uid) { characterInfoId_ = uid; }
+    const std::string& getCharacterInfoId() const { return characterInfoId_; }
+
     /// One-shot flag: isBonusStage() answers true once after each setBonusStage().
     void setBonusStage() { bonusStage_ = true; }
     bool isBonusStage();
@@ -146,5 +150,6 @@ class DataManager : public eng::Ref {
     EncodeInt resultScore_, resultBonusScore_, resultGold_, resultExp_, resultFloor_, resultRewardSoul_;
     eng::Value checkedItems_ = eng::Value::makeDictionary();
     bool bonusStage_ = false;
+    std::string characterInfoId_;
     mutable std::set<std::string> warnedSettings_;
 };

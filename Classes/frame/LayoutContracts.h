@@ -83,6 +83,24 @@ constexpr const char* mLblSeasonRankingHour = "mLblSeasonRankingHour";
 constexpr const char* mLblSeasonRankingMin = "mLblSeasonRankingMin";
 constexpr const char* onBtnReady = "onBtnReady";
 constexpr const char* onBtnSetting = "onBtnSetting";
+constexpr const char* mMsgBoxRoot = "mMsgBoxRoot";
+constexpr const char* mSprMsgBox = "mSprMsgBox";
+constexpr const char* mSprInvite = "mSprInvite";
+constexpr const char* mSprFacebookLogin = "mSprFacebookLogin";
+constexpr const char* mFBLoginRewardLabel = "mFBLoginRewardLabel";
+constexpr const char* mRewardCntLabel = "mRewardCntLabel";
+constexpr const char* mLblSoul = "mLblSoul";
+constexpr const char* onBtnShop = "onBtnShop";
+constexpr const char* onBtnInviteFriend = "onBtnInviteFriend";
+constexpr const char* onBtnMissionDetail = "onBtnMissionDetail";
+constexpr const char* onBtnMsgBox = "onBtnMsgBox";
+constexpr const char* onBtnCookieShop = "onBtnCookieShop";
+constexpr const char* onBtnGoldShop = "onBtnGoldShop";
+constexpr const char* onBtnDiamondShop = "onBtnDiamondShop";
+constexpr const char* onBtnSoulDetail = "onBtnSoulDetail";
+constexpr const char* onBtnFacebookLogin = "onBtnFacebookLogin";
+constexpr const char* bgmFile = "sound/bgm/lobby_bgm.mp3";
+constexpr int emptyBoardTag = 301;  // child of "mTableViewRoot": the note shown while nobody is ranked
 }  // namespace lobby
 
 namespace lobby_top {
@@ -384,5 +402,374 @@ constexpr const char* mLblName = "mLblName";
 constexpr const char* mLblTxt = "mLblTxt";
 constexpr const char* onBtnReturnFriendIndex = "onBtnReturnFriendIndex";
 }  // namespace friendship
+
+namespace upgrade_shop {
+constexpr const char* file = "ui/upgradeshop/ui_upgradeshop.ccbi";
+constexpr const char* itemFile = "ui/upgradeshop/ui_upgradeshop_item.ccbi";
+constexpr const char* infoFile = "ui/upgradeshop/popup_p_info.ccbi";
+constexpr const char* plantDescFile = "ui/upgradeshop/popup_upgrade_01.ccbi";
+constexpr const char* upgradeResultFile = "ui/upgradeshop/popup_upgrade_02.ccbi";
+constexpr const char* fruitMovingFile = "ui/upgradeshop/ani_fruit_moving.ccbi";
+constexpr const char* tutorialFile = "ui/upgradeshop/ui_upgrade_tutorial.ccbi";
+constexpr const char* tutorial2File = "ui/upgradeshop/ui_upgradeshop_tutorial2.ccbi";
+constexpr const char* fruitFileFormat = "fruit/%02d.ccbi";
+constexpr const char* handFile = "ui/common/ani_hand.ccbi";
+constexpr const char* handTimeline = "hand_click";
+constexpr const char* fruitMovingTimeline = "shine";
+
+// The shop.
+constexpr const char* mUpgradePriceBMFont = "mUpgradePriceBMFont";
+constexpr const char* mLabelUpgradeDamage = "mLabelUpgradeDamage";
+constexpr const char* mLabelNowDamage = "mLabelNowDamage";
+constexpr const char* mLabelPlantsCnt = "mLabelPlantsCnt";
+constexpr const char* mPlantCntProgressSprite = "mPlantCntProgressSprite";
+constexpr const char* mFruitScrollView = "mFruitScrollView";
+constexpr const char* mUpgradeMaxSprite = "mUpgradeMaxSprite";
+constexpr const char* mNodeUpgrade = "mNodeUpgrade";
+constexpr const char* mCharTableViewArea = "mCharTableViewArea";
+constexpr const char* mLabelGold = "mLabelGold";
+constexpr const char* mLabelJewel = "mLabelJewel";
+constexpr const char* mLblTitle = "mLblTitle";
+constexpr const char* mLblPlantTitle = "mLblPlantTitle";
+constexpr const char* mLblNow = "mLblNow";
+constexpr const char* mLblNext = "mLblNext";
+constexpr const char* mSprNextArrow = "mSprNextArrow";
+constexpr const char* mLblUpgrade = "mLblUpgrade";
+constexpr const char* mLblCharTitle = "mLblCharTitle";
+constexpr const char* mLblCreatureShop = "mLblCreatureShop";
+constexpr const char* onBtnPlantsUpgrade = "onBtnPlantsUpgrade";
+constexpr const char* onBtnPlantsDesc = "onBtnPlantsDesc";
+constexpr const char* onBtnCreatureShop = "onBtnCreatureShop";
+constexpr const char* onBtnGoldShop = "onBtnGoldShop";
+constexpr const char* onBtnDiamondShop = "onBtnDiamondShop";
+
+// The fruit text popup and the tutorial layouts.
+constexpr int plantDesc1Tag = 601;
+constexpr int plantDesc2Tag = 602;
+constexpr int plantDescTitleTag = 600;
+constexpr int plantDescOkTag = 603;
+constexpr int tutorialTextTag = 101;
+constexpr const char* mHand = "mHand";
+constexpr float tutorial2TextX = 150;
+
+// The upgrade result popup.
+constexpr const char* mDescLabel = "mDescLabel";
+constexpr const char* mPlantNode = "mPlantNode";
+constexpr const char* mLblResultTitle = "mLblResultTitle";
+constexpr const char* mLblOk = "mLblOk";
+
+// A character card.
+constexpr const char* mDefaultInfoNode = "mDefaultInfoNode";
+constexpr const char* mMyCharacterNode = "mMyCharacterNode";
+constexpr const char* mProductCharacterNode = "mProductCharacterNode";
+constexpr const char* mLabelPower = "mLabelPower";
+constexpr const char* mCharacterSprite = "mCharacterSprite";
+constexpr const char* mSprHelp = "mSprHelp";
+constexpr const char* mSelectedMarker = "mSelectedMarker";
+constexpr const char* mChallengeLabel = "mChallengeLabel";
+constexpr const char* mChallengeLockSprite = "mChallengeLockSprite";
+constexpr const char* mPriceLabel = "mPriceLabel";
+constexpr const char* mPriceTypeSprite = "mPriceTypeSprite";
+constexpr const char* mLblName = "mLblName";
+constexpr const char* mLblUse = "mLblUse";
+constexpr const char* mEmptyMark = "mEmptyMark";
+constexpr const char* onBtnCharacterSelect = "onBtnCharacterSelect";
+constexpr const char* onBtnCharacterHelp = "onBtnCharacterHelp";
+
+// The character detail popup.
+constexpr const char* mCharacterNameLabel = "mCharacterNameLabel";
+constexpr const char* mCharacterNickNameLabel = "mCharacterNickNameLabel";
+constexpr const char* mCharacterDescLabel = "mCharacterDescLabel";
+constexpr const char* mCharacterPowerLabel = "mCharacterPowerLabel";
+constexpr const char* mCharacterAbilityLabel = "mCharacterAbilityLabel";
+constexpr const char* mBuyBtnNode = "mBuyBtnNode";
+constexpr const char* mChallengeHelpLabel = "mChallengeHelpLabel";
+constexpr const char* mChallengePriceTypeSprite = "mChallengePriceTypeSprite";
+constexpr const char* mChallengePriceLabel = "mChallengePriceLabel";
+constexpr const char* mLblPowerTitle = "mLblPowerTitle";
+constexpr const char* mLblAbilityTitle = "mLblAbilityTitle";
+constexpr const char* mLblBuy = "mLblBuy";
+constexpr const char* mLblChallengeBuy = "mLblChallengeBuy";
+constexpr const char* mLblOwned = "mLblOwned";
+constexpr const char* onBtnBuy = "onBtnBuy";
+}  // namespace upgrade_shop
+namespace creature_shop {
+constexpr const char* file = "ui/creature_shop/ui_creatureshop.ccbi";
+constexpr const char* cardFile = "ui/creature_shop/ui_creatureshop_card.ccbi";
+constexpr const char* panelFile = "ui/creature_shop/ui_creatureshop_panel.ccbi";  // embedded as "mCreaturePanel"
+constexpr const char* tutorialFile = "ui/creature_shop/ui_creatureshop_tutorial.ccbi";
+constexpr const char* tutorial2File = "ui/creature_shop/ui_creatureshop_tutorial2.ccbi";
+constexpr const char* ballRedFile = "ui/creature_shop/ui_creatureshop_ball_sa.ccbi";
+constexpr const char* ballYellowFile = "ui/creature_shop/ui_creatureshop_ball_ac.ccbi";
+constexpr const char* ballGreenFile = "ui/creature_shop/ui_creatureshop_ball_ab.ccbi";
+constexpr const char* cardCFile = "ui/creature_shop/pu_card_c.ccbi";
+constexpr const char* cardBFile = "ui/creature_shop/pu_card_b.ccbi";
+constexpr const char* cardAFile = "ui/creature_shop/pu_card_a.ccbi";
+constexpr const char* cardSFile = "ui/creature_shop/pu_card_s.ccbi";
+// The shop.
+constexpr const char* mTableViewRoot = "mTableViewRoot";
+constexpr const char* mCreaturePanel = "mCreaturePanel";
+constexpr const char* mRootOtherUserCreature = "mRootOtherUserCreature";
+constexpr const char* mLblInfo = "mLblInfo";
+constexpr const char* mLblTitle = "mLblTitle";
+constexpr const char* mLblEquip = "mLblEquip";
+constexpr const char* mLblList = "mLblList";
+constexpr const char* mLblUpgradeShop = "mLblUpgradeShop";
+constexpr const char* mLblMyJewel = "mLblMyJewel";
+constexpr const char* mLblMyGold = "mLblMyGold";
+constexpr const char* mLblMySoul = "mLblMySoul";
+constexpr const char* onBtnUpgradeShop = "onBtnUpgradeShop";
+constexpr const char* onBtnEquip = "onBtnEquip";
+constexpr const char* onBtnList = "onBtnList";
+constexpr const char* onBtnGoldShop = "onBtnGoldShop";
+constexpr const char* onBtnDiamondShop = "onBtnDiamondShop";
+// A box.
+constexpr const char* mSprCurrency = "mSprCurrency";
+constexpr const char* mLblPrice = "mLblPrice";
+constexpr const char* mSprLevFirst = "mSprLevFirst";
+constexpr const char* mSprLevLast = "mSprLevLast";
+constexpr const char* mSprBtn = "mSprBtn";
+constexpr const char* onBtnSelect = "onBtnSelect";
+// The strip and its cards.
+constexpr const char* mBaseNode = "mBaseNode";
+constexpr const char* mSprEffect = "mSprEffect";
+constexpr const char* mSprChar = "mSprChar";
+constexpr const char* mSprGrade = "mSprGrade";
+// The result card.
+constexpr const char* mSprMonster = "mSprMonster";
+constexpr const char* mLevelBMFont = "mLevelBMFont";
+constexpr const char* mPowerLabel = "mPowerLabel";
+constexpr const char* mPriceType = "mPriceType";
+constexpr const char* mPriceLabel = "mPriceLabel";
+constexpr const char* mLblName = "mLblName";
+constexpr const char* mLblRedraw = "mLblRedraw";
+constexpr const char* mLblOk = "mLblOk";
+// The tutorial pages: a pointing text and a description.
+constexpr int tutorialPointTag = 101;
+constexpr int tutorialDescTag = 103;
+constexpr float tutorialPointX = 150;
+}  // namespace creature_shop
+
+namespace creature_install {
+constexpr const char* file = "ui/creature_shop/ui_creature_install.ccbi";
+constexpr const char* slotFile = "ui/creature_shop/ui_creature_install_slot.ccbi";
+constexpr const char* rowFile = "ui/creature_shop/ui_creature_install_item_row.ccbi";
+constexpr const char* itemFile = "ui/creature_shop/ui_creature_install_item.ccbi";
+constexpr const char* equipFile = "ui/creature_shop/ui_creature_install_popup.ccbi";
+constexpr const char* tutorialFile = "ui/creature_shop/ui_creature_install_tutorial.ccbi";
+constexpr const char* tutorial2File = "ui/creature_shop/ui_creature_install_tutorial2.ccbi";
+constexpr const char* tutorial3File = "ui/creature_shop/ui_creature_install_tutorial3.ccbi";
+// The popup.
+constexpr const char* mSlot1 = "mSlot1";
+constexpr const char* mSlot2 = "mSlot2";
+constexpr const char* mSlot3 = "mSlot3";
+constexpr const char* mTableViewRoot = "mTableViewRoot";
+constexpr const char* mLblTitle = "mLblTitle";
+constexpr const char* mLblInfo = "mLblInfo";
+// A slot.
+constexpr const char* mBtnUnequip = "mBtnUnequip";
+constexpr const char* mSprUnequip = "mSprUnequip";
+constexpr const char* mSprItemNum = "mSprItemNum";
+constexpr const char* mLblName = "mLblName";
+constexpr const char* mCreatureRoot = "mCreatureRoot";
+constexpr const char* mSprGrade = "mSprGrade";
+constexpr const char* mSprEffect = "mSprEffect";
+constexpr const char* mSprCharRoot = "mSprCharRoot";
+constexpr const char* mLblPower = "mLblPower";
+constexpr const char* onBtnUnequip = "onBtnUnequip";
+// A column and its tiles.
+constexpr const char* mItem1 = "mItem1";
+constexpr const char* mItem2 = "mItem2";
+constexpr const char* mItem3 = "mItem3";
+constexpr const char* onBtnItem1 = "onBtnItem1";
+constexpr const char* onBtnItem2 = "onBtnItem2";
+constexpr const char* onBtnItem3 = "onBtnItem3";
+constexpr const char* mEmptyRoot = "mEmptyRoot";
+constexpr const char* mCharRoot = "mCharRoot";
+constexpr const char* mSprChar = "mSprChar";
+constexpr const char* mLblLev = "mLblLev";
+// The detail popup.
+constexpr const char* mLblSubEffect = "mLblSubEffect";
+constexpr const char* mLblCreatureName = "mLblCreatureName";
+constexpr const char* mLblPowerTitle = "mLblPowerTitle";
+constexpr const char* mLblSlot1 = "mLblSlot1";
+constexpr const char* mLblSlot2 = "mLblSlot2";
+constexpr const char* mLblSlot3 = "mLblSlot3";
+constexpr const char* mSprEquip1 = "mSprEquip1";
+constexpr const char* mSprEquip2 = "mSprEquip2";
+constexpr const char* mSprEquip3 = "mSprEquip3";
+constexpr const char* mBtnEquip1 = "mBtnEquip1";
+constexpr const char* mBtnEquip2 = "mBtnEquip2";
+constexpr const char* mBtnEquip3 = "mBtnEquip3";
+constexpr const char* onBtnEquip1 = "onBtnEquip1";
+constexpr const char* onBtnEquip2 = "onBtnEquip2";
+constexpr const char* onBtnEquip3 = "onBtnEquip3";
+// The tutorial pages: the pointing text and, on the first, the place of the tile to tap.
+constexpr int tutorialPointTag = 101;
+constexpr int tutorialTileTag = 104;
+}  // namespace creature_install
+namespace in_game_event {
+constexpr const char* freeFile = "ui/lobby/popup_event.ccbi";
+constexpr const char* discountFile = "ui/lobby/popup_discount.ccbi";
+constexpr const char* rewardFile = "ui/lobby/popup_event_02.ccbi";
+constexpr const char* mGoodsSprite = "mGoodsSprite";
+constexpr const char* mGoodsCountBMFont = "mGoodsCountBMFont";  // bitmap font
+constexpr const char* mBlockMessageLabel = "mBlockMessageLabel";
+constexpr const char* mOriginalPriceLabel = "mOriginalPriceLabel";
+constexpr const char* mDiscountPriceLabel = "mDiscountPriceLabel";
+constexpr const char* mGoodsLabel = "mGoodsLabel";
+constexpr const char* mSaleRatioBMFont = "mSaleRatioBMFont";  // bitmap font
+constexpr const char* mDescLabel = "mDescLabel";
+constexpr const char* mDayLabel = "mDayLabel";
+constexpr const char* onBtnBuy = "onBtnBuy";
+constexpr const char* onBtnBlock = "onBtnBlock";
+constexpr const char* onBtnGetReward = "onBtnGetReward";
+}  // namespace in_game_event
+
+namespace lobby_leaderboard_item {
+constexpr const char* file = "ui/lobby/ui_lobby_leaderboard_item.ccbi";
+constexpr const char* mSprPhoto = "mSprPhoto";
+constexpr const char* mSprChar = "mSprChar";
+constexpr const char* mLblRanking = "mLblRanking";  // bitmap font
+constexpr const char* mSprRankingBG = "mSprRankingBG";
+constexpr const char* mLblName = "mLblName";
+constexpr const char* mLblFloor = "mLblFloor";  // bitmap font
+constexpr const char* mLblGameMsg = "mLblGameMsg";
+constexpr const char* mRootGameMsgNotice = "mRootGameMsgNotice";
+constexpr const char* mLblGameMsgNotice = "mLblGameMsgNotice";
+constexpr const char* mLblLeftTime = "mLblLeftTime";
+constexpr const char* mBtnAction = "mBtnAction";
+constexpr const char* mSprSend = "mSprSend";
+constexpr const char* onBtnAction = "onBtnAction";
+constexpr const char* onBtnProfile = "onBtnProfile";
+constexpr const char* meTimeline = "me";
+constexpr const char* otherTimeline = "other";
+}  // namespace lobby_leaderboard_item
+
+namespace lobby_tutorial {
+constexpr const char* file = "ui/lobby/ui_lobby_tutorial.ccbi";
+constexpr int textTag = 101;
+constexpr int creatureNodeTag = 102;
+constexpr int creatureTextTag = 103;
+}  // namespace lobby_tutorial
+
+namespace lobby_notices {
+constexpr const char* ghostFile = "ui/lobby/popup_ghost.ccbi";
+constexpr int ghostTextTag = 9;
+constexpr const char* facebookFile = "ui/common/popup_facebook.ccbi";
+constexpr int facebookTextTag = 201;
+constexpr const char* reparationFile = "ui/lobby/popup_reparation.ccbi";
+constexpr int reparationTextTag = 9;
+}  // namespace lobby_notices
+
+// The other screens the lobby opens by their layouts.
+namespace lobby_screens {
+constexpr const char* upgradeShopFile = "ui/upgradeshop/ui_upgradeshop.ccbi";
+constexpr const char* creatureShopFile = "ui/creature_shop/ui_creatureshop.ccbi";
+constexpr const char* inviteFile = "ui/lobby/popup_invite.ccbi";
+constexpr const char* inboxFile = "ui/lobby/popup_message.ccbi";
+constexpr const char* optionFile = "ui/lobby/popup_option.ccbi";
+constexpr const char* profileFile = "ui/lobby/popup_profile.ccbi";
+constexpr const char* gameMessageFile = "ui/lobby/popup_game_message.ccbi";
+}  // namespace lobby_screens
+// The inbox, the invitations, the greeting editor, the options with the language list, and the profile.
+namespace message_inbox {
+constexpr const char* file = "ui/lobby/popup_message.ccbi";
+constexpr const char* itemFile = "ui/lobby/popup_message_item.ccbi";
+constexpr const char* mTableViewRoot = "mTableViewRoot";
+constexpr const char* mSprEmpty = "mSprEmpty";
+constexpr const char* mLblInfo = "mLblInfo";
+constexpr const char* mSprRefresh = "mSprRefresh";
+constexpr const char* mSprReceiveAll = "mSprReceiveAll";
+constexpr const char* onBtnRefresh = "onBtnRefresh";
+constexpr const char* onBtnReceiveAll = "onBtnReceiveAll";
+// rows
+constexpr const char* mSprPhoto = "mSprPhoto";
+constexpr const char* mLblMessage = "mLblMessage";
+constexpr const char* mBtnAction = "mBtnAction";
+constexpr const char* mSprAction = "mSprAction";
+constexpr const char* onBtnAction = "onBtnAction";
+}  // namespace message_inbox
+
+namespace invite {
+constexpr const char* file = "ui/lobby/popup_invite.ccbi";
+constexpr const char* itemFile = "ui/lobby/popup_invite_item.ccbi";
+constexpr const char* presentFile = "ui/lobby/popup_invite_present.ccbi";
+constexpr const char* mTableViewRoot = "mTableViewRoot";
+constexpr const char* mLblMsg = "mLblMsg";
+constexpr const char* mLblInfo = "mLblInfo";
+constexpr const char* mSprProgress = "mSprProgress";
+constexpr const char* mScrollBar = "mScrollBar";
+constexpr const char* mInvitePresent[3] = {"mInvitePresent1", "mInvitePresent2", "mInvitePresent3"};
+// rows
+constexpr const char* mSprPhoto = "mSprPhoto";
+constexpr const char* mLblName = "mLblName";
+constexpr const char* mLblPresent = "mLblPresent";
+constexpr const char* mBtnAction = "mBtnAction";
+constexpr const char* mSprInvite = "mSprInvite";
+constexpr const char* onBtnAction = "onBtnAction";
+// reward tiers
+constexpr const char* mLblJewel = "mLblJewel";
+constexpr const char* mLblCount = "mLblCount";
+constexpr const char* mSprChecked = "mSprChecked";
+constexpr const char* mSprHighlight = "mSprHighlight";
+}  // namespace invite
+
+namespace game_message {
+constexpr const char* file = "ui/lobby/popup_game_message.ccbi";
+constexpr const char* mLblInfo = "mLblInfo";
+constexpr const char* mEditBoxRoot = "mEditBoxRoot";
+}  // namespace game_message
+
+namespace option {
+constexpr const char* file = "ui/lobby/popup_option.ccbi";
+constexpr const char* toggleFile = "ui/lobby/popup_option_btn.ccbi";
+constexpr const char* langFile = "ui/lobby/popup_option_lang.ccbi";
+constexpr const char* mBgmBtn = "mBgmBtn";
+constexpr const char* mSoundBtn = "mSoundBtn";
+constexpr const char* mMsgBtn = "mMsgBtn";
+constexpr const char* mLowSpecBtn = "mLowSpecBtn";
+constexpr const char* mLangBtn = "mLangBtn";
+constexpr const char* mSprUnregister = "mSprUnregister";
+constexpr const char* mSprLogout = "mSprLogout";
+constexpr const char* mSprCoupon = "mSprCoupon";
+constexpr const char* mLblVersion = "mLblVersion";
+constexpr const char* onBtnBgm = "onBtnBgm";
+constexpr const char* onBtnSound = "onBtnSound";
+constexpr const char* onBtnMsg = "onBtnMsg";
+constexpr const char* onBtnLowSpec = "onBtnLowSpec";
+constexpr const char* onBtnLang = "onBtnLang";
+constexpr const char* onBtnQA = "onBtnQA";
+constexpr const char* onBtnCommunity = "onBtnCommunity";
+constexpr const char* onBtnCoupon = "onBtnCoupon";
+constexpr const char* onBtnUnregister = "onBtnUnregister";
+constexpr const char* onBtnLogout = "onBtnLogout";
+}  // namespace option
+
+namespace option_lang {
+constexpr const char* listFile = "ui/lobby/popup_option_lang_flat.ccbi";
+constexpr const char* itemFile = "ui/lobby/popup_option_lang_flat_item.ccbi";
+constexpr const char* mLblLang = "mLblLang";
+constexpr const char* mTableViewRoot = "mTableViewRoot";
+constexpr const char* mBtnOk = "mBtnOk";
+constexpr const char* mBtnClose = "mBtnClose";
+constexpr const char* mSelectPanel = "mSelectPanel";
+constexpr const char* onBtnSelect = "onBtnSelect";
+}  // namespace option_lang
+
+namespace profile {
+constexpr const char* file = "ui/lobby/popup_profile.ccbi";
+constexpr const char* mSprPhoto = "mSprPhoto";
+constexpr const char* mLblUserName = "mLblUserName";
+constexpr const char* mLblScore = "mLblScore";
+constexpr const char* mSprChar = "mSprChar";
+constexpr const char* mLblCharName = "mLblCharName";
+constexpr const char* mLblCharSubName = "mLblCharSubName";
+constexpr const char* mLblCreatureName = "mLblCreatureName";
+constexpr const char* mSprCreatureGrade = "mSprCreatureGrade";
+constexpr const char* mSprEffectType = "mSprEffectType";
+constexpr const char* mSprCreature = "mSprCreature";
+constexpr const char* mLblPower = "mLblPower";
+}  // namespace profile
 
 }  // namespace layout_contract

@@ -14,6 +14,8 @@
 #include "Classes/lobby/EulaPanel.h"
 #include "Classes/lobby/IntroMainLayer.h"
 #include "Classes/lobby/LobbyMainLayer.h"
+#include "Classes/lobby/LobbyLeaderBoardItem.h"
+#include "Classes/lobby/PopupInGameEvent.h"
 #include "Classes/lobby/PopupArticle.h"
 #include "Classes/lobby/PopupBestScore.h"
 #include "Classes/lobby/PopupBonusStage.h"
@@ -33,7 +35,32 @@
 #include "Classes/lobby/TutorialMainLayer.h"
 #include "Classes/lobby/UILobbyTop.h"
 #include "Classes/lobby/UIMissionBar.h"
+#include "Classes/lobby/PopupUpgradeShop.h"
+#include "Classes/lobby/UpgradeShopCharacterItem.h"
+#include "Classes/lobby/PopupCharacterInfo.h"
+#include "Classes/lobby/PopupPlantUpgradeInfo.h"
 #include "Classes/server/TitleMainLayer.h"
+#include "Classes/lobby/CreaureShopGachaCard.h"
+#include "Classes/lobby/CreatureBuyItem.h"
+#include "Classes/lobby/CreatureInstallItem.h"
+#include "Classes/lobby/CreatureInstallTableItem.h"
+#include "Classes/lobby/CreatureInstallTableItemRow.h"
+#include "Classes/lobby/CreatureShopCard.h"
+#include "Classes/lobby/CreatureShopItemPanel.h"
+#include "Classes/lobby/PopupCreatureInstall.h"
+#include "Classes/lobby/PopupCreatureInstallEquip.h"
+#include "Classes/lobby/PopupCreatureShop.h"
+#include "Classes/lobby/InviteDataSource.h"
+#include "Classes/lobby/MsgBoxItemDataSource.h"
+#include "Classes/lobby/PopupGameMessage.h"
+#include "Classes/lobby/PopupInvite.h"
+#include "Classes/lobby/PopupMessageBox.h"
+#include "Classes/lobby/PopupOption.h"
+#include "Classes/lobby/PopupOptionBtn.h"
+#include "Classes/lobby/PopupOptionLang.h"
+#include "Classes/lobby/PopupOptionLangFlat.h"
+#include "Classes/lobby/PopupOptionLangFlatItem.h"
+#include "Classes/lobby/PopupProfile.h"
 #include "engine/layout/LayerLoader.h"
 #include "engine/layout/LayoutReader.h"
 
@@ -86,6 +113,25 @@ void RegisterNodeLoader::registerAll(eng::NodeLoaderLibrary& library) {
     registerClass<GameReadyLeaderBoardItem>(library, "GameReadyLeaderBoardItem");
     registerClass<CommonCookiePanel>(library, "CommonCookiePanel");
     registerClass<GameLoadingLayer, eng::LayerLoader>(library, "GameLoadingLayer");
+    registerClass<PopupUpgradeShop>(library, "PopupUpgradeShop");
+    registerClass<UpgradeShopCharacterItem>(library, "UpgradeShopCharacterItem");
+    registerClass<PopupCharacterInfo>(library, "PopupCharacterInfo");
+    registerClass<PopupPlantUpgradeInfo>(library, "PopupPlantUpgradeInfo");
+    registerClass<LobbyLeaderBoardItem>(library, "LobbyLeaderBoardItem");
+    registerClass<PopupInGameEvent>(library, "PopupInGameEvent");
+    // Inbox, invitations, greeting, options and profile.
+    registerClass<PopupMessageBox>(library, "PopupMessageBox");
+    registerClass<PopupMessageBoxItem>(library, "PopupMessageBoxItem");
+    registerClass<PopupInvite>(library, "PopupInvite");
+    registerClass<PopupInviteItem>(library, "PopupInviteItem");
+    registerClass<PopupInvitePresent>(library, "PopupInvitePresent");
+    registerClass<PopupGameMessage>(library, "PopupGameMessage");
+    registerClass<PopupOption>(library, "PopupOption");
+    registerClass<PopupOptionBtn>(library, "PopupOptionBtn");
+    registerClass<PopupOptionLang>(library, "PopupOptionLang");
+    registerClass<PopupOptionLangFlat>(library, "PopupOptionLangFlat");
+    registerClass<PopupOptionLangFlatItem>(library, "PopupOptionLangFlatItem");
+    registerClass<PopupProfile>(library, "PopupProfile");
     // Game parts that popups outside the game scene read too (the result popup's monsters, the bonus
     // stage's character); the game scene adds the play field's own classes.
     registerClass<GameCharManager>(library, GameCharManager::kLayoutClassName);
@@ -93,4 +139,15 @@ void RegisterNodeLoader::registerAll(eng::NodeLoaderLibrary& library) {
     registerClass<GameFruitManager>(library, GameFruitManager::kLayoutClassName);
     registerClass<FeverBarManager>(library, FeverBarManager::kLayoutClassName);
     registerClass<GameCreatureBallManager>(library, GameCreatureBallManager::kLayoutClassName);
+    // The creature shop and the creature equipment.
+    registerClass<PopupCreatureShop>(library, "PopupCreatureShop");
+    registerClass<CreatureBuyItem>(library, "CreatureBuyItem");
+    registerClass<CreatureShopItemPanel>(library, "CreatureShopItemPanel");
+    registerClass<CreatureShopCard>(library, "CreatureShopCard");
+    registerClass<CreaureShopGachaCard>(library, "CreaureShopGachaCard");
+    registerClass<PopupCreatureInstall>(library, "PopupCreatureInstall");
+    registerClass<PopupCreatureInstallEquip>(library, "PopupCreatureInstallEquip");
+    registerClass<CreatureInstallItem>(library, "CreatureInstallItem");
+    registerClass<CreatureInstallTableItemRow>(library, "CreatureInstallTableItemRow");
+    registerClass<CreatureInstallTableItem>(library, "CreatureInstallTableItem");
 }

@@ -13,6 +13,7 @@
 #include "Classes/frame/Utils.h"
 #include "Classes/game/GameMonsterManager.h"
 #include "Classes/lobby/InGameEventPlayCount.h"
+#include "Classes/lobby/PopupInGameEvent.h"
 #include "Classes/lobby/UIMissionBar.h"
 #include "Classes/server/MissionManager.h"
 #include "Classes/server/MyUserInfo.h"
@@ -233,6 +234,7 @@ void PopupGameResult::checkInGameEventReward() {
             in_game_event_play_count::keepRewardForNextGame(event, paidDay);
             continue;
         }
+        if (auto* popup = dynamic_cast<PopupInGameEvent*>(reward)) popup->setInGameEventInfo(uid, true);
         reward->setHandler([this](int) { checkInGameEventReward(); });
         return;
     }

@@ -1,46 +1,21 @@
 #include "Classes/lobby/PopupJewelShop.h"
 
-#include <json/reader.h>
-
 #include <cstdio>
-#include <memory>
 
 #include "Classes/data/DataManager.h"
-#include "Classes/data/JsonAccess.h"
 #include "Classes/data/OrderedCatalogue.h"
 #include "Classes/data/StringTable.h"
 #include "Classes/frame/DlgCommonMsgBox.h"
 #include "Classes/frame/LayoutContracts.h"
 #include "Classes/lobby/PopupJewelShopItem.h"
 #include "Classes/lobby/ShopSelectors.h"
+#include "Classes/lobby/StoreOrders.h"
 #include "Classes/server/ServerRequest.h"
 #include "bridge/KwGameIAP.h"
 #include "engine/base/Value.h"
 #include "protocol/GF.h"
 
 namespace L = layout_contract::jewel_shop;
-
-namespace {
-
-// Results the store reports for a flow that bought nothing (cancelled, restore failed, failed).
-bool isWithoutPurchase(KwGameIAPPurchaseType result) {
-    return result == kwiap::kPurchaseCancelled || result == kwiap::kRestoreFailed ||
-           result == kwiap::kPurchaseFailed;
-}
-
-// The store's order id in the extra data of the purchase just reported; "" when there is none.
-std::string orderIdOf(const std::string& extraData) {
-    if (extraData.empty()) return "";
-    Json::CharReaderBuilder builder;
-    builder["stackLimit"] = 32;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value root;
-    std::string errors;
-    if (!reader->parse(extraData.data(), extraData.data() + extraData.size(), &root, &errors)) return "";
-    return json_access::getString(root, "orderId");
-}
-
-}  // namespace
 
 std::vector<PopupJewelShop::ShopItem> PopupJewelShop::readItems(const eng::Value& section) {
     std::vector<ShopItem> items;
@@ -104,14 +79,15 @@ void PopupJewelShop::buyItem(int position) {
 
 void PopupJewelShop::onKwGameIAP_PurchaseProductResult(const KwGameIAPItem* item,
                                                        KwGameIAPPurchaseType result) {
-    if (!item || isWithoutPurchase(result)) return;
+    if (!item || store_orders::isWithoutPurchase(result)) return;
     const ShopItem* bought = nullptr;
     for (const ShopItem& shopItem : items_)
         if (shopItem.storeId == item->productId) bought = &shopItem;  // the later of equal ids counts
     if (!bought) return;
-    const std::string orderId = result == kwiap::kPurchaseSucceeded
-                                    ? orderIdOf(KwGameIAP::sharedInstance()->lastPurchaseExtraData())
-                                    : "";
+    const std::string orderId =
+        result == kwiap::kPurchaseSucceeded
+            ? store_orders::orderIdOf(KwGameIAP::sharedInstance()->lastPurchaseExtraData())
+            : "";
     if (ServerRequest::Inst()->reqUpdateDiamondByShop(bought->storeId, bought->jewels))
         pendingOrders_.push_back(orderId);
 }

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace shop_texts {
 
 std::string formatWithOne(const std::string& format, const std::string& argument);
+/// The same for integers: each "%d" takes the next number (a "%d" past the last stays as written).
+std::string formatWithInts(const std::string& format, const std::vector<int>& numbers);
 
 }  // namespace shop_texts

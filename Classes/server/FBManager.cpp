@@ -275,6 +275,7 @@ std::vector<eng::RefPtr<IncomingGameRequest>> FBManager::pendingRequests() {
             known != requests_.end() ? *known : eng::make<IncomingGameRequest>();
         request->requestId = r->requestId;
         request->senderId = r->senderId;
+        request->senderName = r->senderName;
         request->type = r->type;
         request->consumed = request->consumed || r->consumed;
         request->data = r->data;

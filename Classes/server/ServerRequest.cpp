@@ -113,9 +113,11 @@ void ServerRequest::failFromTransport(const char* why) {
 void ServerRequest::dispatchResponse(const std::string& pt, bool succ, int errCode, const Json::Value& data) {
     preDispatchResponse(pt, succ, errCode, data);
     if (!handlers_.empty()) {
-        // A copy: handlers that come or go during the dispatch affect only later dispatches.
+        // A copy: a handler added during the dispatch hears only later ones. One removed during it is not
+        // called any more: its owner may be gone (a screen rebuilding its rows frees their handlers).
         const std::vector<ServerRequestHandler*> current(handlers_.begin(), handlers_.end());
-        for (ServerRequestHandler* handler : current) handler->onServerResponse(pt, succ, errCode, data);
+        for (ServerRequestHandler* handler : current)
+            if (handlers_.count(handler)) handler->onServerResponse(pt, succ, errCode, data);
     }
     WaitPanel::Inst()->showWaitScreen(false);
     if (!succ && errCode <= 0) openErrorDialog(errCode);

@@ -79,6 +79,10 @@ class ServerRequest : public eng::Ref {
     bool reqUpdateCookieCnt(int cookie, int gold);
     bool reqRecvAllGameMsgs(int count);
     bool reqRecvGameMsg();
+    /// The same, naming the gifts by their senders: the server credits only those still waiting and
+    /// answers the senders it took as "recvUserIds".
+    bool reqRecvAllGameMsgs(int count, const std::vector<std::string>& senderIds);
+    bool reqRecvGameMsg(const std::string& senderId);
     bool reqSendCookie(const std::string& userId);
     bool reqInviteFriend(const std::string& userId);
     bool reqResultGame(int score, int gold, int exp, int floor, int soul);

@@ -165,6 +165,21 @@ bool ServerRequest::reqRecvGameMsg() {
     return sendRequest(GF::PT::recvGameMsg, data);
 }
 
+bool ServerRequest::reqRecvAllGameMsgs(int count, const std::vector<std::string>& senderIds) {
+    Json::Value data = keyedData(kBoth);
+    data[K::cookie] = count;
+    Json::Value ids(Json::arrayValue);
+    for (const std::string& id : senderIds) ids.append(id);
+    data[K::userIds] = ids;
+    return sendRequest(GF::PT::recvAllGameMsgs, data);
+}
+
+bool ServerRequest::reqRecvGameMsg(const std::string& senderId) {
+    Json::Value data = keyedData(kBoth);
+    data[K::userId] = senderId;
+    return sendRequest(GF::PT::recvGameMsg, data);
+}
+
 bool ServerRequest::reqSendCookie(const std::string& userId) {
     Json::Value data = keyedData(kPrivate);
     data[K::userId] = userId;

@@ -7,3 +7,12 @@ inline constexpr const char* kWallPictureUrl = "https://bubbleclimb.example.com/
 inline constexpr const char* kWallLinkUrl = "https://bubbleclimb.example.com/play";
 
 }  // namespace SocialSettings
+
+// The maker's support desk and the game's pages that the options popup opens.
+namespace SocialSettings {
+
+inline constexpr const char* kSupportMailAddress = "support@bubbleclimb.example.com";
+inline constexpr const char* kCommunityPageUrl = "https://www.facebook.com/bubbleclimb.example";
+inline constexpr const char* kCouponPageUrl = "https://bubbleclimb.example.com/coupon";
+
+}  // namespace SocialSettings

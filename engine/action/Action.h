@@ -8,6 +8,7 @@ namespace eng {
 
 class Node;
 
+/// Base of all actions. Build one with its create() (autoreleased) and run it with Node::runAction.
 class Action : public Ref {
 public:
     static constexpr int kInvalidTag = -1;
@@ -16,6 +17,7 @@ public:
     virtual void startWithTarget(Node* target);
     /// Called once when the action ends or is stopped; the target is forgotten.
     virtual void stop();
+    /// True once the action has nothing left to do; the manager then stops and drops it.
     virtual bool isDone() const { return true; }
     /// Advances by one frame of `dt` seconds.
     virtual void step(float dt);
@@ -24,6 +26,8 @@ public:
     /// A fresh copy that has not started.
     virtual Action* clone() const = 0;
 
+    /// target(): the node it runs on, null before start and after stop; originalTarget() keeps it after stop.
+    /// The tag is what the *ByTag calls look for.
     Node* target() const { return target_; }
     Node* originalTarget() const { return originalTarget_; }
     int tag() const { return tag_; }
@@ -38,6 +42,7 @@ protected:
 /// An action with a duration.
 class FiniteTimeAction : public Action {
 public:
+    /// Seconds.
     float duration() const { return duration_; }
     void setDuration(float d) { duration_ = d; }
 

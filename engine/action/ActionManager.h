@@ -8,19 +8,26 @@
 
 namespace eng {
 
+/// The Director's action manager; main thread only. Screens use Node::runAction and friends instead.
 class ActionManager {
 public:
+    /// Stops every action still running.
     ~ActionManager();
 
     /// Starts `action` on `target` (the manager retains it). A paused target keeps it waiting.
+    /// `paused` counts when the target has no live action yet; later additions join its current state.
+    /// Null action or target: ignored.
     void addAction(Action* action, Node* target, bool paused);
+    /// Each remove calls stop() on what it finds and drops it; ByTag removes the first match only.
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);
     void removeAllActionsFromTarget(Node* target);
     void removeAll();
+    /// The first live action of `target` with `tag`; null when none. Not owning.
     Action* getActionByTag(int tag, Node* target) const;
     size_t numberOfRunningActions(Node* target) const;
 
+    /// Holds or releases every action of `target`; ignored for a target without actions.
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
 

@@ -1,4 +1,5 @@
-// Every action the engine offers, in one include.
+// Every action the engine offers, in one include. Each create() answers an autoreleased action:
+// `node->runAction(Sequence::create({MoveBy::create(0.2f, Vec2(0, 40)), RemoveSelf::create()}));`
 #pragma once
 
 #include "engine/action/Action.h"

@@ -6,6 +6,7 @@
 
 namespace eng {
 
+/// Base of the eases: takes the inner action's duration and retains it.
 class ActionEase : public ActionInterval {
   public:
     void startWithTarget(Node* target) override;
@@ -13,6 +14,7 @@ class ActionEase : public ActionInterval {
     void update(float t) override;
     /// The remapped progress: 0 at 0, 1 at 1, the curve in between.
     float ease(float t) const;
+    /// The wrapped action; not owning.
     ActionInterval* inner() const { return inner_.get(); }
 
   protected:
@@ -99,6 +101,7 @@ class EaseBounceOut : public ActionEase {
     float curve(float t) const override;
 };
 
+/// 1 - cos(t * pi/2): a gentle start.
 class EaseSineIn : public ActionEase {
   public:
     static EaseSineIn* create(ActionInterval* inner);
@@ -109,6 +112,7 @@ class EaseSineIn : public ActionEase {
     float curve(float t) const override;
 };
 
+/// sin(t * pi/2): a gentle end.
 class EaseSineOut : public ActionEase {
   public:
     static EaseSineOut* create(ActionInterval* inner);

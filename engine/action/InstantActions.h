@@ -20,6 +20,7 @@ class CallFunc : public ActionInstant {
     std::function<void()> fn_;
 };
 
+/// Makes the node visible.
 class Show : public ActionInstant {
   public:
     static Show* create();
@@ -27,6 +28,7 @@ class Show : public ActionInstant {
     void update(float t) override;
 };
 
+/// Makes the node invisible.
 class Hide : public ActionInstant {
   public:
     static Hide* create();
@@ -34,6 +36,7 @@ class Hide : public ActionInstant {
     void update(float t) override;
 };
 
+/// Flips the node's visibility.
 class ToggleVisibility : public ActionInstant {
   public:
     static ToggleVisibility* create();

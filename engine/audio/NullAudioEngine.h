@@ -12,6 +12,7 @@ namespace eng {
 
 class NullAudioEngine : public AudioEngine {
 public:
+    /// One recorded request.
     struct Call {
         std::string op;    // "playMusic", "stopMusic", "playEffect", "stopEffect", ...
         std::string name;  // the sound's name as requested ("" for calls without one)
@@ -42,10 +43,12 @@ public:
     float effectsVolume() const override { return effectsVolume_; }
     const char* backendName() const override { return "null"; }
 
+    /// Every request in order since the last clearCalls.
     const std::vector<Call>& calls() const { return calls_; }
     void clearCalls() { calls_.clear(); }
     /// Ids of the effects that are playing (started, not stopped).
     const std::set<unsigned>& playingEffects() const { return playing_; }
+    /// The music last asked to play (kept after stop).
     const std::string& currentMusic() const { return music_; }
     /// When set, effects answer an id without a file existing (tests of callers that need no files).
     void setRequireFiles(bool on) { requireFiles_ = on; }

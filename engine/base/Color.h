@@ -4,6 +4,7 @@
 
 namespace eng {
 
+/// An opaque RGB colour, 0-255 per component; default white.
 struct Color3B {
     uint8_t r = 255, g = 255, b = 255;
     constexpr Color3B() = default;
@@ -15,6 +16,7 @@ struct Color3B {
     static constexpr Color3B black() { return {0, 0, 0}; }
 };
 
+/// An RGBA colour, 0-255 per component (a = 255 opaque); default opaque white.
 struct Color4B {
     uint8_t r = 255, g = 255, b = 255, a = 255;
     constexpr Color4B() = default;

@@ -5,6 +5,7 @@
 
 namespace eng {
 
+/// A point or vector in design points.
 struct Vec2 {
     float x = 0, y = 0;
     constexpr Vec2() = default;
@@ -33,6 +34,7 @@ struct Vec2 {
     float angle() const { return std::atan2(y, x); }
 };
 
+/// A width and height in design points.
 struct Size {
     float width = 0, height = 0;
     constexpr Size() = default;
@@ -42,6 +44,7 @@ struct Size {
     Size operator*(float s) const { return {width * s, height * s}; }
 };
 
+/// An axis-aligned rectangle: origin is the bottom-left corner.
 struct Rect {
     Vec2 origin;
     Size size;
@@ -63,11 +66,13 @@ struct Rect {
     bool containsPoint(const Vec2& p) const {
         return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
     }
+    /// True when the two overlap or touch at an edge.
     bool intersectsRect(const Rect& o) const {
         return !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() || o.maxY() < minY());
     }
     /// The overlap; an empty rectangle (zero size) when the two do not overlap.
     Rect intersection(const Rect& o) const;
+    /// The smallest rectangle that holds both.
     Rect unionWith(const Rect& o) const;
 };
 
@@ -79,12 +84,14 @@ struct AffineTransform {
     static AffineTransform identity() { return {}; }
     static AffineTransform translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
 
+    /// apply() maps a point (translation included); applyVector() a direction (translation ignored).
     Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Vec2 applyVector(const Vec2& v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     /// The axis-aligned bounding box of the transformed rectangle.
     Rect applyRect(const Rect& r) const;
     /// this after other: (this * other)(p) == this(other(p)).
     AffineTransform operator*(const AffineTransform& o) const;
+    /// The inverse; the identity when the transform is singular.
     AffineTransform inverted() const;
     bool operator==(const AffineTransform& o) const {
         return a == o.a && b == o.b && c == o.c && d == o.d && tx == o.tx && ty == o.ty;

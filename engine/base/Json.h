@@ -14,6 +14,7 @@ bool parseJson(const std::string& text, Value& out, std::string* error = nullptr
 /// Parses JSON text into a jsoncpp value, with the same guarantees.
 bool parseJson(const std::string& text, Json::Value& out, std::string* error = nullptr);
 
+/// Whole-tree conversions. Integers stay integral both ways; an unsigned beyond int64 becomes a double.
 Value fromJson(const Json::Value& json);
 Json::Value toJson(const Value& value);
 

@@ -15,11 +15,16 @@ using LogSink = std::function<void(LogLevel level, const std::string& tag, const
 LogSink setLogSink(LogSink sink);
 /// Messages below this level are dropped (default Debug).
 void setLogLevel(LogLevel minimum);
+/// The current minimum level.
 LogLevel logLevel();
 
+/// Sends one message to the sink when `level` reaches the minimum. The sink runs under a lock, so it must
+/// not log itself.
 void logMessage(LogLevel level, const std::string& tag, const std::string& message);
+/// printf-style logMessage(); a null tag logs as "". The ENG_LOG* macros below call it.
 void logFormat(LogLevel level, const char* tag, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
 
+/// The level's one-letter name ("D", "I", "W", "E").
 const char* logLevelName(LogLevel level);
 
 }  // namespace eng

@@ -8,16 +8,19 @@
 
 namespace eng {
 
+/// Base of every reference-counted engine object (nodes, actions, textures). Main thread only.
 class Ref {
 public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
+    /// Adds one reference; balance it with release().
     void retain();
     /// Drops one reference; the object is deleted when none is left.
     void release();
     /// Queues one release for the next pool drain. Returns this.
     Ref* autorelease();
+    /// The live reference count (tests and leak checks).
     unsigned referenceCount() const { return refs_; }
 
 protected:
@@ -38,10 +41,13 @@ T* autoreleased(T* object) {
 /// The per-frame autorelease pool. Main thread only.
 class AutoreleasePool {
 public:
+    /// The pool the Director drains after drawing every frame.
     static AutoreleasePool& instance();
+    /// Queues one release of `object`; Ref::autorelease() calls this.
     void add(Ref* object) { objects_.push_back(object); }
     /// Releases every queued object once. Objects autoreleased during the drain wait for the next one.
     void drain();
+    /// Number of releases queued for the next drain.
     size_t pending() const { return objects_.size(); }
 
 private:
@@ -54,6 +60,7 @@ class RefPtr {
 public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
+    /// Retains `p` (null allowed): use adopt() for the creator's reference of a fresh `new`.
     RefPtr(T* p) : p_(p) {  // NOLINT: implicit by design, like a raw owning assignment
         if (p_) p_->retain();
     }
@@ -75,6 +82,7 @@ public:
         return r;
     }
 
+    /// Releases the held object, if any, and becomes null.
     void reset() {
         if (p_) {
             T* old = p_;
@@ -82,6 +90,7 @@ public:
             old->release();
         }
     }
+    /// Raw, non-owning access; null when empty.
     T* get() const { return p_; }
     T* operator->() const { return p_; }
     T& operator*() const { return *p_; }

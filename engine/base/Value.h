@@ -19,6 +19,7 @@ public:
     using DictionaryType = std::map<std::string, Value>;
 
     Value() = default;
+    /// Scalars and strings; a null `const char*` makes "".
     Value(bool b) : type_(Type::Bool), bool_(b) {}
     Value(int i) : Value(static_cast<int64_t>(i)) {}
     Value(int64_t i) : type_(Type::Number), int_(i), double_(static_cast<double>(i)), integral_(true) {}
@@ -28,11 +29,13 @@ public:
     Value(ArrayType a);
     Value(DictionaryType d);
 
+    /// A fresh empty array or dictionary (not shared with any other Value).
     static Value makeArray() { return Value(ArrayType{}); }
     static Value makeDictionary() { return Value(DictionaryType{}); }
     /// The shared null that lookups answer for a missing member.
     static const Value& null();
 
+    /// Type tests.
     Type type() const { return type_; }
     bool isNull() const { return type_ == Type::Null; }
     bool isBool() const { return type_ == Type::Bool; }
@@ -47,11 +50,14 @@ public:
     bool asBool() const;
     /// The integer view: a double is truncated toward zero and clamped; a string is read by its leading number.
     int asInt() const;
+    /// Like asInt() at 64 bits. asDouble(): the number as stored, a bool as 1 or 0, a string by its leading
+    /// number, anything else 0.
     int64_t asInt64() const;
     double asDouble() const;
     float asFloat() const { return static_cast<float>(asDouble()); }
     /// Strings as they are; numbers and booleans as their text; everything else "".
     std::string asString() const;
+    /// The string itself without a copy; a shared "" for other types.
     const std::string& stringRef() const;
 
     /// Number of elements of an array or members of a dictionary; 0 otherwise.
@@ -75,8 +81,10 @@ public:
     /// Mutable access. A null Value becomes an empty container first; other types are replaced.
     ArrayType& mutableArray();
     DictionaryType& mutableDictionary();
+    /// set() and push() turn this into a dictionary or array first, as the mutable accessors do.
     void set(const std::string& key, Value v) { mutableDictionary()[key] = std::move(v); }
     void push(Value v) { mutableArray().push_back(std::move(v)); }
+    /// Removes a dictionary member; false when absent or when this is not a dictionary.
     bool erase(const std::string& key);
 
     /// Structural equality (numbers compare by double view).

@@ -6,6 +6,7 @@
 
 namespace eng {
 
+/// A receiver of the device keys; Layer implements it when its keypad is enabled.
 class KeypadDelegate {
 public:
     virtual ~KeypadDelegate() = default;
@@ -13,8 +14,10 @@ public:
     virtual void keyMenuClicked() {}
 };
 
+/// The Director's key dispatcher, in registration order; delegates are not owned. Main thread only.
 class KeypadDispatcher {
 public:
+    /// Adds once (repeats and null ignored); remove before the delegate dies.
     void addDelegate(KeypadDelegate* delegate);
     void removeDelegate(KeypadDelegate* delegate);
     bool hasDelegate(const KeypadDelegate* delegate) const;

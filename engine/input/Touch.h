@@ -8,14 +8,17 @@
 
 namespace eng {
 
+/// The dispatcher owns it for the life of the touch; handlers must not keep it after ended or cancelled.
 class Touch : public Ref {
 public:
     explicit Touch(int id, Vec2 location) : id_(id), location_(location), previous_(location), start_(location) {}
+    /// The finger id; the current, previous (before the last move) and first locations; the last move's delta.
     int getId() const { return id_; }
     Vec2 getLocation() const { return location_; }
     Vec2 getPreviousLocation() const { return previous_; }
     Vec2 getStartLocation() const { return start_; }
     Vec2 getDelta() const { return location_ - previous_; }
+    /// Called by the dispatcher for every move.
     void moveTo(Vec2 location) {
         previous_ = location_;
         location_ = location;
@@ -26,6 +29,7 @@ private:
     Vec2 location_, previous_, start_;
 };
 
+/// The touches of one event, for standard handlers.
 using TouchSet = std::vector<Touch*>;
 
 /// A handler that claims single touches. Answer true from onTouchBegan to receive the rest of the touch.

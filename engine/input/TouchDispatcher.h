@@ -12,12 +12,15 @@
 
 namespace eng {
 
+/// The Director's dispatcher; main thread only. Delegates are not owned: remove them before they die.
 class TouchDispatcher {
 public:
     enum class Phase { Began, Moved, Ended, Cancelled };
 
+    /// Registers a handler once; a second add of the same handler, or a null one, is ignored.
     void addTargetedDelegate(TargetedTouchDelegate* delegate, int priority, bool swallowsTouches);
     void addStandardDelegate(StandardTouchDelegate* delegate, int priority);
+    /// Unregisters; unknown handlers are ignored.
     void removeDelegate(TargetedTouchDelegate* delegate);
     void removeDelegate(StandardTouchDelegate* delegate);
     void removeAllDelegates();
@@ -31,6 +34,7 @@ public:
     bool isDispatchEvents() const { return enabled_; }
 
     /// Entry points for the host: one touch id per finger, locations in design points.
+    /// A began for an id already down cancels the old touch first; moves and ends of unknown ids are dropped.
     void touchBegan(int id, Vec2 location);
     void touchMoved(int id, Vec2 location);
     void touchEnded(int id, Vec2 location);

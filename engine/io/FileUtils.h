@@ -25,11 +25,13 @@ class FileUtils {
     void setSearchPaths(const std::vector<std::string>& paths);
     /// Adds a root at the end, or at the front when `front` (a root already present moves). Clears the cache.
     void addSearchPath(const std::string& path, bool front = false);
+    /// The roots in the order they are tried (absolute).
     std::vector<std::string> searchPaths() const;
 
     /// The full path of the regular file `name` under the first root that has it; "" when not found or
     /// refused.
     std::string fullPathForFilename(const std::string& name) const;
+    /// Whether fullPathForFilename finds `name`.
     bool isFileExist(const std::string& name) const;
     /// The file's content; "" when not found.
     std::string getStringFromFile(const std::string& name) const;

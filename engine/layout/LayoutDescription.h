@@ -8,6 +8,7 @@
 
 namespace eng {
 
+/// One node entry of a layout file.
 struct LayoutNodeInfo {
     std::string file;  // the layout file the node is written in
     std::string path;  // "root/children[2](mBtnOk)"
@@ -20,6 +21,7 @@ struct LayoutNodeInfo {
     std::string embeds;                   // for a File node: the layout it embeds
 };
 
+/// One timeline of a layout file.
 struct LayoutTimelineInfo {
     std::string file;
     std::string name;
@@ -28,6 +30,7 @@ struct LayoutTimelineInfo {
     std::string next;
 };
 
+/// The answer of LayoutReader::describe.
 struct LayoutDescription {
     /// The file described, as named.
     std::string file;
@@ -40,12 +43,14 @@ struct LayoutDescription {
     std::vector<LayoutNodeInfo> nodes;          // depth first, embedded layouts in place
     std::vector<LayoutTimelineInfo> timelines;  // the file's own first, then those of embedded layouts
 
+    /// The first node named `name` (embedded files included); null when none.
     const LayoutNodeInfo* findMember(const std::string& name) const {
         for (const LayoutNodeInfo& n : nodes)
             if (n.name == name) return &n;
         return nullptr;
     }
     bool hasMember(const std::string& name) const { return findMember(name) != nullptr; }
+    /// Whether any node, embedded files included, carries the tag or the selector.
     bool hasTag(int tag) const {
         for (const LayoutNodeInfo& n : nodes)
             if (n.hasTag && n.tag == tag) return true;

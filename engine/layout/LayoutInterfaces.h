@@ -50,6 +50,7 @@ class NodeLoadedListener {
 class TimelineDelegate {
   public:
     virtual ~TimelineDelegate() = default;
+    /// Called on the main thread after the timeline `name` reached its end, before its "next" starts.
     virtual void completedAnimationSequenceNamed(const std::string& name) = 0;
 };
 

@@ -30,12 +30,14 @@ class Value;
 struct LayoutFileState;
 struct LayoutSession;
 
+/// Cheap to make; one per read is fine: `LayoutReader().readNodeGraphFromFile("ui/x.ccbi", this)`.
 class LayoutReader {
   public:
     static constexpr const char* kLogTag = "Layout";
     /// Embedded layouts nest at most this deep (a guard besides the cycle check).
     static constexpr int kMaxEmbedDepth = 8;
 
+    /// Reads with the loaders of `library` (the shared one by default; not owned).
     explicit LayoutReader(NodeLoaderLibrary& library = NodeLoaderLibrary::instance()) : library_(library) {}
 
     /// The root of the layout `fileName` (resolved through FileUtils), autoreleased; null on a fault.
@@ -48,11 +50,13 @@ class LayoutReader {
     /// nodes or loading sheets, and without logging.
     LayoutDescription describe(const std::string& fileName) const;
 
+    /// The library it creates nodes with.
     NodeLoaderLibrary& library() const { return library_; }
 
     /// Parsed documents are kept by full path and reused while the file's size and modification time stay
     /// the same (screens read the same cell and popup layouts again and again). Main thread only.
     static void purgeDocumentCache();
+    /// Documents kept in the cache.
     static size_t documentCacheSize();
 
   private:

@@ -12,6 +12,7 @@
 
 namespace eng {
 
+/// Holds (retains) a loader per class name.
 class NodeLoaderLibrary {
   public:
     /// The shared library, with the engine loaders registered on first use.
@@ -30,7 +31,9 @@ class NodeLoaderLibrary {
     NodeLoader* find(const std::string& className) const;
     /// Registers a loader for every engine class (replacing those names).
     void registerEngineLoaders();
+    /// Forgets every loader, the engine's included.
     void purge() { loaders_.clear(); }
+    /// The registered class names, sorted.
     std::vector<std::string> classNames() const;
 
   private:

@@ -29,6 +29,7 @@ class Node;
 class SpriteFrame;
 class TimelineDelegate;
 
+/// What a track animates, and how a keyframe's stretch is shaped (see above).
 enum class TimelineProperty { Position, Scale, Rotation, Opacity, Color, Visible, Frame };
 enum class TimelineEase { Linear, EaseIn, EaseOut, EaseInOut, Instant };
 
@@ -40,14 +41,17 @@ struct TimelineValue {
     std::string frame;  // sprite frame name
 };
 
+/// A value at `time` seconds into the timeline, reached with `ease`.
 struct TimelineKeyframe {
     float time = 0;
     TimelineValue value;
     TimelineEase ease = TimelineEase::Linear;
 };
 
+/// Main thread only. Tracks retain their nodes, except the root's own tracks.
 class TimelineManager : public Ref {
   public:
+    /// An empty manager with no root (autoreleased); the reader makes one per layout file.
     static TimelineManager* create() { return autoreleased(new TimelineManager()); }
     TimelineManager();
     ~TimelineManager() override;
@@ -78,6 +82,7 @@ class TimelineManager : public Ref {
     bool hasSequence(const std::string& name) const { return findSequence(name) != nullptr; }
     /// The duration in seconds; 0 for an unknown name.
     float getSequenceDuration(const std::string& name) const;
+    /// The names in the order they were declared.
     std::vector<std::string> getSequenceNames() const;
     /// The first timeline marked autoplay; "" when none.
     std::string getAutoPlaySequenceName() const;

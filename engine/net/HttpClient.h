@@ -14,9 +14,11 @@ namespace eng {
 
 class HttpClient {
   public:
+    /// Transfer settings; each request uses those in force when it was sent.
     struct Settings {
         /// PEM file of the CA certificates to trust instead of the system's; empty = system default.
         std::string caBundlePath;
+        /// Limit for connecting, in milliseconds; the total limit below is also in milliseconds.
         long connectTimeoutMs = 10000;
         /// Limit for the whole transfer, connect included.
         long totalTimeoutMs = 30000;
@@ -25,6 +27,7 @@ class HttpClient {
     /// The game's client, alive until the end of the process.
     static HttpClient& instance();
 
+    /// A client with default settings, or with `settings`; its worker thread starts with the first send.
     HttpClient();
     explicit HttpClient(Settings settings);
     /// Same as shutdown().
@@ -34,6 +37,7 @@ class HttpClient {
 
     /// Applies to requests sent from now on.
     void setSettings(const Settings& settings);
+    /// The settings in force.
     Settings settings() const;
 
     /// Queues the request and returns its id (never 0). After shutdown() nothing is sent: answers 0 and

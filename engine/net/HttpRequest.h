@@ -10,8 +10,10 @@ namespace eng {
 
 enum class HttpMethod { Get, Post };
 
+/// Names one sent request; 0 is never a valid id.
 using HttpRequestId = uint64_t;
 
+/// What a completion receives.
 struct HttpResponse {
     /// The id send() returned for the request this answers.
     HttpRequestId requestId = 0;
@@ -27,6 +29,7 @@ struct HttpResponse {
     bool succeeded() const { return error.empty() && status >= 200 && status < 300; }
 };
 
+/// What send() takes; moved into the client.
 struct HttpRequest {
     using Completion = std::function<void(const HttpResponse&)>;
 

@@ -7,6 +7,7 @@ namespace eng {
 
 class NullRenderer : public Renderer {
 public:
+    /// One recorded drawTriangles call.
     struct DrawCall {
         std::string texture;  // the texture's name; "" for untextured triangles
         Rect bounds;          // bounding box of the vertices, design points
@@ -16,6 +17,8 @@ public:
         size_t vertexCount = 0;
     };
 
+    /// Clears the recorded calls. Textures are sized but have no pixels: images by their PNG header, texts
+    /// by estimateTextSize.
     void beginFrame(Color4B clear) override;
     void endFrame() override { ++frames_; }
     BackendTexture loadTexture(const std::string& path) override;
@@ -25,10 +28,12 @@ public:
 
     /// Draw calls since the last beginFrame.
     const std::vector<DrawCall>& calls() const { return calls_; }
+    /// Every text rasterised since the renderer was made, and the frames ended.
     const std::vector<std::string>& texts() const { return texts_; }
     int frames() const { return frames_; }
     /// When false, draws are counted but not recorded (benchmarks).
     void setRecording(bool on) { recording_ = on; }
+    /// Draw calls since the last beginFrame, recorded or not.
     size_t callCount() const { return callCount_; }
 
     /// Width and height of a PNG from its header; false when the file is missing or not a PNG.

@@ -13,12 +13,14 @@ namespace eng {
 
 class Texture2D;
 
+/// One corner of a triangle, with its modulating colour.
 struct Vertex {
     Vec2 position;  // design points, world space
     Color4B color;
     float u = 0, v = 0;  // texture coordinates in [0, 1], v down from the image's top edge
 };
 
+/// How a text sits in its dimensions, across and down.
 enum class TextAlign { Left, Center, Right };
 enum class TextVAlign { Top, Center, Bottom };
 
@@ -41,10 +43,12 @@ struct BackendTexture {
     bool valid() const { return width > 0 && height > 0; }
 };
 
+/// The drawing interface; main thread only. Screens never call it: nodes do in draw().
 class Renderer {
 public:
     virtual ~Renderer() = default;
 
+    /// Starts a frame cleared to `clear`; endFrame presents (or keeps) it.
     virtual void beginFrame(Color4B clear) = 0;
     virtual void endFrame() = 0;
 
@@ -57,6 +61,7 @@ public:
     void pushClip(const Rect& worldRect);
     /// Restores the clip in force before the matching pushClip.
     void popClip();
+    /// The clip in force (a zero rectangle when none, or when two clips did not meet).
     bool hasClip() const { return !clips_.empty(); }
     Rect currentClip() const { return clips_.empty() ? Rect() : clips_.back(); }
     bool clipIsEmpty() const { return !clips_.empty() && clips_.back().isEmpty(); }
@@ -67,9 +72,11 @@ public:
     virtual BackendTexture renderText(const TextSpec& spec) = 0;
     /// A solid texture of the given size (the placeholder for images that failed to load).
     virtual BackendTexture makeSolidTexture(int width, int height, Color4B color) = 0;
+    /// Frees a texture made by this backend and resets `texture` to invalid.
     virtual void releaseTexture(BackendTexture& texture) = 0;
 
 protected:
+    /// The backend's drawing; drawTriangles has already dropped empty and fully clipped batches.
     virtual void submitTriangles(const Texture2D* texture, const std::vector<Vertex>& vertices,
                                  const std::vector<int>& indices) = 0;
     /// Called whenever the clip in force changes; null when no clip is in force.

@@ -11,6 +11,7 @@
 
 namespace eng {
 
+/// Transparent by default; design-size unless a size is given.
 class ClippingLayer : public LayerColor {
   public:
     static ClippingLayer* create(Color4B color = Color4B(0, 0, 0, 0));

@@ -18,6 +18,7 @@ class Label;
 class Scale9Sprite;
 class SpriteFrame;
 
+/// Positioned by its anchor (the centre) like a plain node, unlike other layers; touch priority 0 unless set.
 class ControlButton : public Layer {
   public:
     enum class State { Normal = 0, Highlighted, Disabled, Selected };
@@ -42,6 +43,7 @@ class ControlButton : public Layer {
     static ControlButton* create();
     /// `title` is the normal state's title; its text and colour become the normal title and colour.
     static ControlButton* create(Label* title, Scale9Sprite* background);
+    /// A button with a normal background only, or with a title label made from text in `fontName`.
     static ControlButton* create(Scale9Sprite* background);
     static ControlButton* create(const std::string& title, const std::string& fontName, float fontSize);
     ControlButton();
@@ -51,11 +53,13 @@ class ControlButton : public Layer {
     // States ------------------------------------------------------------------------------------------
     /// The state shown: disabled when not enabled, else highlighted, else selected, else normal.
     State getState() const;
+    /// Disabling also drops the highlight.
     void setEnabled(bool on);
     bool isEnabled() const { return enabled_; }
     /// Also sends ValueChanged when the flag changes.
     void setSelected(bool on);
     bool isSelected() const { return selected_; }
+    /// The pressed look, set by touches; zooms when zoom on touch down is on.
     void setHighlighted(bool on);
     bool isHighlighted() const { return highlighted_; }
     /// Scales the button by 1.1 while highlighted (on by default).
@@ -70,9 +74,11 @@ class ControlButton : public Layer {
     const Size& getPreferredSize() const { return preferredSize_; }
     /// Space around the title when the background follows the title (24 x 12 by default).
     void setMargins(float horizontal, float vertical);
+    /// Gives the state its own title (creating a title label in the default font when there is none).
     void setTitleForState(const std::string& title, State state);
     /// The state's title, or the normal one when the state has none.
     std::string getTitleForState(State state) const;
+    /// Gives the state its own title colour; the getter falls back to the normal state's.
     void setTitleColorForState(const Color3B& color, State state);
     Color3B getTitleColorForState(State state) const;
     /// The label that shows the title (the button keeps one and retitles it on state changes).
@@ -93,6 +99,7 @@ class ControlButton : public Layer {
     int addTargetWithActionForControlEvents(Handler handler, unsigned events, Ref* target = nullptr);
     /// Removes `events` from the registrations made with `target` (null: from every registration).
     void removeTargetWithActionForControlEvents(Ref* target, unsigned events);
+    /// Removes one registration by its id; unknown ids are ignored.
     void removeHandler(int id);
     /// Calls the handlers of every event in `events`, in registration order, event by event.
     void sendActionsForControlEvents(unsigned events);
@@ -104,11 +111,13 @@ class ControlButton : public Layer {
     // Touch -------------------------------------------------------------------------------------------
     /// Whether the touch lies on the button (world space).
     bool isTouchInside(const Touch* touch) const;
+    /// The dispatcher's calls: claims a touch that begins inside while the button may take it.
     bool onTouchBegan(Touch* touch) override;
     void onTouchMoved(Touch* touch) override;
     void onTouchEnded(Touch* touch) override;
     void onTouchCancelled(Touch* touch) override;
 
+    /// Leaving the stage drops the pushed and highlighted looks.
     void onExit() override;
 
   private:

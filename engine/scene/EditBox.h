@@ -27,6 +27,7 @@ class EditBoxDelegate {
     virtual void editBoxReturn(EditBox*) {}
 };
 
+/// Main thread only. The background and the label are children the box owns.
 class EditBox : public Layer {
   public:
     /// Keyboard layouts a phone would show; on the desktop they are hints only.
@@ -52,8 +53,10 @@ class EditBox : public Layer {
     /// Replaces the text (cut to the maximum length); the delegate is not told.
     void setText(const std::string& text);
     const std::string& getText() const { return text_; }
+    /// The text shown while the box is empty.
     void setPlaceholder(const std::string& text);
     const std::string& getPlaceholder() const { return placeholder_; }
+    /// Looks of the text and of the placeholder (grey 128 by default).
     void setFontName(const std::string& name);
     void setFontSize(float size);
     void setFontColor(const Color3B& color);
@@ -68,8 +71,10 @@ class EditBox : public Layer {
     InputFlag getInputFlag() const { return inputFlag_; }
     void setReturnType(ReturnType type) { returnType_ = type; }
     ReturnType getReturnType() const { return returnType_; }
+    /// Not owned; null for none.
     void setDelegate(EditBoxDelegate* delegate) { delegate_ = delegate; }
     EditBoxDelegate* getDelegate() const { return delegate_; }
+    /// A disabled box ignores taps; disabling it while editing finishes editing.
     void setEnabled(bool on);
     bool isEnabled() const { return enabled_; }
     /// The background node (null when none).
@@ -80,6 +85,7 @@ class EditBox : public Layer {
     // Editing -----------------------------------------------------------------------------------------
     /// Makes this the active box (ending another box's editing first).
     void beginEditing();
+    /// True while this is the active box.
     bool isEditing() const;
     /// Appends `utf8` as far as the maximum length allows; invalid bytes are dropped. A line break ends
     /// editing (the text before it is kept).
@@ -89,9 +95,11 @@ class EditBox : public Layer {
     /// Ends editing: editingDidEnd, then return.
     void finishEditing();
 
+    /// The dispatcher's calls: a tap on the box begins editing.
     bool onTouchBegan(Touch* touch) override;
     void onTouchEnded(Touch* touch) override;
     void onTouchCancelled(Touch* touch) override;
+    /// Leaving the stage ends editing without telling the delegate.
     void onExit() override;
     /// Draws the box clipped to its rectangle, so a long text never spills out.
     void visit(Renderer& renderer, const VisitState& state) override;

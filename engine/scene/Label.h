@@ -15,6 +15,7 @@ namespace eng {
 
 class Label : public Node {
   public:
+    /// An empty label in the default font at 20 points.
     static Label* create();
     /// `dimensions` zero: as large as the text; a width wraps the text to it.
     static Label* create(const std::string& text, const std::string& fontName, float fontSize,
@@ -23,6 +24,7 @@ class Label : public Node {
     Label();
     const char* className() const override { return "Label"; }
 
+    /// Each setter renders the text again when its value changes; the content size follows (see above).
     void setString(const std::string& text);
     const std::string& getString() const { return spec_.text; }
     void setFontName(const std::string& fontName);

@@ -5,6 +5,8 @@
 
 namespace eng {
 
+/// The fill's colour and alpha come from `color` (the node's colour and opacity); its opacity does not
+/// cascade to children. Design-size unless a size is given.
 class LayerColor : public Layer {
 public:
     static LayerColor* create(Color4B color = Color4B(0, 0, 0, 0));

@@ -12,17 +12,21 @@
 
 namespace eng {
 
+/// Holds MenuItems as children and tracks one touch at a time; main thread only.
 class Menu : public Layer {
   public:
     static constexpr int kDefaultTouchPriority = -128;
 
     /// An empty menu, window-sized, with its origin at the window's centre (items at (0, 0) are centred).
     static Menu* create();
+    /// A menu holding `items`, each at its own position.
     static Menu* create(const std::vector<MenuItem*>& items);
     Menu();
     const char* className() const override { return "Menu"; }
 
+    /// Adds `item` as a child (its z and position unchanged).
     void addItem(MenuItem* item);
+    /// A disabled menu claims no touch; one already claimed goes on.
     void setEnabled(bool on) { enabled_ = on; }
     bool isEnabled() const { return enabled_; }
     /// The item a touch is on now (null when none is tracked).
@@ -33,6 +37,7 @@ class Menu : public Layer {
     /// Lines the children up left to right around the menu's origin, `padding` points apart.
     void alignItemsHorizontally(float padding = 5);
 
+    /// The dispatcher's calls (see above).
     bool onTouchBegan(Touch* touch) override;
     void onTouchMoved(Touch* touch) override;
     void onTouchEnded(Touch* touch) override;

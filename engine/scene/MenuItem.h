@@ -13,20 +13,25 @@ namespace eng {
 
 class SpriteFrame;
 
+/// An item with a callback and no looks; the others below add them. Anchor at the centre.
 class MenuItem : public Node {
   public:
     using Callback = std::function<void(Ref* sender)>;
 
+    /// An item that calls `callback` when activated (null: nothing).
     static MenuItem* create(Callback callback = nullptr);
     MenuItem();
     const char* className() const override { return "MenuItem"; }
 
+    /// Replaces the callback; safe from inside the callback.
     void setCallback(Callback callback) { callback_ = std::move(callback); }
     /// Calls the callback with this item as sender, when enabled.
     virtual void activate();
+    /// The menu calls these while a finger is on the item.
     virtual void selected() { selected_ = true; }
     virtual void unselected() { selected_ = false; }
     bool isSelected() const { return selected_; }
+    /// A disabled item is not activated and its menu does not select it.
     virtual void setEnabled(bool on) { enabled_ = on; }
     bool isEnabled() const { return enabled_; }
     /// The item's rectangle in its parent's space.
@@ -42,6 +47,7 @@ class MenuItem : public Node {
     bool selected_ = false;
 };
 
+/// An item showing one of three nodes: normal, selected and disabled (each retained; null allowed).
 class MenuItemSprite : public MenuItem {
   public:
     static MenuItemSprite* create(Node* normal, Node* selected, Callback callback = nullptr);
@@ -52,10 +58,12 @@ class MenuItemSprite : public MenuItem {
     void setNormalImage(Node* image);
     void setSelectedImage(Node* image);
     void setDisabledImage(Node* image);
+    /// The state nodes; not owning, null when not set.
     Node* getNormalImage() const { return normal_.get(); }
     Node* getSelectedImage() const { return selectedImage_.get(); }
     Node* getDisabledImage() const { return disabled_.get(); }
 
+    /// Show the matching image.
     void selected() override;
     void unselected() override;
     void setEnabled(bool on) override;
@@ -68,6 +76,7 @@ class MenuItemSprite : public MenuItem {
     RefPtr<Node> normal_, selectedImage_, disabled_;
 };
 
+/// An item whose state images are sprites made from names or frames.
 class MenuItemImage : public MenuItemSprite {
   public:
     /// Each name is a cached sprite-frame name or else an image file; empty names make no image.
@@ -77,24 +86,29 @@ class MenuItemImage : public MenuItemSprite {
                                  const std::string& disabled, Callback callback = nullptr);
     const char* className() const override { return "MenuItemImage"; }
 
+    /// Shows a sprite of `frame` for the state (null removes the state's image).
     void setNormalSpriteFrame(SpriteFrame* frame);
     void setSelectedSpriteFrame(SpriteFrame* frame);
     void setDisabledSpriteFrame(SpriteFrame* frame);
 };
 
+/// An item showing a label; see the top of the file for its looks.
 class MenuItemLabel : public MenuItem {
   public:
     /// `label` is any node (usually a Label); the item takes its size.
     static MenuItemLabel* create(Node* label, Callback callback = nullptr);
     const char* className() const override { return "MenuItemLabel"; }
 
+    /// Replaces the shown node and takes its size.
     void setLabel(Node* label);
     Node* getLabel() const { return label_.get(); }
     /// Sets the text when the label is a Label, and resizes the item.
     void setString(const std::string& text);
+    /// The label colour while disabled (grey 126 by default); the label's own colour returns when re-enabled.
     void setDisabledColor(const Color3B& color) { disabledColor_ = color; }
     const Color3B& getDisabledColor() const { return disabledColor_; }
 
+    /// Grow the label by 1.2 while selected and give it back its scale after.
     void selected() override;
     void unselected() override;
     void setEnabled(bool on) override;

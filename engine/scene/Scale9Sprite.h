@@ -15,10 +15,12 @@ namespace eng {
 
 class Scale9Sprite : public Node {
   public:
+    /// No frame: draws nothing until given one.
     static Scale9Sprite* create();
     /// A cached sprite frame `fileOrFrameName`, else the whole image of that name (a placeholder when
     /// neither).
     static Scale9Sprite* create(const std::string& fileOrFrameName, const Rect& capInsets = Rect());
+    /// The cached frame `name` (a placeholder when absent), or `frame`.
     static Scale9Sprite* createWithSpriteFrameName(const std::string& name, const Rect& capInsets = Rect());
     static Scale9Sprite* createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets = Rect());
     Scale9Sprite();
@@ -27,6 +29,7 @@ class Scale9Sprite : public Node {
     /// Shows `frame`; the preferred size becomes the frame's size when none was set.
     void setSpriteFrame(SpriteFrame* frame);
     SpriteFrame* getSpriteFrame() const { return frame_.get(); }
+    /// The centre patch in frame pixels (see above); zero insets: thirds.
     void setCapInsets(const Rect& insets);
     const Rect& getCapInsets() const { return capInsets_; }
     /// The size drawn (the content size).
@@ -34,6 +37,7 @@ class Scale9Sprite : public Node {
     Size getPreferredSize() const { return getContentSize(); }
     /// The frame's size.
     Size getOriginalSize() const;
+    /// True while it shows the stand-in of a missing frame.
     bool isPlaceholder() const { return placeholder_; }
 
     void setContentSize(const Size& size) override;

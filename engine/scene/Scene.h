@@ -5,6 +5,7 @@
 
 namespace eng {
 
+/// What the Director runs; build one, add layers, hand it to runWithScene or replaceScene.
 class Scene : public Node {
 public:
     static Scene* create() { return autoreleased(new Scene()); }

@@ -27,6 +27,7 @@ class ScrollViewDelegate {
     virtual void scrollViewDidZoom(ScrollView*) {}
 };
 
+/// Main thread only. The container is retained; the delegate is not.
 class ScrollView : public Layer {
   public:
     enum class Direction { Horizontal, Vertical, Both };
@@ -45,6 +46,7 @@ class ScrollView : public Layer {
     const char* className() const override { return "ScrollView"; }
 
     // Geometry ----------------------------------------------------------------------------------------
+    /// The window's size in points (the view's content size).
     void setViewSize(const Size& size) { setContentSize(size); }
     const Size& getViewSize() const { return getContentSize(); }
     /// The view's rectangle in world space (the clip and the touch area).
@@ -55,6 +57,7 @@ class ScrollView : public Layer {
     /// The scrolled extent: the container's content size.
     void setContainerSize(const Size& size);
     Size getContainerSize() const;
+    /// The axes the finger may scroll (both by default).
     void setDirection(Direction d) { direction_ = d; }
     Direction getDirection() const { return direction_; }
 
@@ -62,7 +65,9 @@ class ScrollView : public Layer {
     /// Moves the container to `offset` (held inside the bounds when not bounceable). Animated: over
     /// kBounceDuration, telling the delegate every frame.
     void setContentOffset(const Vec2& offset, bool animated = false);
+    /// Animates to `offset` over `duration` seconds (0 or less: at once), stopping any glide first.
     void setContentOffsetInDuration(const Vec2& offset, float duration);
+    /// The container's position in the view, and the two ends of its range (see above).
     Vec2 getContentOffset() const;
     Vec2 minContainerOffset() const;
     Vec2 maxContainerOffset() const;
@@ -71,17 +76,21 @@ class ScrollView : public Layer {
     /// True while an animated offset change or a glide after a drag runs.
     bool isScrolling() const { return animating_ || decelerating_; }
 
+    /// Whether a drag may pull past the bounds (on by default), and whether the children are clipped to the
+    /// view (on by default).
     void setBounceable(bool on) { bounceable_ = on; }
     bool isBounceable() const { return bounceable_; }
     void setClippingToBounds(bool on) { clipping_ = on; }
     bool isClippingToBounds() const { return clipping_; }
 
     /// Scales the container (the offset keeps the view's centre on the same content point).
+    /// Held within [min, max] scale (0.5 to 2 by default).
     void setZoomScale(float scale);
     float getZoomScale() const;
     void setMinScale(float s) { minScale_ = s; }
     void setMaxScale(float s) { maxScale_ = s; }
 
+    /// Hears every change of the offset; not owned, null for none.
     void setDelegate(ScrollViewDelegate* delegate) { delegate_ = delegate; }
     ScrollViewDelegate* getDelegate() const { return delegate_; }
 
@@ -91,11 +100,13 @@ class ScrollView : public Layer {
     /// True while a claimed finger is down.
     bool isDragging() const { return dragging_; }
 
+    /// The dispatcher's calls (see above).
     bool onTouchBegan(Touch* touch) override;
     void onTouchMoved(Touch* touch) override;
     void onTouchEnded(Touch* touch) override;
     void onTouchCancelled(Touch* touch) override;
 
+    /// Leaving the stage drops the touch and stops any glide or animation.
     void onExit() override;
     void visit(Renderer& renderer, const VisitState& state) override;
 

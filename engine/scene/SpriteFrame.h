@@ -9,20 +9,24 @@
 
 namespace eng {
 
+/// Retains its texture.
 class SpriteFrame : public Ref {
   public:
     /// The whole texture.
     static SpriteFrame* create(Texture2D* texture);
     /// `rect` in texture pixels (y down from the image's top); its size is the upright size of the frame.
     static SpriteFrame* create(Texture2D* texture, const Rect& rect);
+    /// A frame of a packed sheet; `offset` in points, `originalSize` the untrimmed size.
     static SpriteFrame* create(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
                                const Size& originalSize);
     SpriteFrame(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
                 const Size& originalSize);
 
+    /// The texture; not owning.
     Texture2D* getTexture() const { return texture_.get(); }
     /// Origin in texture pixels; size upright (a rotated frame covers size.height x size.width in the sheet).
     const Rect& getRect() const { return rect_; }
+    /// Stored turned 90 degrees clockwise in the sheet.
     bool isRotated() const { return rotated_; }
     /// The trimmed centre's offset from the untrimmed centre, points, y up.
     const Vec2& getOffset() const { return offset_; }

@@ -20,12 +20,14 @@ namespace eng {
 
 class SpriteFrameCache {
   public:
+    /// The process-wide cache; main thread only.
     static SpriteFrameCache& instance();
 
     /// Loads every frame of the sheet `plistName` (resolved through FileUtils). A sheet already loaded is
     /// not read again. A missing or malformed sheet logs one Error naming it and adds nothing; a frame with
     /// wrong member types is skipped with one Error. Answers whether the sheet is (now) loaded.
     bool addSpriteFramesWithFile(const std::string& plistName);
+    /// Whether `plistName` was loaded (by the name given to addSpriteFramesWithFile).
     bool isSheetLoaded(const std::string& plistName) const { return sheets_.count(plistName) != 0; }
     /// Adds or replaces one frame.
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
@@ -39,6 +41,7 @@ class SpriteFrameCache {
     void removeSpriteFrames();
     /// Drops the frames the sheet added (those still its own) and forgets the sheet.
     void removeSpriteFramesFromFile(const std::string& plistName);
+    /// Drops one frame; sprites showing it keep theirs.
     void removeSpriteFrameByName(const std::string& name);
     size_t frameCount() const { return frames_.size(); }
 

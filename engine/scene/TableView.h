@@ -23,6 +23,7 @@ class TableViewCell : public Node {
     TableViewCell() { setAnchorPoint(Vec2(0, 0)); }
     const char* className() const override { return "TableViewCell"; }
 
+    /// The row this cell shows (kInvalidIndex while recycled).
     unsigned getIdx() const { return idx_; }
     void setIdx(unsigned idx) { idx_ = idx; }
     /// Forgets the index (the table does this when it recycles the cell).
@@ -41,6 +42,7 @@ class TableViewDataSource {
     virtual Size tableCellSizeForIndex(TableView* table, unsigned) { return cellSizeForTable(table); }
     /// The cell for `idx`: a recycled one from table->dequeueCell() refilled, or a new one (autoreleased).
     virtual TableViewCell* tableCellAtIndex(TableView* table, unsigned idx) = 0;
+    /// How many cells the list has now.
     virtual unsigned numberOfCellsInTableView(TableView* table) = 0;
 };
 
@@ -56,6 +58,7 @@ class TableViewDelegate : public ScrollViewDelegate {
     virtual void tableCellWillRecycle(TableView*, TableViewCell*) {}
 };
 
+/// Main thread only. Used cells and the free list are retained by the table.
 class TableView : public ScrollView {
   public:
     enum class VerticalFillOrder { TopDown, BottomUp };
@@ -67,8 +70,11 @@ class TableView : public ScrollView {
     ~TableView() override;
     const char* className() const override { return "TableView"; }
 
+    /// Not owned; set before reloadData().
     void setDataSource(TableViewDataSource* source) { dataSource_ = source; }
     TableViewDataSource* getDataSource() const { return dataSource_; }
+    /// Sets both the table's and the scroll view's delegate; not owned. Call it on the TableView itself: the
+    /// scroll view's setDelegate is not virtual and would leave the table delegate unset.
     void setDelegate(TableViewDelegate* delegate);
     TableViewDelegate* getDelegate() const { return tableDelegate_; }
     /// Applies from the next reloadData().
@@ -95,9 +101,11 @@ class TableView : public ScrollView {
     Vec2 offsetFromIndex(unsigned idx) const;
     /// The cell index at a point of the container along the scroll axis (kInvalidIndex when outside).
     unsigned indexFromOffset(Vec2 offset) const;
+    /// Cells in view and cells waiting in the free list.
     size_t usedCellCount() const { return cellsUsed_.size(); }
     size_t freeCellCount() const { return cellsFree_.size(); }
 
+    /// The dispatcher's calls: the scroll view's, plus the tap on a cell.
     bool onTouchBegan(Touch* touch) override;
     void onTouchMoved(Touch* touch) override;
     void onTouchEnded(Touch* touch) override;

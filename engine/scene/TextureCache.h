@@ -21,6 +21,7 @@ class Renderer;
 
 class TextureCache {
   public:
+    /// The process-wide cache; main thread only.
     static TextureCache& instance();
 
     /// The texture of the image `name` (resolved through FileUtils), cached by name. Never null: a missing or
@@ -32,6 +33,7 @@ class TextureCache {
     /// A shared 64 x 64 magenta texture for things that have no image at all (a missing sprite frame).
     Texture2D* placeholderTexture();
 
+    /// Drops the cache's reference to `name`; holders keep theirs.
     void removeTextureForKey(const std::string& name);
     /// Drops every texture nothing else holds.
     void removeUnusedTextures();

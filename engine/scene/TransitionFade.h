@@ -8,6 +8,7 @@ namespace eng {
 
 class LayerColor;
 
+/// Made and run by Director::replaceSceneWithFade; screens do not build one. Retains both scenes.
 class TransitionFade : public Scene {
 public:
     TransitionFade(Scene* outgoing, Scene* incoming, float duration, Color3B color);
@@ -18,6 +19,7 @@ public:
     void update(float dt) override;
     void visit(Renderer& renderer, const VisitState& state) override;
 
+    /// The two scenes it joins; not owning.
     Scene* incoming() const { return in_.get(); }
     Scene* outgoing() const { return out_.get(); }
     /// The cover's opacity now (0 to 255).

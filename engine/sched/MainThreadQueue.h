@@ -8,16 +8,20 @@
 
 namespace eng {
 
+/// A mutex-guarded FIFO of tasks.
 class MainThreadQueue {
 public:
     using Task = std::function<void()>;
 
+    /// The queue the Director drains every frame.
     static MainThreadQueue& instance();
 
+    /// Queues `task` for the next drain; safe from any thread.
     void post(Task task);
     /// Runs the tasks queued before the call, in order. Tasks posted while draining wait for the next drain.
     /// Returns how many ran.
     size_t drain();
+    /// Tasks waiting for a drain.
     size_t pending() const;
 
 private:

@@ -10,6 +10,7 @@
 
 namespace eng {
 
+/// The Director's scheduler; main thread only. Targets are opaque pointers, never dereferenced.
 class Scheduler {
 public:
     using UpdateFn = std::function<void(float dt)>;
@@ -17,19 +18,24 @@ public:
 
     /// Calls `fn` every frame. Lower priorities run first; equal priorities in registration order.
     /// Re-scheduling the same target replaces its update.
+    /// `paused` sets the pause state of the whole target, its timers included.
     void scheduleUpdate(const void* target, int priority, bool paused, UpdateFn fn);
+    /// Removes the per-frame update of `target`; its timers stay.
     void unscheduleUpdate(const void* target);
 
     /// Calls `fn` every `interval` seconds (0: every frame) after an initial `delay`, `repeat` more times
     /// after the first call (kRepeatForever: until unscheduled). The same key on the same target replaces
-    /// the timer. `fn` receives the time since its previous call.
+    /// the timer. `fn` receives the time since its previous call. `paused` only counts for a target the
+    /// scheduler does not know yet; a known target keeps its pause state.
     void schedule(const void* target, const std::string& key, UpdateFn fn, float interval,
                   unsigned repeat = kRepeatForever, float delay = 0, bool paused = false);
+    /// unschedule() removes one timer by key; isScheduled() asks whether it is still live.
     void unschedule(const void* target, const std::string& key);
     bool isScheduled(const void* target, const std::string& key) const;
     /// Removes the update and every timer of `target`.
     void unscheduleAll(const void* target);
 
+    /// Pauses or resumes the update and every timer of `target`; paused entries keep their elapsed time.
     void pauseTarget(const void* target);
     void resumeTarget(const void* target);
     bool isTargetPaused(const void* target) const;
@@ -42,6 +48,7 @@ public:
     /// entries added during the tick first run in the next one.
     void update(float dt);
 
+    /// Live entries (tests).
     size_t updateCount() const;
     size_t timerCount() const;
 

@@ -4,6 +4,7 @@
 
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
+#include "engine/io/Clock.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/store/UserDefaults.h"
@@ -44,6 +45,16 @@ int requestCodeFor(Outcome outcome) {
         default:
             return ResultCode::kRequestFailed;
     }
+}
+
+// The request's data as the game reads it. A sandbox request that names no "sentAt" was sent when it
+// was fetched, so a shipped sandbox file never holds gifts that expired long ago.
+Value requestData(const SandboxRequest& r) {
+    if (!r.data.isNull() && !r.data.isDictionary()) return r.data;
+    Value::DictionaryType copy = r.data.isDictionary() ? r.data.dictionaryItems() : Value::DictionaryType{};
+    if (copy.find("sentAt") == copy.end())
+        copy["sentAt"] = Value(std::to_string(static_cast<long long>(clock::unixSeconds())));
+    return Value(std::move(copy));
 }
 
 }  // namespace
@@ -172,7 +183,7 @@ void SocialKit::checkIncomingRequest() {
             request->senderName = r.senderName;
             request->message = r.message;
             request->type = r.type;
-            request->data = r.data;
+            request->data = r.type == 0 ? requestData(r) : r.data;
             requests_.push_back(request);
             ++fresh;
         }

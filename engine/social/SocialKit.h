@@ -15,6 +15,9 @@
 
 namespace eng::social {
 
+/// Main thread only; answers come through the Director's scheduler, so they need frames to arrive.
+/// Asking again for an operation whose answer is still to come replaces that answer: only the last call
+/// is answered. Gifts and invitations count as one operation here.
 class SocialKit {
   public:
     /// The user defaults key of the logged-in user's id.
@@ -23,6 +26,7 @@ class SocialKit {
     static constexpr const char* kSandboxResource = "sandbox/friends.json";
     static constexpr const char* kSandboxOverride = "social_sandbox.json";
 
+    /// The process-wide kit.
     static SocialKit& instance();
 
     /// The one receiver of results (not owned); null drops them.
@@ -33,27 +37,35 @@ class SocialKit {
     void reloadSandbox();
     /// Uses this JSON text instead of the files until reset() (tests).
     void useSandboxText(const std::string& json);
+    /// The sandbox in force.
     const SocialSandbox& sandbox() const { return sandbox_; }
 
     /// Logs in: session result, then (on success) the user details.
     void performLoginUsingFacebook(bool needPublishPermission);
+    /// Logs out: session result 202; a failed logout answers 201 and stays logged in. The stored user id stays.
     void performLogout();
+    /// Changes when a login or logout answer arrives, not when it is asked for.
     bool isLoggedIn() const { return loggedIn_; }
     /// The logged-in user, or null.
     const FacebookUser* currentUser() const { return loggedIn_ ? &sandbox_.me : nullptr; }
 
     /// Friends from `startIndex`, at most `limit` of them.
+    /// Answered with 652 when not logged in.
     void getListOfFriendsUsingFacebook(int startIndex, int limit);
     /// Fetches the requests waiting for the player into the request manager.
+    /// Answered with the number of requests not fetched before (703), 704 when none is new, 705 on failure.
     void checkIncomingRequest();
     /// The request manager: every request fetched so far, in arrival order.
     const std::vector<RefPtr<IncomingRequest>>& incomingRequests() const { return requests_; }
     /// Records that the player took the request; false when it is unknown.
     bool markRequestConsumed(const std::string& requestId);
 
+    /// Sends a gift request to `friendIds`, with `data` for the receiver; fails when not logged in or empty.
     void sendGiftsToFriends(const std::vector<std::string>& friendIds, const std::string& message,
                             const Value& data);
+    /// Sends an invitation to `friendIds`; fails when not logged in or empty.
     void inviteFriends(const std::vector<std::string>& friendIds, const std::string& message);
+    /// Posts on the player's wall; `status` is not kept. Fails when not logged in.
     void postMessageOnWall(const std::string& heading, const std::string& caption, const std::string& status,
                            const std::string& description, const std::string& pictureUrl,
                            const std::string& link);
@@ -65,6 +77,7 @@ class SocialKit {
         std::string message;
         Value data;
     };
+    /// What was sent successfully, in order.
     const std::vector<SentItem>& sent() const { return sent_; }
 
     /// Answers still to come.

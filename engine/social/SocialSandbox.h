@@ -2,7 +2,8 @@
 // for them and how each operation ends. It is read from JSON:
 //   {"me": {"id", "firstName", "lastName", "userName", "accessToken", "photo"},
 //    "friends": [{"id", "name" (or "firstName"/"lastName"), "photo", "installed" (default true)}],
-//    "requests": [{"id", "from", "fromName", "type", "message", "data": {...}}],
+//    "requests": [{"id", "from", "fromName", "type", "message", "data": {...}}] (a gift, type 0, without
+//    "sentAt" in its data is stamped with the time it is fetched),
 //    "outcomes": {"login"|"logout"|"friends"|"requests"|"gift"|"invite"|"wall":
 //    "ok"|"fail"|"cancel"|"timeout"}, "delaySeconds": 0.2, "timeoutSeconds": 3}
 // Every member is optional; friend ids may also be given as "fbId" or "userId". The shared file of the
@@ -19,8 +20,10 @@
 
 namespace eng::social {
 
+/// How the sandbox ends an operation.
 enum class Outcome { Succeed, Fail, Cancel, TimeOut };
 
+/// A game request waiting for the player, as the sandbox file gives it.
 struct SandboxRequest {
     std::string requestId;
     std::string senderId;
@@ -30,6 +33,7 @@ struct SandboxRequest {
     Value data;
 };
 
+/// The sandbox as read; SocialKit reads it again at every login.
 struct SocialSandbox {
     FacebookUser me;
     std::vector<SocialFriend> friends;

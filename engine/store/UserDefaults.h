@@ -30,6 +30,7 @@ class UserDefaults {
     UserDefaults(const UserDefaults&) = delete;
     UserDefaults& operator=(const UserDefaults&) = delete;
 
+    /// The store file's full path.
     std::string filePath() const;
 
     /// Getters answer `def` when the key is absent or holds another type. An integer reads as a double
@@ -45,12 +46,14 @@ class UserDefaults {
     bool setIntegerForKey(const std::string& key, int value);
     bool setDoubleForKey(const std::string& key, double value);
 
+    /// Whether the key holds a value of any type.
     bool hasKey(const std::string& key) const;
     /// Removes the key; true when the store on disk no longer has it.
     bool removeKey(const std::string& key);
     /// Writes the store when an earlier write failed; true when the disk holds what memory holds.
     bool flush();
 
+    /// Installs (or, empty, removes) the hook that can fail write steps.
     void setWriteHookForTesting(WriteHook hook);
 
   private:

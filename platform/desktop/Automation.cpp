@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/EditBox.h"
 #include "engine/scene/Scene.h"
 #include "platform/desktop/StageQueries.h"
 
@@ -51,7 +52,7 @@ bool Automation::load(const std::string& scriptFile, std::string& error) {
 bool Automation::loadText(const std::string& text, const std::string& label, std::string& error) {
     static const std::vector<std::pair<std::string, size_t>> kVerbs = {
         {"wait_layer", 1}, {"wait_gone", 1},   {"tap", 1},        {"drag", 4},    {"back", 0}, {"frames", 1},
-        {"screenshot", 1}, {"expect_text", 1}, {"answer_box", 1}, {"release", 2}, {"press", 1}};
+        {"screenshot", 1}, {"expect_text", 1}, {"answer_box", 1}, {"release", 2}, {"press", 1}, {"open", 1}, {"type", 1}};
     label_ = label;
     commands_.clear();
     std::istringstream lines(text);
@@ -126,13 +127,17 @@ bool Automation::beforeFrame() {
                         return false;
                     }
                 } else {
-                    node = stage::settled() ? stage::pressable(stage::topmost(), c.args[0]) : nullptr;
+                    const int index = argInt(c.args, 1, 1);
+                    node = stage::settled() ? stage::pressable(stage::topmost(), c.args[0], index) : nullptr;
                     if (!node) {
-                        fail(c, "the topmost screen has no visible, enabled button '" + c.args[0] + "'");
+                        fail(c, "the topmost screen has no visible, enabled button '" + c.args[0] + "' (" +
+                                    std::to_string(index) + ")");
                         return false;
                     }
                 }
                 tapPoint_ = stage::centreOf(node);
+                ENG_LOGI(kTag, "line %d: %s %s at (%.0f, %.0f)", c.line, c.verb.c_str(), c.args[0].c_str(),
+                         tapPoint_.x, tapPoint_.y);
                 queueTouch(0, tapPoint_);
                 return true;
             }
@@ -189,6 +194,26 @@ bool Automation::beforeFrame() {
             }
             if (frame >= kDefaultWaitFrames) fail(c, "no platform message box to answer");
             return !failed_;
+        }
+        if (c.verb == "open") {
+            if (!stage::settled()) return true;
+            if (!open_ || !open_(c.args[0], c.args.size() > 1 ? c.args[1] : std::string())) {
+                fail(c, "'" + c.args[0] + "' could not be opened");
+                return false;
+            }
+            advance();
+            return true;
+        }
+        if (c.verb == "type") {
+            eng::EditBox* box = eng::EditBox::activeEditBox();
+            if (!box) {
+                fail(c, "no edit box is being edited");
+                return false;
+            }
+            box->insertText(c.rest);
+            box->finishEditing();
+            advance();
+            return true;
         }
         if (c.verb == "expect_text") {
             if (!stage::showsText(c.rest)) {

@@ -3,8 +3,10 @@
 //                              switch is under way (default limit 600 frames)
 //   wait_gone NAME [FRAMES]    until no such node is on the stage
 //   tap NAME                   press and release at the centre of the visible node named NAME
-//   press SELECTOR             press and release the visible, enabled button of the topmost screen or
-//                              popup whose selector is SELECTOR (the layout's name, such as onBtnReady)
+//   press SELECTOR [N]         press and release the visible, enabled button of the topmost screen or
+//                              popup whose selector is SELECTOR (the layout's name, such as onBtnReady);
+//                              of several (the rows of a list), the N-th from the top (default 1; -1 is
+//                              the lowest); a button scrolled out of its list does not count
 //   drag X1 Y1 X2 Y2 [FRAMES] [hold]  a touch from one design point to another over FRAMES frames
 //                              (default 10); with "hold" the finger stays down at the end
 //   release X Y                lifts a held finger at a design point
@@ -15,6 +17,10 @@
 //   answer_box INDEX [TEXT]    waits for the platform message box (default limit 600 frames) and presses
 //                              its button INDEX, with TEXT (the rest of the line) typed into an input box
 //                              (its buttons can also be tapped by name: mBtnSystemBox0, ...)
+//   open FILE [ARG]            opens the popup layout FILE over the running screen, as a screen's button
+//                              would (ARG: a user id for a popup that shows one)
+//   type TEXT                  types TEXT (the rest of the line) into the edit box being edited and
+//                              finishes editing
 // Blank lines and lines starting with # are skipped. A command that fails or times out ends the run
 // with an error naming the script line.
 #pragma once
@@ -36,12 +42,15 @@ class Automation {
     using ScreenshotFn = std::function<bool(const std::string& file)>;
     /// Presses a button of the platform message box on screen; false when none shows (yet).
     using AnswerBoxFn = std::function<bool(int index, const std::string* text)>;
+    /// Opens a popup layout over the running screen; false when it cannot.
+    using OpenFn = std::function<bool(const std::string& file, const std::string& arg)>;
 
     /// False (with the reason in `error`) when the script cannot be read or a line is malformed.
     bool load(const std::string& scriptFile, std::string& error);
     bool loadText(const std::string& text, const std::string& label, std::string& error);
     void setScreenshotFn(ScreenshotFn fn) { screenshot_ = std::move(fn); }
     void setAnswerBoxFn(AnswerBoxFn fn) { answerBox_ = std::move(fn); }
+    void setOpenFn(OpenFn fn) { open_ = std::move(fn); }
 
     /// Runs before each frame: queues this frame's input or checks a wait. Answers false once the script
     /// is done or has failed.
@@ -75,6 +84,7 @@ class Automation {
     eng::Vec2 tapPoint_;
     ScreenshotFn screenshot_;
     AnswerBoxFn answerBox_;
+    OpenFn open_;
 };
 
 }  // namespace host

@@ -17,7 +17,10 @@
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/sched/MainThreadQueue.h"
+#include "Classes/frame/BaseLayer.h"
+#include "Classes/frame/DlgMessageBox.h"
 #include "Classes/frame/GameApplication.h"
+#include "Classes/lobby/PopupProfile.h"
 #include "Classes/frame/NativeEntryPoints.h"
 #include "Classes/server/ServerRequest.h"
 #include "platform/desktop/AutoPlayer.h"
@@ -128,6 +131,12 @@ void Host::loop() {
         script.setScreenshotFn([this](const std::string& file) { return renderer_->saveScreenshot(file); });
         script.setAnswerBoxFn([this](int index, const std::string* text) {
             return systemBox_->isShowing() && systemBox_->answer(index, text);
+        });
+        script.setOpenFn([](const std::string& file, const std::string& arg) {
+            BaseLayer* screen = BaseLayer::getRunningLayer();
+            DlgMessageBox* popup = screen ? DlgMessageBox::openOver(screen, file) : nullptr;
+            if (auto* profile = dynamic_cast<PopupProfile*>(popup)) profile->setUserId(arg);
+            return popup != nullptr;
         });
     }
     // The bot plays the session itself; a script beside it only watches (waits and screenshots).

@@ -1,14 +1,18 @@
 #include "platform/desktop/StageQueries.h"
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "Classes/frame/DlgMessageBox.h"
+#include "engine/scene/ClippingLayer.h"
 #include "engine/scene/ControlButton.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 
@@ -35,6 +39,19 @@ void visitDrawOrder(eng::Node* node, const std::function<void(eng::Node*)>& visi
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) visitDrawOrder(children[i], visit);
     visit(node);
     for (; i < children.size(); ++i) visitDrawOrder(children[i], visit);
+}
+
+/// Whether `point` (world space) lies inside every clipping ancestor of `node`, so a finger there reaches
+/// it: a button scrolled out of its list is not there to press.
+bool insideClips(const eng::Node* node, const eng::Vec2& point) {
+    for (const eng::Node* up = node->getParent(); up; up = up->getParent()) {
+        if (auto* scroll = dynamic_cast<const eng::ScrollView*>(up)) {
+            if (scroll->isClippingToBounds() && !scroll->getViewRect().containsPoint(point)) return false;
+        } else if (auto* clip = dynamic_cast<const eng::ClippingLayer*>(up)) {
+            if (!clip->clipRectInWorld(clip->getNodeToWorldTransform()).containsPoint(point)) return false;
+        }
+    }
+    return true;
 }
 
 eng::Node* scene() {
@@ -64,17 +81,29 @@ eng::Node* topmost() {
     return front;
 }
 
-eng::Node* pressable(eng::Node* root, const std::string& selector) {
-    eng::Node* found = nullptr;
+std::vector<eng::Node*> pressables(eng::Node* root, const std::string& selector) {
+    std::vector<eng::Node*> found;
     visitDrawOrder(root, [&](eng::Node* node) {
-        if (!node->isVisibleOnStage()) return;
+        if (!node->isVisibleOnStage() || !insideClips(node, centreOf(node))) return;
         if (auto* button = dynamic_cast<eng::ControlButton*>(node)) {
-            if (button->isEnabled() && button->getSelectorName() == selector) found = node;
+            if (button->isEnabled() && button->getSelectorName() == selector) found.push_back(node);
         } else if (auto* item = dynamic_cast<eng::MenuItem*>(node)) {
-            if (item->isEnabled() && item->getSelectorName() == selector) found = node;
+            if (item->isEnabled() && item->getSelectorName() == selector) found.push_back(node);
         }
     });
+    // As a player reads the screen: top to bottom, then left to right.
+    std::stable_sort(found.begin(), found.end(), [](const eng::Node* a, const eng::Node* b) {
+        const eng::Vec2 pa = centreOf(a), pb = centreOf(b);
+        return pa.y != pb.y ? pa.y > pb.y : pa.x < pb.x;
+    });
     return found;
+}
+
+eng::Node* pressable(eng::Node* root, const std::string& selector, int index) {
+    const std::vector<eng::Node*> found = pressables(root, selector);
+    const int count = static_cast<int>(found.size());
+    const int at = index > 0 ? index - 1 : count + index;
+    return index != 0 && at >= 0 && at < count ? found[at] : nullptr;
 }
 
 eng::Vec2 centreOf(const eng::Node* node) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 
@@ -20,8 +21,11 @@ eng::Node* find(const std::string& name, bool visibleOnly);
 bool showsText(const std::string& text);
 /// The popup drawn in front of all others, or else the running scene.
 eng::Node* topmost();
-/// The visible, enabled button or menu item of `root` whose selector is `selector`, or null.
-eng::Node* pressable(eng::Node* root, const std::string& selector);
+/// The visible, enabled buttons and menu items of `root` whose selector is `selector` and that are not
+/// scrolled out of their list, top to bottom and then left to right on the screen.
+std::vector<eng::Node*> pressables(eng::Node* root, const std::string& selector);
+/// The `index`-th of pressables (1 the first, -1 the last); null when there is no such one.
+eng::Node* pressable(eng::Node* root, const std::string& selector, int index = 1);
 /// The world point at the centre of `node`'s content.
 eng::Vec2 centreOf(const eng::Node* node);
 /// Where the fingertip of the visible tutorial hand drawn in front points, in world space; false when no

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Json.h"
+#include "engine/io/Clock.h"
 #include "engine/io/FileUtils.h"
 #include "engine/social/SocialKit.h"
 #include "engine/store/UserDefaults.h"
@@ -189,3 +190,23 @@ TEST_F(SocialKitTest, TheOverrideReplacesWholeMembersAndLeavesTheSharedTreeAlone
 }
 
 }  // namespace
+
+// A shipped sandbox cannot know when it is played: a gift that names no time is stamped when fetched,
+// so it is never already expired; one that names its time keeps it.
+TEST_F(SocialKitTest, AGiftWithoutASendingTimeIsStampedWhenFetched) {
+    use(R"({"requests": [{"id": "fresh", "from": "2001", "type": 0, "data": {"giftType": "cookie"}},
+                         {"id": "dated", "from": "2002", "type": 0, "data": {"sentAt": "100"}}]})");
+    login();
+    const long long before = static_cast<long long>(eng::clock::unixSeconds());
+    kit().checkIncomingRequest();
+    wait(0.6f);
+    ASSERT_EQ(kit().incomingRequests().size(), 2u);
+    const long long stamped = std::stoll(kit().incomingRequests()[0]->data["sentAt"].asString());
+    EXPECT_GE(stamped, before);
+    EXPECT_LE(stamped, before + 5);
+    EXPECT_EQ(kit().incomingRequests()[0]->data["giftType"].asString(), "cookie");
+    EXPECT_EQ(kit().incomingRequests()[1]->data["sentAt"].asString(), "100");
+    EXPECT_FALSE(kit().sandbox().requests[0].data.isDictionary() &&
+                 kit().sandbox().requests[0].data.find("sentAt"))
+        << "the sandbox itself is left as it was";
+}

@@ -76,7 +76,9 @@ TEST_F(ScreenFlowTest, TouchesDuringAFadeReachNoButton) {
 
 TEST_F(ScreenFlowTest, TheLobbyAfterTheTitleStartsAGameThroughLoading) {
     startAtTitle();
-    // Where the title's login chain ends for a player past the tutorial (the chain needs the game server).
+    // Where the title's login chain ends for a player past the tutorial (the chain needs the game server);
+    // the profile says so too, or the lobby would show its own tutorial step first.
+    MyUserInfo::Inst()->gameTutorialStep = 4;
     ScreenFlow::toTutorialOrLobby(1);
     ASSERT_TRUE(stepUntil(
         [this] {

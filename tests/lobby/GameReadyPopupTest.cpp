@@ -21,8 +21,10 @@
 #include "Classes/lobby/CommonCookiePanel.h"
 #include "Classes/lobby/GameReadyLeaderBoardItem.h"
 #include "Classes/lobby/PopupCookieShop.h"
+#include "Classes/lobby/PopupCreatureShop.h"
 #include "Classes/lobby/PopupGameReady.h"
 #include "Classes/lobby/PopupGoldShop.h"
+#include "Classes/lobby/PopupInvite.h"
 #include "Classes/server/MyUserInfo.h"
 #include "Classes/server/ServerRequest.h"
 #include "engine/base/Value.h"
@@ -205,11 +207,12 @@ TEST_F(GameReadyPopup, SoulsAndTheFriendItemAreRefusedWithTheirOwnMessages) {
     EXPECT_EQ(popup->getSpentGold(), 0);
     DlgCommonMsgBox* box = messageBox(PopupGameReady::kNoFriendTag);
     ASSERT_NE(box, nullptr);
-    // The invitation screen is not shipped yet: OK opens nothing and the popup stays usable.
+    // OK takes the player to the invitation popup, over the ready popup.
     const size_t adapters = openAdapters();
     tap(box->getButton(layout_contract::common_msgbox::mBtnOk));
     stepFrames(2);
-    EXPECT_EQ(openAdapters(), adapters - 1) << "only the message box went";
+    EXPECT_EQ(openAdapters(), adapters) << "the message box went, the invitations came";
+    EXPECT_NE(findFirst<PopupInvite>(), nullptr);
     EXPECT_EQ(popup->getParent(), popup->getAdapter());
 }
 
@@ -351,18 +354,25 @@ TEST_F(GameReadyPopup, WithoutACookieStartOpensTheCookieShopAndSendsNothing) {
     EXPECT_EQ(findFirst<PopupCookieShop>(), nullptr);
 }
 
-TEST_F(GameReadyPopup, ScreensNotShippedYetOpenNothingAndLeaveThePopupUsable) {
+TEST_F(GameReadyPopup, TheInviteButtonOpensTheInvitationPopup) {
+    PopupGameReady* popup = openReady();
+    ASSERT_NE(popup, nullptr);
+    tap(popup->getButton("mBtnInviteFriend"));
+    stepFrames(2);
+    EXPECT_NE(findFirst<PopupInvite>(), nullptr);
+}
+
+TEST_F(GameReadyPopup, TheCreatureShopOpensOverThePopupAndClosesBackToAUsablePopup) {
     useItems({{"Item_Uid01", "gold", 100}});
     PopupGameReady* popup = openReady();
     ASSERT_NE(popup, nullptr);
     const size_t adapters = openAdapters();
-    for (const char* button : {"mBtnShop", "mBtnInviteFriend"}) {
-        SCOPED_TRACE(button);
-        tap(popup->getButton(button));
-        stepFrames(2);
-        EXPECT_EQ(openAdapters(), adapters);
-    }
-    popup->onDlgShop(PopupGameReady::kResultNextShop);  // the creature shop
+    popup->onDlgShop(PopupGameReady::kResultNextShop);
+    stepFrames(2);
+    auto* creatureShop = findFirst<PopupCreatureShop>();
+    ASSERT_NE(creatureShop, nullptr);
+    creatureShop->onBtnClose(nullptr);
+    stepFrames(20);
     EXPECT_EQ(openAdapters(), adapters);
     tap(popup->getSlot(0)->getMemberNode(L::mBtnSelect));
     EXPECT_TRUE(popup->getSlot(0)->isSelected());

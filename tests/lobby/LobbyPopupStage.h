@@ -28,10 +28,19 @@
 #include "engine/base/Random.h"
 #include "engine/io/FileUtils.h"
 #include "engine/net/HttpClient.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LabelBMFont.h"
 #include "tests/support/StageFixture.h"
 #include "tests/support/TestSupport.h"
 
 namespace lobby_test {
+
+/// The text of a system-font or bitmap-font label; "<not a label>" for anything else.
+inline std::string labelTextOf(eng::Node* node) {
+    if (auto* label = dynamic_cast<eng::Label*>(node)) return label->getString();
+    if (auto* font = dynamic_cast<eng::LabelBMFont*>(node)) return font->getString();
+    return "<not a label>";
+}
 
 class LobbyPopupStage : public testing_support::StageFixture {
   protected:

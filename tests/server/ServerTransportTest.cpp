@@ -206,7 +206,7 @@ struct SelfRemovingHandler : ServerRequestHandler {
     }
 };
 
-TEST_F(ServerTransportTest, HandlersChangingTheSetDuringADispatchAffectOnlyLaterOnes) {
+TEST_F(ServerTransportTest, AHandlerAddedDuringADispatchHearsTheNextAndOneRemovedIsNotCalledAgain) {
     SelfRemovingHandler a, b;
     a.alsoRemove = &b;
     b.alsoRemove = &a;
@@ -223,12 +223,11 @@ TEST_F(ServerTransportTest, HandlersChangingTheSetDuringADispatchAffectOnlyLater
     client()->addHandler(&a);  // no duplicates
     client()->addHandler(&adder);
     client()->dispatchResponse("myGameMsg", true, 1, Json::Value());
-    EXPECT_EQ(a.calls, 1);
-    EXPECT_EQ(b.calls, 1);  // removed by a during the dispatch, still called for it
+    // Whichever of the two hears first removes the other, which may already be freed: it is not called.
+    EXPECT_EQ(a.calls + b.calls, 1);
     EXPECT_TRUE(added.calls.empty());
     client()->dispatchResponse("myGameMsg", true, 1, Json::Value());
-    EXPECT_EQ(a.calls, 1);
-    EXPECT_EQ(b.calls, 1);
+    EXPECT_EQ(a.calls + b.calls, 1);
     EXPECT_EQ(added.calls.size(), 1u);
     client()->deleteHandler(&adder);
     client()->deleteHandler(&added);

@@ -347,6 +347,61 @@ void drawIcon(cairo_t* cr, double w, double h, const RecipeParams& p, const Reci
             setRgb(cr, palette::white());
             cairo_fill(cr);
         }
+    } else if (shape == "lock") {
+        // A padlock: the shackle as a thick arc over a rounded body with a keyhole.
+        Rgb base = p.color("color", "gold");
+        cairo_save(cr);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        cairo_arc(cr, cx, cy - r * 0.1, r * 0.42, kPi, 2 * kPi);
+        cairo_line_to(cr, cx + r * 0.42, cy + r * 0.1);
+        cairo_move_to(cr, cx - r * 0.42, cy + r * 0.1);
+        cairo_line_to(cr, cx - r * 0.42, cy - r * 0.1);
+        setRgb(cr, palette::outline());
+        cairo_set_line_width(cr, r * 0.3 + line * 2);
+        cairo_stroke_preserve(cr);
+        setRgb(cr, pal("silver"));
+        cairo_set_line_width(cr, r * 0.3);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+        roundedRectPath(cr, cx - r * 0.72, cy + r * 0.02, r * 1.44, r * 0.96, r * 0.2);
+        shadeAndOutline(cr, base, cy, cy + r, line);
+        ellipsePath(cr, cx, cy + r * 0.4, r * 0.14, r * 0.14);
+        cairo_rectangle(cr, cx - r * 0.06, cy + r * 0.4, r * 0.12, r * 0.3);
+        setRgb(cr, darker(base, 0.55));
+        cairo_fill(cr);
+        gloss(cr, cx - r * 0.35, cy + r * 0.2, r * 0.2, r * 0.1, 0.7);
+    } else if (shape == "check") {
+        // A round green badge with a white tick: the character in play.
+        Rgb base = p.color("color", "green");
+        ellipsePath(cr, cx, cy, r, r);
+        sphereAndOutline(cr, base, cx, cy, r, line);
+        cairo_save(cr);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_move_to(cr, cx - r * 0.45, cy + r * 0.02);
+        cairo_line_to(cr, cx - r * 0.1, cy + r * 0.38);
+        cairo_line_to(cr, cx + r * 0.5, cy - r * 0.35);
+        setRgb(cr, darker(base, 0.6));
+        cairo_set_line_width(cr, r * 0.34);
+        cairo_stroke_preserve(cr);
+        setRgb(cr, palette::white());
+        cairo_set_line_width(cr, r * 0.2);
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    } else if (shape == "ring") {
+        // A glowing ring that marks what to press in a tutorial.
+        Rgb base = p.color("color", "yellow");
+        const double rx = w / 2 - line * 5, ry = h / 2 - line * 5;
+        for (int i = 4; i >= 1; --i) {
+            ellipsePath(cr, cx, cy, rx, ry);
+            setRgb(cr, base, 0.12);
+            cairo_set_line_width(cr, line * 2.2 * i);
+            cairo_stroke(cr);
+        }
+        ellipsePath(cr, cx, cy, rx, ry);
+        setRgb(cr, palette::white());
+        cairo_set_line_width(cr, line * 1.6);
+        cairo_stroke(cr);
     } else {
         starPath(cr, cx, cy, r, r * 0.45, 5, 0);
         shadeAndOutline(cr, pal("pink"), cy - r, cy + r, line);

@@ -28,6 +28,7 @@ struct SDL_Vertex;
 
 namespace eng {
 
+/// Main thread only; SDL video and SDL_ttf are started by the first create and shut down by the destructor.
 class SdlRenderer : public Renderer {
   public:
     SdlRenderer();
@@ -40,6 +41,7 @@ class SdlRenderer : public Renderer {
     /// An offscreen RGBA target of `pixelSize`; needs no display. Either create replaces the target made
     /// before, and the textures made for it.
     bool createHeadless(Size pixelSize, Size designSize = Size(640, 960));
+    /// Whether a target exists, and whether it is the offscreen one.
     bool isOpen() const { return renderer_ != nullptr; }
     bool isHeadless() const { return surface_ != nullptr; }
 
@@ -53,6 +55,7 @@ class SdlRenderer : public Renderer {
     Rect viewport() const { return viewport_; }
     /// Pixels per design point.
     float scale() const { return scale_; }
+    /// The mapping above and its inverse.
     Vec2 designToPixel(Vec2 point) const;
     Vec2 pixelToDesign(Vec2 pixel) const;
     /// A mouse position in window coordinates as a target pixel (they differ on high-density displays).

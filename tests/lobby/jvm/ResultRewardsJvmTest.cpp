@@ -9,6 +9,7 @@
 #include "Classes/lobby/InGameEventPlayCount.h"
 #include "Classes/lobby/PopupBestScore.h"
 #include "Classes/lobby/PopupGameResult.h"
+#include "Classes/lobby/PopupInGameEvent.h"
 #include "bridge/KwGameProperty.h"
 #include "bridge/KwGameUtils.h"
 #include "engine/scene/Label.h"
@@ -111,23 +112,30 @@ class ResultRewards : public LobbyPopupStage {
     std::string today_;
 };
 
-TEST_F(ResultRewards, TheEventStepCountsEveryPlayEventOnceAndKeepsARewardThatCannotShow) {
+TEST_F(ResultRewards, TheEventStepCountsEveryPlayEventOnceAndShowsTheRewardOfTheOneThatPays) {
     KwGameProperty* store = KwGameProperty::sharedInstance();
     // The shipped play event pays every fifth game a day: this is the fifth.
     store->setInt(count::playCountKey("event_play_01"), 4);
     PopupGameResult* popup = openResult();
     ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(stepUntil([&] { return findFirst<PopupInGameEvent>() != nullptr; }, 600));
+    PopupInGameEvent* reward = findFirst<PopupInGameEvent>();
+    EXPECT_EQ(reward->getEvent().uid, "event_play_01") << "the reward popup shows the event that paid";
+    EXPECT_FALSE(popup->areButtonsLive()) << "the chain waits for the reward";
+    EXPECT_EQ(store->getInt(count::playCountKey("event_play_01"), -1), 0);
+    EXPECT_EQ(store->getString(count::lastPlayGameDayKey("event_play_01"), "none"), today_);
+
+    reward->onBtnGetReward(nullptr);
+    EXPECT_EQ(ServerRequest::Inst()->getLastRequestPt(), "updateInGameEvent");
+    answer("updateInGameEvent", true);
     ASSERT_TRUE(stepUntil([&] { return popup->areButtonsLive(); }, 600))
-        << "the missing reward popup does not stall";
+        << "the taken reward lets the chain go on";
     EXPECT_EQ(popup->processedEvents(), (std::set<std::string>{"event_play_01", "event_sale_01"}))
         << "daily connection events are not play events";
-    // The reward popup is not there yet: the reward stays due for the next game instead of being lost.
-    EXPECT_EQ(store->getInt(count::playCountKey("event_play_01"), -1), 4);
-    EXPECT_EQ(store->getString(count::lastPlayGameDayKey("event_play_01"), "none"), "");
     EXPECT_EQ(store->getInt(count::playCountKey("event_sale_01"), -1), -1) << "a limit of 0 counts nothing";
     // A second run of the step (after an invitation) counts no event twice.
     answer("inviteFriend", true);
-    EXPECT_EQ(store->getInt(count::playCountKey("event_play_01"), -1), 4);
+    EXPECT_EQ(store->getInt(count::playCountKey("event_play_01"), -1), 0);
 }
 
 TEST_F(ResultRewards, ACompleteMissionIsRecordedAndItsPopupOpensTheBonusStage) {

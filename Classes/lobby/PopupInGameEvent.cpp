@@ -1,0 +1,209 @@
+#include "Classes/lobby/PopupInGameEvent.h"
+
+#include <algorithm>
+
+#include "Classes/data/DataManager.h"
+#include "Classes/data/InfoManager.h"
+#include "Classes/data/OrderedCatalogue.h"
+#include "Classes/data/StringTable.h"
+#include "Classes/frame/Constants.h"
+#include "Classes/frame/DlgCommonMsgBox.h"
+#include "Classes/frame/LayoutContracts.h"
+#include "Classes/frame/NodeContent.h"
+#include "Classes/frame/Utils.h"
+#include "Classes/lobby/InGameEventPlayCount.h"
+#include "Classes/lobby/LobbyEventOffers.h"
+#include "Classes/lobby/LobbyTexts.h"
+#include "Classes/lobby/StoreOrders.h"
+#include "Classes/server/ServerRequest.h"
+#include "bridge/KwGameIAP.h"
+#include "bridge/KwGameProperty.h"
+#include "bridge/KwGameUtils.h"
+#include "engine/base/Value.h"
+#include "protocol/GF.h"
+
+namespace L = layout_contract::in_game_event;
+using node_content::setText;
+
+namespace {
+
+// Hiding an offer for longer than ten years means hiding it for good; the clock's delta stays in range.
+constexpr int kMaxBlockDays = 3650;
+
+void pressed(eng::Ref* sender) {
+    if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
+}
+
+}  // namespace
+
+std::map<std::string, PopupInGameEvent::ShopItem> PopupInGameEvent::readSaleTable(const eng::Value& section) {
+    std::map<std::string, ShopItem> table;
+    forEachCatalogueRow(section, [&table](const std::string&, const eng::Value& row) {
+        ShopItem item{row["uid"].asString(), row["store_id"].asString(), row["store_price"].asString(),
+                      row["gem"].asInt()};
+        if (!item.uid.empty()) table.emplace(item.uid, item);
+    });
+    return table;
+}
+
+std::string PopupInGameEvent::windowText(const std::string& start, const std::string& end) {
+    if (start.size() != 12 || end.size() != 12) return "";
+    auto minute = [](const std::string& t) {
+        return t.substr(0, 4) + "." + t.substr(4, 2) + "." + t.substr(6, 2) + " " + t.substr(8, 2) + ":" +
+               t.substr(10, 2);
+    };
+    return minute(start) + " ~ " + minute(end);
+}
+
+PopupInGameEvent* PopupInGameEvent::create() {
+    return eng::autoreleased(new PopupInGameEvent());
+}
+
+void PopupInGameEvent::onEnter() {
+    DlgMessageBox::onEnter();
+    lobby_texts::showStringKeys(this);
+    KwGameIAP* store = KwGameIAP::sharedInstance();
+    store->setHandlerImpl(this);
+    rewardArmed_ = true;
+    saleTable_ = readSaleTable(Singleton<DataManager>::instance()->getGemShop());
+    for (const auto& entry : saleTable_) {
+        KwGameIAPItem product;
+        product.productId = entry.second.storeId;
+        product.productType = 1;  // as the jewel shop registers them
+        store->addProductInfo(product);
+    }
+    if (!Constants::Define::IsAndroid) store->requestToRefreshProductInfoForIOS();
+}
+
+void PopupInGameEvent::onExit() {
+    KwGameIAP* store = KwGameIAP::sharedInstance();
+    if (store->getHandler() == this) store->setHandlerImpl(nullptr);
+    DlgMessageBox::onExit();
+}
+
+std::function<void(eng::Ref*)> PopupInGameEvent::onResolveControlSelector(const std::string& selectorName) {
+    if (selectorName == L::onBtnBuy) return [this](eng::Ref* sender) { onBtnBuy(sender); };
+    if (selectorName == L::onBtnBlock) return [this](eng::Ref* sender) { onBtnBlock(sender); };
+    if (selectorName == L::onBtnGetReward) return [this](eng::Ref* sender) { onBtnGetReward(sender); };
+    return DlgMessageBox::onResolveControlSelector(selectorName);
+}
+
+void PopupInGameEvent::setInGameEventInfo(const std::string& uid, bool rewardMode) {
+    event_ = InfoManager::Inst()->getInGameEventInfoById(uid);
+    if (event_.uid.empty()) return;
+    if (rewardMode)
+        fillReward();
+    else if (event_.sellprice != in_game_event_play_count::kFree)
+        fillDiscount();
+    else
+        fillFreeOffer();
+}
+
+void PopupInGameEvent::fillReward() {
+    if (!event_.goods.empty() && event_.goods != "diamond")
+        node_content::setFrame(getMemberNode(L::mGoodsSprite), event_.goods + ".png");
+    setText(getMemberNode(L::mGoodsCountBMFont), "+" + std::to_string(static_cast<int>(event_.goodscount)));
+}
+
+void PopupInGameEvent::fillDiscount() {
+    setText(getMemberNode(L::mBlockMessageLabel),
+            formatWithInt(StringTable::String("str_desc_nday_notshow"), event_.blockday));
+    setText(getMemberNode(L::mOriginalPriceLabel), event_.originalprice);
+    setText(getMemberNode(L::mDiscountPriceLabel), event_.sellprice);
+    setText(getMemberNode(L::mGoodsLabel), StringTable::String("str_gem"));
+    eng::Node* count = getMemberNode(L::mGoodsCountBMFont);
+    if (!count) return;
+    setText(count, std::to_string(static_cast<int>(event_.goodscount)));
+    setText(getMemberNode(L::mSaleRatioBMFont), std::to_string(static_cast<int>(event_.saleratio)));
+}
+
+void PopupInGameEvent::fillFreeOffer() {
+    setText(getMemberNode(L::mBlockMessageLabel),
+            formatWithInt(StringTable::String("str_desc_nday_notshow"), event_.blockday));
+    if (!event_.goods.empty() && event_.goods != "diamond")
+        node_content::setFrame(getMemberNode(L::mGoodsSprite), event_.goods + ".png");
+    eng::Node* count = getMemberNode(L::mGoodsCountBMFont);
+    if (!count) return;
+    setText(count, "+" + std::to_string(static_cast<int>(event_.goodscount)));
+    const std::string desc = StringTable::String("str_ingameevent_desc_" + event_.condition);
+    setText(getMemberNode(L::mDescLabel), event_.condition == in_game_event_play_count::kDailyConnection
+                                              ? desc
+                                              : formatWithInt(desc, event_.conditionlimit));
+    setText(getMemberNode(L::mDayLabel), windowText(event_.starttime, event_.endtime));
+}
+
+void PopupInGameEvent::onBtnBuy(eng::Ref* sender) {
+    pressed(sender);
+    const auto row = saleTable_.find(event_.storeuid);
+    // An offer without a product of its own has nothing to buy.
+    if (row == saleTable_.end() || row->second.storeId.empty()) return;
+    KwGameIAP::sharedInstance()->purchaseItem(row->second.storeId, true);
+}
+
+void PopupInGameEvent::onKwGameIAP_PurchaseProductResult(const KwGameIAPItem* item,
+                                                         KwGameIAPPurchaseType result) {
+    if (!item || store_orders::isWithoutPurchase(result) || event_.uid.empty()) return;
+    const auto row = saleTable_.find(event_.storeuid);
+    // Another product's purchase (a late delivery of the jewel shop's) is not this offer's.
+    if (row == saleTable_.end() || row->second.storeId.empty() || row->second.storeId != item->productId)
+        return;
+    const std::string order =
+        result == kwiap::kPurchaseSucceeded
+            ? store_orders::orderIdOf(KwGameIAP::sharedInstance()->lastPurchaseExtraData())
+            : "";
+    // The jewels settle the order once credited; a package without jewels once the event is recorded.
+    const bool credited = row->second.gem > 0 &&
+                          ServerRequest::Inst()->reqUpdateDiamondByShop(item->productId, row->second.gem);
+    if (credited) creditOrders_.push_back(order);
+    sendEventRequest(credited ? "" : order);
+}
+
+void PopupInGameEvent::onBtnGetReward(eng::Ref* sender) {
+    pressed(sender);
+    if (rewardArmed_ && !event_.uid.empty()) {
+        sendEventRequest("");
+    } else {
+        onBtnTopClose(nullptr);
+    }
+}
+
+void PopupInGameEvent::sendEventRequest(const std::string& order) {
+    if (ServerRequest::Inst()->reqInGameEvent(event_.uid)) eventOrders_.push_back(order);
+}
+
+void PopupInGameEvent::settle(const std::string& order) {
+    if (!order.empty()) KwGameIAP::sharedInstance()->consumePurchase(order);
+}
+
+void PopupInGameEvent::onBtnBlock(eng::Ref* sender) {
+    pressed(sender);
+    if (!event_.uid.empty()) {
+        const int days = std::clamp(static_cast<int>(event_.blockday), 0, kMaxBlockDays);
+        const std::string stamp = KwGameUtils::sharedInstance()->getLocalTimeWithDelta(days * 86400);
+        const std::string day = stamp.substr(0, 8);
+        if (day.size() == 8)
+            KwGameProperty::sharedInstance()->setString(lobby_event_offers::blockingDateKey(event_.uid), day);
+    }
+    sendMessageToHandler(kResultClose);
+}
+
+void PopupInGameEvent::onServerResponse(std::string pt, bool succ, int errCode, Json::Value data) {
+    DlgMessageBox::onServerResponse(pt, succ, errCode, data);
+    if (pt == GF::PT::updateInGameEvent && !eventOrders_.empty()) {
+        const std::string order = eventOrders_.front();
+        eventOrders_.pop_front();
+        if (succ) {
+            settle(order);
+            sendMessageToHandler(kResultClose);
+        } else {
+            rewardArmed_ = false;
+        }
+    } else if (pt == GF::PT::updateDiamondByShop && !creditOrders_.empty()) {
+        const std::string order = creditOrders_.front();
+        creditOrders_.pop_front();
+        if (!succ) return;  // the order stays with the store, which delivers it again
+        settle(order);
+        DlgCommonMsgBox::createDialog(nullptr, 0, StringTable::String("str_cashshop_thankyou"),
+                                      DlgCommonMsgBox::kOkOnly);
+    }
+}

@@ -1,0 +1,299 @@
+#include "Classes/lobby/PopupOption.h"
+
+#include "Classes/data/DataManager.h"
+#include "Classes/data/SettingVal.h"
+#include "Classes/data/StringTable.h"
+#include "Classes/frame/DlgCommonMsgBox.h"
+#include "Classes/frame/GlobalVars.h"
+#include "Classes/frame/LayoutContracts.h"
+#include "Classes/frame/NodeContent.h"
+#include "Classes/frame/ScreenFlow.h"
+#include "Classes/frame/Utils.h"
+#include "Classes/lobby/LocalizedLabels.h"
+#include "Classes/lobby/PopupOptionBtn.h"
+#include "Classes/lobby/PopupOptionLang.h"
+#include "Classes/lobby/PopupOptionLangFlat.h"
+#include "Classes/server/FBManager.h"
+#include "Classes/server/LoginMarkers.h"
+#include "Classes/server/MyUserInfo.h"
+#include "Classes/server/ServerRequest.h"
+#include "Classes/server/SocialSettings.h"
+#include "bridge/KwGameCoupon.h"
+#include "bridge/KwGameLocalPush.h"
+#include "bridge/KwGameProperty.h"
+#include "bridge/KwGamePush.h"
+#include "bridge/KwGameUtils.h"
+#include "bridge/KwGameWebLog.h"
+#include "bridge/SoundManager.h"
+#include "protocol/GF.h"
+
+namespace L = layout_contract::option;
+
+namespace {
+
+const std::vector<localized_labels::Entry>& texts() {
+    static const std::vector<localized_labels::Entry> entries = {{"mLblTitle", "str_option_title"},
+                                                                 {"mLblBgm", "str_option_bgm"},
+                                                                 {"mLblSound", "str_option_sound"},
+                                                                 {"mLblMsg", "str_option_noti"},
+                                                                 {"mLblLowSpec", "str_option_lowspec"},
+                                                                 {"mLblLangTitle", "str_option_lang"},
+                                                                 {"mLblQA", "str_option_qa"},
+                                                                 {"mLblCommunity", "str_option_community"},
+                                                                 {"mLblCoupon", "str_option_coupon"},
+                                                                 {"mLblLogout", "str_option_logout"},
+                                                                 {"mLblUnregister", "str_option_unregister"}};
+    return entries;
+}
+
+std::string versionText() {
+    const std::string version = KwGameUtils::sharedInstance()->getAppVersion();
+    if (GlobalVars::GuestMode) return "App Version : " + version;
+    return "App Version : " + version + "\nFacebook ID : " + MyUserInfo::Inst()->userId;
+}
+
+void logAccountEvent(const char* event) {
+    MyUserInfo* me = MyUserInfo::Inst();
+    KwGameWebLog::sharedInstance()->log(event, "user_id", me->userId.c_str(), "fb_user_name",
+                                        me->fbUserName.c_str(), nullptr);
+}
+
+}  // namespace
+
+PopupOption* PopupOption::create() {
+    return eng::autoreleased(new PopupOption());
+}
+
+PopupOption::~PopupOption() {
+    if (KwGameCoupon::sharedInstance()->getHandler() == this)
+        KwGameCoupon::sharedInstance()->setHandlerImpl(nullptr);
+    localized_labels::forget(this);
+}
+
+PopupOptionBtn* PopupOption::toggle(const char* name) const {
+    return dynamic_cast<PopupOptionBtn*>(getMemberNode(name));
+}
+
+void PopupOption::applyTexts() {
+    localized_labels::apply(members_, texts());
+    node_content::setText(getMemberNode(L::mLblVersion), versionText());
+    if (auto* lang = dynamic_cast<PopupOptionLang*>(getMemberNode(L::mLangBtn))) lang->checkLang();
+}
+
+void PopupOption::onEnter() {
+    DlgMessageBox::onEnter();
+    eng::Node* unregister = getMemberNode(L::mSprUnregister);
+    eng::Node* logout = getMemberNode(L::mSprLogout);
+    eng::Node* coupon = getMemberNode(L::mSprCoupon);
+    if (GlobalVars::GuestMode) {
+        for (eng::Node* n : {unregister, logout})
+            if (n) n->setVisible(false);
+    } else if (unregister) {
+        unregister->setPositionX(0);
+    }
+    if (coupon)
+        coupon->setVisible(Singleton<DataManager>::instance()->getSettingString("setting_coupon_visible") ==
+                           "on");
+
+    applyTexts();
+    localized_labels::observe(this, [this] { applyTexts(); });
+
+    PopupOptionBtn* bgm = toggle(L::mBgmBtn);
+    PopupOptionBtn* sound = toggle(L::mSoundBtn);
+    PopupOptionBtn* msg = toggle(L::mMsgBtn);
+    PopupOptionBtn* lowSpec = toggle(L::mLowSpecBtn);
+    if (bgm && sound && msg && lowSpec) {
+        bgm->showState(SettingVal::isBGMOn());
+        sound->showState(SettingVal::isSoundOn());
+        msg->showState(SettingVal::isNotiOn());
+        lowSpec->showState(SettingVal::isLowSpecModeOn());
+    }
+}
+
+void PopupOption::onExit() {
+    localized_labels::forget(this);
+    DlgMessageBox::onExit();
+}
+
+std::function<void(eng::Ref*)> PopupOption::onResolveControlSelector(const std::string& name) {
+    using Handler = void (PopupOption::*)(eng::Ref*);
+    static const std::pair<const char*, Handler> table[] = {
+        {L::onBtnBgm, &PopupOption::onBtnBgm},
+        {L::onBtnSound, &PopupOption::onBtnSound},
+        {L::onBtnMsg, &PopupOption::onBtnMsg},
+        {L::onBtnLowSpec, &PopupOption::onBtnLowSpec},
+        {L::onBtnLang, &PopupOption::onBtnLang},
+        {L::onBtnQA, &PopupOption::onBtnQA},
+        {L::onBtnCommunity, &PopupOption::onBtnCommunity},
+        {L::onBtnCoupon, &PopupOption::onBtnCoupon},
+        {L::onBtnUnregister, &PopupOption::onBtnUnregister},
+        {L::onBtnLogout, &PopupOption::onBtnLogout}};
+    for (const auto& [selector, handler] : table)
+        if (name == selector)
+            return [this, handler = handler](eng::Ref* sender) { (this->*handler)(sender); };
+    return DlgMessageBox::onResolveControlSelector(name);
+}
+
+// Switches ----------------------------------------------------------------------------------------------
+
+void PopupOption::onBtnBgm(eng::Ref*) {
+    const bool on = !SettingVal::isBGMOn();
+    SoundManager* sound = SoundManager::Inst();
+    if (on) {
+        SettingVal::setBGMOn(true);
+        sound->playBGM(kLobbyBgm, SoundManager::kPlay, true);
+        sound->setBGMVolume(kBgmVolume);
+    } else {
+        // The sound manager ignores music commands once music is off: stop the track while it still listens.
+        sound->playBGM(kLobbyBgm, SoundManager::kStop, true);
+        SettingVal::setBGMOn(false);
+        sound->setBGMVolume(0);
+    }
+    if (PopupOptionBtn* t = toggle(L::mBgmBtn)) t->switchTo(on);
+}
+
+void PopupOption::onBtnSound(eng::Ref*) {
+    const bool on = !SettingVal::isSoundOn();
+    SettingVal::setSoundOn(on);
+    if (PopupOptionBtn* t = toggle(L::mSoundBtn)) t->switchTo(on);
+    SoundManager::Inst()->setEffectVolume(on ? 1.0f : 0.0f);
+    if (!on) SoundManager::Inst()->stopAllEffect();
+}
+
+void PopupOption::onBtnMsg(eng::Ref*) {
+    const bool on = !SettingVal::isNotiOn();
+    SettingVal::setNotiOn(on);
+    if (PopupOptionBtn* t = toggle(L::mMsgBtn)) t->switchTo(on);
+    KwGamePush* push = KwGamePush::sharedInstance();
+    if (on) {
+        push->registerServiceAtFirstTime();
+        push->registerService();
+    } else {
+        push->unregisterService();
+        // Reminders already scheduled on the device would still ring.
+        KwGameLocalPush::sharedInstance()->removeAllLocalPushes();
+    }
+}
+
+void PopupOption::onBtnLowSpec(eng::Ref*) {
+    const bool on = !SettingVal::isLowSpecModeOn();
+    SettingVal::setLowSpecModeOn(on);
+    if (PopupOptionBtn* t = toggle(L::mLowSpecBtn)) t->switchTo(on);
+}
+
+// Language ----------------------------------------------------------------------------------------------
+
+void PopupOption::onBtnLang(eng::Ref*) {
+    if (langList_) return;
+    auto* list = dynamic_cast<PopupOptionLangFlat*>(
+        Utils::readNodeFromLayout(layout_contract::option_lang::listFile, kLangListX, kLangListY));
+    if (!list) return;
+    list->setOption(this);
+    addChild(list, 10);
+    list->raiseButtons();
+    langList_ = list;
+}
+
+void PopupOption::setLang(const std::string& chosen) {
+    const std::string code = chosen;  // `chosen` may live in the list, which goes below
+    const std::string previous = PopupOptionLang::currentLanguage();
+    SettingVal::setLang(code);
+    const bool changed = PopupOptionLang::currentLanguage() != previous;
+    if (changed) localized_labels::reloadLanguage();  // every open screen, this one too
+    if (auto* lang = dynamic_cast<PopupOptionLang*>(getMemberNode(L::mLangBtn))) lang->checkLang();
+    if (changed)
+        DlgCommonMsgBox::createDialog(nullptr, 0, StringTable::String("str_app_end"),
+                                      DlgCommonMsgBox::kOkOnly);
+    cancelLang();
+}
+
+void PopupOption::cancelLang() {
+    if (!langList_) return;
+    langList_->setOption(nullptr);
+    langList_->removeFromParent(true);
+    langList_ = nullptr;
+}
+
+// Pages, account ----------------------------------------------------------------------------------------
+
+void PopupOption::onBtnQA(eng::Ref*) {
+    DlgCommonMsgBox::createDialog(this, kTagQA, StringTable::String("str_popup_option_qa"),
+                                  DlgCommonMsgBox::kYesNo);
+}
+
+void PopupOption::onBtnCommunity(eng::Ref*) {
+    if (langList_) return;
+    DlgCommonMsgBox::createDialog(this, kTagCommunity, StringTable::String("str_option_go_community"),
+                                  DlgCommonMsgBox::kYesNo);
+}
+
+void PopupOption::onBtnCoupon(eng::Ref*) {
+    // The page takes the code from the player itself; the player's id goes with it as a separate value.
+    KwGameCoupon* coupon = KwGameCoupon::sharedInstance();
+    coupon->setHandlerImpl(this);
+    coupon->showRegisterPage(SocialSettings::kCouponPageUrl, MyUserInfo::Inst()->userId.c_str(), nullptr);
+}
+
+void PopupOption::onKwGameCouponRegister(bool ok, const char*) {
+    // The page's own message is not shown: it is outside text.
+    DlgCommonMsgBox::createDialog(nullptr, 0,
+                                  StringTable::String(ok ? "str_option_coupon_ok" : "str_option_coupon_fail"),
+                                  DlgCommonMsgBox::kOkOnly);
+}
+
+void PopupOption::onBtnUnregister(eng::Ref*) {
+    if (GlobalVars::GuestMode) return;
+    DlgCommonMsgBox::createDialog(this, kTagUnregister, StringTable::String("str_popup_option_unregister"),
+                                  DlgCommonMsgBox::kYesNo);
+}
+
+void PopupOption::onBtnLogout(eng::Ref*) {
+    if (GlobalVars::GuestMode) return;
+    DlgCommonMsgBox::createDialog(this, kTagLogout, StringTable::String("str_popup_option_logout"),
+                                  DlgCommonMsgBox::kYesNo);
+}
+
+void PopupOption::onKwGameMsgBoxResult(int tag, int button) {
+    if (button != kResultOk) return;
+    switch (tag) {
+        case kTagLogout:
+            logoutPending_ = true;
+            FBManager::Inst()->logout();
+            logAccountEvent("logout");
+            break;
+        case kTagUnregister:
+            if (ServerRequest::Inst()->reqUnregister()) unregisterPending_ = true;
+            logAccountEvent("unregister");
+            break;
+        case kTagQA: {
+            const std::string body = "Facebook ID : " + MyUserInfo::Inst()->userId;
+            KwGameUtils::sharedInstance()->sendCSEmail(SocialSettings::kSupportMailAddress,
+                                                       StringTable::String("str_csmail_title"), body, true);
+            break;
+        }
+        case kTagCommunity:
+            KwGameUtils::sharedInstance()->openWebPage(SocialSettings::kCommunityPageUrl);
+            break;
+        default:
+            break;
+    }
+}
+
+void PopupOption::onServerResponse(std::string pt, bool succ, int errCode, Json::Value data) {
+    DlgMessageBox::onServerResponse(pt, succ, errCode, data);
+    if (pt != GF::PT::unregister || !unregisterPending_) return;
+    unregisterPending_ = false;
+    // A refused unregister leaves the account, the Facebook session and the local data as they were.
+    if (!succ) return;
+    logoutPending_ = true;
+    FBManager::Inst()->unregister();
+}
+
+void PopupOption::onFBLogoutComplete(bool ok) {
+    if (!logoutPending_) return;
+    logoutPending_ = false;
+    if (!ok) return;  // still logged in: the popup stays as it is
+    SoundManager::Inst()->playBGM(kLobbyBgm, SoundManager::kStop, true);
+    KwGameProperty::sharedInstance()->setBool(LoginMarkers::kLogout, true);
+    ScreenFlow::toTitle();
+}
