@@ -30,6 +30,16 @@ bool BubbleTrajectory::make(const eng::Vec2& start, const eng::Vec2& target) {
     // The shooting point sits below the aiming area, so every accepted aim rises; one that does not
     // would never reach the top.
     if (dir.y <= 0) return false;
+    // The bubbles stay where they are while the path is computed: each step looks only at those nearby.
+    cells_.build(field_.field(), collisionRadius_);
+    cellsBuilt_ = true;
+    const bool found = walk(start, dir);
+    cellsBuilt_ = false;
+    if (!found) clear();
+    return found;
+}
+
+bool BubbleTrajectory::walk(const eng::Vec2& start, eng::Vec2 dir) {
     eng::Vec2 pos = start;
     for (int n = 0; n < kMaxSteps; ++n) {
         const eng::Vec2 prev = pos;
@@ -40,7 +50,6 @@ bool BubbleTrajectory::make(const eng::Vec2& start, const eng::Vec2& target) {
         }
         if (hit) return true;
     }
-    clear();
     return false;
 }
 
@@ -50,7 +59,7 @@ bool BubbleTrajectory::setTraceBubblePositionAndCrashCheck(eng::Vec2& pos, eng::
         ++bounces_;
         dir.x = -dir.x;
     }
-    if (checkCrashOtherBubble(pos)) return true;
+    if (cellsBuilt_ ? checkCrashNearbyBubble(pos) : checkCrashOtherBubble(pos)) return true;
     return checkCrashTop(pos, dir, true);
 }
 
@@ -89,13 +98,17 @@ bool BubbleTrajectory::checkCrashTop(eng::Vec2& pos, const eng::Vec2& dir, bool 
     return true;
 }
 
-bool BubbleTrajectory::checkCrashOtherBubble(eng::Vec2& pos) const {
-    const BubbleFieldGeometry& g = field_.geometry();
+namespace {
+
+// The first of `bubbles` (in the field's order) within `radius` of `pos` that offers a free slot moves
+// `pos` to that slot.
+template <class Bubbles>
+bool crashIntoFirstOf(const Bubbles& bubbles, const BubbleFieldGeometry& g, float top, float radius,
+                      eng::Vec2& pos) {
     const float size = static_cast<float>(g.bubbleSize);
     const float half = static_cast<float>(g.halfBubble());
     const float line = g.lineHeight;
-    const float top = field_.top();
-    const float r2 = collisionRadius_ * collisionRadius_;
+    const float r2 = radius * radius;
     // Column centres beyond which a bubble has no room on that side within the walls.
     const float firstWithLeftRoom = size * 1.5f - kEdgeTolerance;
     const float lastWithRightRoom = size * (g.bubblesPerLine - 1) + kEdgeTolerance;
@@ -103,7 +116,7 @@ bool BubbleTrajectory::checkCrashOtherBubble(eng::Vec2& pos) const {
     const float rightmost = size * g.bubblesPerLine - kEdgeTolerance;
     const float highestRowReach = half + kEdgeTolerance;
 
-    for (GameBubbleManager* b : field_.field()) {
+    for (GameBubbleManager* b : bubbles) {
         const eng::Vec2 at = b->getPosition();
         if ((at - pos).lengthSquared() >= r2) continue;
         // Beside it, in its own row.
@@ -141,4 +154,14 @@ bool BubbleTrajectory::checkCrashOtherBubble(eng::Vec2& pos) const {
         // No free slot next to this one: the next bubble in reach may offer one.
     }
     return false;
+}
+
+}  // namespace
+
+bool BubbleTrajectory::checkCrashOtherBubble(eng::Vec2& pos) const {
+    return crashIntoFirstOf(field_.field(), field_.geometry(), field_.top(), collisionRadius_, pos);
+}
+
+bool BubbleTrajectory::checkCrashNearbyBubble(eng::Vec2& pos) {
+    return crashIntoFirstOf(cells_.around(pos), field_.geometry(), field_.top(), collisionRadius_, pos);
 }

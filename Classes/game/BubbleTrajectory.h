@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "Classes/game/BubbleCellIndex.h"
 #include "engine/base/Geometry.h"
 
 class GameBubbleField;
@@ -46,7 +47,14 @@ class BubbleTrajectory {
     float stepLength() const { return step_; }
 
   private:
+    /// The steps of make() from `start` along `dir`; false when the bubble does not come to rest.
+    bool walk(const eng::Vec2& start, eng::Vec2 dir);
+    /// checkCrashOtherBubble against the bubbles of the cells around `pos` only (same answer).
+    bool checkCrashNearbyBubble(eng::Vec2& pos);
+
     const GameBubbleField& field_;
+    BubbleCellIndex cells_;
+    bool cellsBuilt_ = false;  // during make(): the cells hold the field
     std::vector<eng::Vec2> path_;
     int bounces_ = 0;
     float step_;

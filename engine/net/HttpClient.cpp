@@ -290,6 +290,11 @@ HttpClient::Settings HttpClient::settings() const {
     return shared_->settings;
 }
 
+size_t HttpClient::openRequestCount() const {
+    std::lock_guard<std::mutex> lock(shared_->mutex);
+    return shared_->open.size();
+}
+
 HttpRequestId HttpClient::send(HttpRequest request) {
     std::unique_lock<std::mutex> lock(shared_->mutex);
     if (shared_->stopped) {

@@ -50,6 +50,8 @@ class HttpClient {
     void cancelAll(const void* owner);
     /// Aborts every transfer, stops the worker and drops every completion not yet run. Idempotent.
     void shutdown();
+    /// Requests sent whose completion has not run yet (nor been cancelled).
+    size_t openRequestCount() const;
 
   private:
     struct Shared;  // outlives the client while completions it posted wait in the queue

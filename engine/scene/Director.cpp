@@ -200,7 +200,7 @@ void Director::stepFrame(float dt) {
         }
         MainThreadQueue::instance().drain();
         applyPendingSwitch();
-        drawScene();
+        if (drawsFrames_) drawScene();
         ++frames_;
         totalTime_ += dt;
     } else {

@@ -103,6 +103,9 @@ public:
     void stepFrame(float dt);
     /// Draws the running scene once (also used for screenshots).
     void drawScene();
+    /// Off: stepFrame runs everything but the draw (a headless run that nobody looks at this frame).
+    void setDrawsFrames(bool on) { drawsFrames_ = on; }
+    bool drawsFrames() const { return drawsFrames_; }
     /// The colour each frame starts from (opaque black by default).
     void setClearColor(Color4B color) { clearColor_ = color; }
 
@@ -143,6 +146,7 @@ private:
     std::vector<std::function<void()>> input_;
     bool paused_ = false;
     bool animating_ = true;
+    bool drawsFrames_ = true;
     Color4B clearColor_{0, 0, 0, 255};
     uint64_t frames_ = 0;
     double totalTime_ = 0;

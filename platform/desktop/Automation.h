@@ -57,6 +57,8 @@ class Automation {
     bool beforeFrame();
     /// Runs after each frame was drawn (screenshots).
     void afterFrame();
+    /// A screenshot is taken after this frame, so the frame must be drawn.
+    bool screenshotDue() const { return !pendingScreenshot_.empty(); }
 
     bool finished() const { return next_ >= commands_.size() && !failed_; }
     bool failed() const { return failed_; }

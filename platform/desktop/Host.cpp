@@ -16,6 +16,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/Director.h"
+#include "engine/sched/MainThreadQueue.h"
 #include "Classes/frame/BaseLayer.h"
 #include "Classes/frame/DlgMessageBox.h"
 #include "Classes/frame/GameApplication.h"
@@ -140,6 +141,8 @@ void Host::loop() {
     }
     // The bot plays the session itself; a script beside it only watches (waits and screenshots).
     std::unique_ptr<AutoPlayer> bot = options_.autoplay ? std::make_unique<AutoPlayer>() : nullptr;
+    // A window shows every frame; headless, the final --screenshot is of whatever frame the run ends on.
+    const bool drawEveryFrame = !headless_ || !options_.screenshot.empty();
     for (int frame = 0; running && (options_.frames == 0 || frame < options_.frames); ++frame) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
@@ -166,9 +169,13 @@ void Host::loop() {
         }
         if (scripted && !script.beforeFrame() && (!bot || script.failed())) break;
         if (bot && !bot->beforeFrame()) break;
+        // Headless, a frame is rasterised only when someone looks at it: updates run every frame all the
+        // same, so the game stays frame-exact.
+        director.setDrawsFrames(drawEveryFrame || (scripted && script.screenshotDue()));
         director.stepFrame(static_cast<float>(dt));
         if (scripted) script.afterFrame();
         if (bot) bot->afterFrame();
+        if (headless_ && !director.drawsFrames()) waitForOpenRequests();
         if (!headless_) {
             // Keep to the frame interval when the display does not pace us.
             Clock::time_point next = last + std::chrono::duration_cast<Clock::duration>(
@@ -189,6 +196,18 @@ void Host::loop() {
             ENG_LOGI(kTag, "screenshot written to %s", options_.screenshot.c_str());
         }
     }
+}
+
+void Host::waitForOpenRequests() {
+    // An undrawn headless frame takes microseconds, so a frame count would run out long before a server
+    // answers. While a request is open, such a frame takes up to the frame interval, as a drawn one would,
+    // and ends as soon as an answer waits to be run.
+    using Clock = std::chrono::steady_clock;
+    if (eng::HttpClient::instance().openRequestCount() == 0) return;
+    const Clock::time_point until = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                       std::chrono::duration<double>(kFrameInterval));
+    while (eng::MainThreadQueue::instance().pending() == 0 && Clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
 void Host::tearDown() {

@@ -30,6 +30,8 @@ private:
     /// on the stage.
     void startApplication();
     void loop();
+    /// Headless frames that are not drawn: gives an open server request up to a frame's time to answer.
+    void waitForOpenRequests();
     void tearDown();
 
     HostOptions options_;

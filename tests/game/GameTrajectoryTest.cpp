@@ -93,6 +93,34 @@ TEST_F(Trajectory, TouchingAHighestRowBubbleNeverTakesASlotAboveIt) {
     EXPECT_EQ(slotOf(field, pos).first, 1);
 }
 
+// make() looks only at the bubbles near each step; stepping against the whole field must give the same
+// path, bounce for bounce, on a ragged field where many aims glance off bubbles or slip through gaps.
+TEST_F(Trajectory, NearbyBubblesGiveTheSamePathAsTheWholeField) {
+    GameBubbleField& field = newField();
+    fieldFromText(field, {"YYYY.YYYY", "BBB..BBBR", "RR.YY.RRY", ".Y.B.BY.R", "B...R...Y", "..Y...B..",
+                          "R.......B", "....Y...."});
+    BubbleTrajectory trajectory(field);
+    BubbleTrajectory wholeField(field);
+    int aims = 0;
+    for (float x = 0; x <= 640; x += 7.5f) {
+        for (float y : {124.0f, 180.0f, 300.0f, 520.0f}) {
+            SCOPED_TRACE(testing::Message() << "aim " << x << ", " << y);
+            ASSERT_TRUE(trajectory.make(kShooter, {x, y}));
+            eng::Vec2 pos = kShooter, dir = eng::Vec2(x, y) - kShooter;
+            int steps = 0;
+            while (!wholeField.setTraceBubblePositionAndCrashCheck(pos, dir, trajectory.stepLength()))
+                ASSERT_LT(++steps, BubbleTrajectory::kMaxSteps);
+            ASSERT_EQ(trajectory.path().size(), size_t(steps / BubbleTrajectory::kKeepEvery + 3) -
+                                                    (steps % BubbleTrajectory::kKeepEvery == 0 ? 1 : 0));
+            EXPECT_EQ(trajectory.path().back(), pos);
+            EXPECT_EQ(trajectory.bounceCount(), wholeField.bounceCount());
+            wholeField.clear();
+            ++aims;
+        }
+    }
+    EXPECT_GT(aims, 300);
+}
+
 TEST_F(Trajectory, DotsShowOnlyTheThirtyPointsNearestTheRestingSlot) {
     newField();
     BubbleTraceDots dots;

@@ -152,6 +152,7 @@ void SdlRenderer::destroyAll() {
     for (SDL_Texture* texture : textures_) SDL_DestroyTexture(texture);
     textures_.clear();
     opaque_.clear();
+    scaledCopies_.clear();
     if (frame_) SDL_DestroyTexture(frame_);
     frame_ = nullptr;
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -311,10 +312,15 @@ void SdlRenderer::beginFrame(Color4B clear) {
     if (frame_) SDL_SetRenderTarget(renderer_, frame_);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     SDL_Rect area;
     viewportPixels(area.x, area.y, area.w, area.h);
+    // The bars are black; when there are none the fill below covers every pixel on its own.
+    const bool bars = area.x > 0 || area.y > 0 || area.x + area.w < static_cast<int>(pixelSize_.width) ||
+                      area.y + area.h < static_cast<int>(pixelSize_.height);
+    if (bars) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderFillRect(renderer_, &area);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -330,6 +336,7 @@ void SdlRenderer::endFrame() {
     if (!renderer_) return;
     if (surface_) {
         flush();
+        scaledCopies_.endFrame();
         return;
     }
     if (frame_) {
@@ -510,26 +517,38 @@ bool SdlRenderer::copyAsRect(SDL_Texture* texture, const std::vector<SDL_Vertex>
     const float left = std::floor(x0), top = std::floor(y0);
     SDL_FRect dst{left, top, std::floor(x1) - left, std::floor(y1) - top};
     if (dst.w <= 0 || dst.h <= 0) return true;  // within one pixel column or row: nothing to draw
-    SDL_SetTextureColorMod(texture, first.color.r, first.color.g, first.color.b);
-    SDL_SetTextureAlphaMod(texture, first.color.a);
     // An opaque rectangle drawn at full opacity replaces what is below: no blending needed.
     auto mask = opaque_.find(texture);
     const bool replace = first.color.a == 255 && mask != opaque_.end() && mask->second->isOpaque(src);
-    if (replace) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    int rc =
-        SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    if (replace) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    // A scaling drawn again and again is scaled once and then copied at its size.
+    SDL_Texture* drawn = texture;
+    const int dstW = static_cast<int>(dst.w), dstH = static_cast<int>(dst.h);
+    if (flip == SDL_FLIP_NONE && (dstW != src.w || dstH != src.h)) {
+        if (SDL_Texture* sized = scaledCopies_.scaled(renderer_, texture, src, dstW, dstH)) {
+            drawn = sized;
+            src = SDL_Rect{0, 0, dstW, dstH};
+        }
+    }
+    SDL_SetTextureColorMod(drawn, first.color.r, first.color.g, first.color.b);
+    SDL_SetTextureAlphaMod(drawn, first.color.a);
+    if (replace) SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_NONE);
+    int rc = SDL_RenderCopyExF(renderer_, drawn, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    if (replace) SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_BLEND);
     // The modulation is taken when the copy is queued; leave the texture neutral for geometry draws.
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureColorMod(drawn, 255, 255, 255);
+    SDL_SetTextureAlphaMod(drawn, 255);
     return rc == 0;
 }
 
 BackendTexture SdlRenderer::adoptSurface(SDL_Surface* surface, int pointsWide, int pointsHigh) {
     BackendTexture out;
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    if (texture && softwareRaster_) opaque_[texture] = std::make_unique<OpaqueMask>(surface);
-    SDL_FreeSurface(surface);
+    if (texture && softwareRaster_) {
+        opaque_[texture] = std::make_unique<OpaqueMask>(surface);
+        scaledCopies_.keepSource(texture, surface);  // its pixels, for scaled copies
+    } else {
+        SDL_FreeSurface(surface);
+    }
     if (!texture) {
         ENG_LOGW(kTag, "cannot create a texture: %s", SDL_GetError());
         return out;
@@ -570,6 +589,7 @@ void SdlRenderer::releaseTexture(BackendTexture& texture) {
     // Handles this renderer no longer owns (made before a re-create, or elsewhere) are left alone.
     if (handle && textures_.erase(handle) > 0) {
         opaque_.erase(handle);
+        scaledCopies_.forget(handle);
         SDL_DestroyTexture(handle);
     }
     texture = BackendTexture();

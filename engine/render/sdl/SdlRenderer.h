@@ -18,6 +18,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/render/sdl/OpaqueMask.h"
+#include "engine/render/sdl/ScaledCopyCache.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -125,6 +126,8 @@ class SdlRenderer : public Renderer {
     std::unordered_set<SDL_Texture*> textures_;
     // Software raster only: the opaque pixels of each texture, so opaque copies skip blending.
     std::unordered_map<SDL_Texture*, std::unique_ptr<OpaqueMask>> opaque_;
+    // Software raster only: repeated scaled copies, scaled once.
+    ScaledCopyCache scaledCopies_;
     std::unique_ptr<Fonts> fonts_;
 };
 

@@ -1,0 +1,180 @@
+#!/usr/bin/env python3
+"""The benchmark table of scripts/bench: runs the benchmarks of one build, then prints one table.
+
+  bench_table.py measure BUILD_DIR OUT_FILE   medians of three runs, one `row=value` line each
+  bench_table.py print "NAMES" FILE...        the table, one column per file
+"""
+import json
+import os
+import re
+import signal
+import socket
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+REPETITIONS = 3
+AUTOPLAY_FRAMES = 6000  # 100 s of game time at 60 frames a second
+
+# (row, program, benchmark, counter, target). A ratio row names two benchmarks: "A / B".
+ROWS = [
+    ("headless draw of the game screen", "bench_game_flow", "BM_GameScreenDrawHeadless", "frame_share", "<= 0.1"),
+    ("500 sprites + 50 labels, unmodulated", "bench_render", "BM_Frame500Sprites50Labels/0", "frame_share",
+     "<= 0.15"),
+    ("500 sprites + 50 labels, 50 modulated", "bench_render", "BM_Frame500Sprites50Labels/50", "frame_share",
+     "<= 0.2"),
+    ("500 sprites + 50 labels, all 500 modulated", "bench_render", "BM_Frame500Sprites50Labels/500",
+     "frame_share", "<= 0.5"),
+    ("redrawing 50 unchanged labels (labels' own share)", "bench_render", "BM_Redraw50UnchangedLabels",
+     "labels_share", "<= 0.01"),
+    ("reading a 300-node layout, cold", "bench_layout", "BM_ReadLayout300Cold", "frame_share", "<= 0.04"),
+    ("trajectory + dots per touch move, full field", "bench_game_shot", "BM_TrajectoryPerTouchMove",
+     "frame_share", "<= 0.001"),
+    ("dev server myInfo req/s / bare cpp-httplib", "bench_devserver", "BM_DevServerMyInfo / BM_BareHandler",
+     "items_per_second", ">= 0.8"),
+    ("dev server readyGame + resultGame pairs/s / bare", "bench_devserver",
+     "BM_DevServerResultGame / BM_BareHandler", "items_per_second", ">= 0.3"),
+    ("whole --autoplay run headless, wall time / game time", "bubbleclimb", "autoplay", "ratio", "<= 0.025"),
+]
+
+
+def matches(run_name, name):
+    return run_name == name or run_name.startswith(name + "/")
+
+
+def run_program(path):
+    """Median of every counter of every benchmark of one program: {run_name: {counter: value}}."""
+    out = subprocess.run([path, f"--benchmark_repetitions={REPETITIONS}", "--benchmark_report_aggregates_only=true",
+                          "--benchmark_format=json"], capture_output=True, text=True, check=False)
+    try:
+        doc = json.loads(out.stdout)
+    except json.JSONDecodeError:
+        return {}
+    medians = {}
+    for b in doc.get("benchmarks", []):
+        if b.get("aggregate_name") != "median" or b.get("error_occurred"):
+            continue
+        skip = {"name", "run_name", "run_type", "aggregate_name", "aggregate_unit", "family_index",
+                "per_family_instance_index", "repetitions", "repetition_index", "threads", "iterations",
+                "time_unit", "real_time", "cpu_time"}
+        medians[b["run_name"]] = {k: v for k, v in b.items() if k not in skip and isinstance(v, (int, float))}
+    return medians
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def autoplay_ratio(build):
+    """Wall time of a headless --autoplay run of AUTOPLAY_FRAMES frames against a fresh dev server, as a
+    share of the game time those frames stand for. Start-up (the Java VM, the server) is included."""
+    host = os.path.join(build, "platform/desktop/bubbleclimb")
+    server = os.path.join(build, "server/bubbleclimb-server")
+    if not (os.path.exists(host) and os.path.exists(server)):
+        return None
+    ratios = []
+    for _ in range(REPETITIONS):
+        with tempfile.TemporaryDirectory() as work:
+            os.makedirs(os.path.join(work, "server"))
+            os.makedirs(os.path.join(work, "data"))
+            port = free_port()
+            log = open(os.path.join(work, "server.log"), "w")
+            srv = subprocess.Popen([server, "--data-dir", os.path.join(work, "server"), "--port", str(port)],
+                                   stdout=log, stderr=subprocess.STDOUT)
+            try:
+                ca = os.path.join(work, "server", "server-ca.pem")
+                for _ in range(100):
+                    if os.path.exists(ca) and "listening" in open(os.path.join(work, "server.log")).read():
+                        break
+                    time.sleep(0.1)
+                start = time.monotonic()
+                subprocess.run([host, "--headless", "--seed", "1", "--data-dir", os.path.join(work, "data"),
+                                "--server", f"https://127.0.0.1:{port}", "--ca", ca, "--autoplay",
+                                "--frames", str(AUTOPLAY_FRAMES)], cwd=work, capture_output=True, check=False,
+                               timeout=600)
+                ratios.append((time.monotonic() - start) / (AUTOPLAY_FRAMES / 60.0))
+            finally:
+                srv.send_signal(signal.SIGTERM)
+                srv.wait(timeout=10)
+                log.close()
+    return statistics.median(ratios)
+
+
+def measure(build, out_file):
+    bench_dir = os.path.join(build, "bench")
+    programs = {}
+    if os.path.isdir(bench_dir):
+        for name in sorted(os.listdir(bench_dir)):
+            path = os.path.join(bench_dir, name)
+            if name.startswith("bench_") and os.access(path, os.X_OK) and os.path.isfile(path):
+                print(f"  running {name} ...", file=sys.stderr)
+                programs[name] = run_program(path)
+    values = {}
+    used = set()
+    for row, program, bench, counter, _ in ROWS:
+        if program == "bubbleclimb":
+            print("  running the autoplay game ...", file=sys.stderr)
+            values[row] = autoplay_ratio(build)
+            continue
+        found = programs.get(program, {})
+
+        def pick(name):
+            for run_name, counters in found.items():
+                if matches(run_name, name) and counter in counters:
+                    used.add((program, run_name))
+                    return counters[counter]
+            return None
+
+        parts = [p.strip() for p in bench.split("/ ")] if " / " in bench else [bench]
+        picked = [pick(p) for p in parts]
+        if any(v is None for v in picked):
+            values[row] = None
+        elif len(picked) == 2:
+            values[row] = picked[0] / picked[1] if picked[1] else None
+        else:
+            values[row] = picked[0]
+    # Every other benchmark that reports a frame share gets a row of its own.
+    for program, found in programs.items():
+        for run_name, counters in found.items():
+            if (program, run_name) not in used and "frame_share" in counters:
+                values[f"{program} {run_name}"] = counters["frame_share"]
+    with open(out_file, "w") as f:
+        for row, value in values.items():
+            f.write(f"{row}={'' if value is None else value}\n")
+
+
+def show(value):
+    if value is None or value == "":
+        return "not measured"
+    v = float(value)
+    return f"{v:.3g}" if abs(v) >= 0.001 else f"{v:.2e}"
+
+
+def print_table(names, files):
+    columns = []
+    for path in files:
+        with open(path) as f:
+            columns.append(dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line))
+    targets = {row: target for row, _, _, _, target in ROWS}
+    rows = [row for row, *_ in ROWS]
+    for col in columns:
+        rows += [r for r in col if r not in rows]
+    header = ["benchmark"] + names + ["target"]
+    print("| " + " | ".join(header) + " |")
+    print("|" + "---|" * len(header))
+    for row in rows:
+        cells = [row] + [show(col.get(row)) for col in columns] + [targets.get(row, "")]
+        print("| " + " | ".join(cells) + " |")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) == 4 and sys.argv[1] == "measure":
+        measure(sys.argv[2], sys.argv[3])
+    elif len(sys.argv) >= 4 and sys.argv[1] == "print":
+        print_table(sys.argv[2].split(), sys.argv[3:])
+    else:
+        sys.exit(__doc__)
