@@ -6,6 +6,8 @@
 #include "Classes/frame/Constants.h"
 #include "Classes/frame/RegisterNodeLoader.h"
 #include "Classes/frame/TouchPriorityManager.h"
+#include "engine/scene/ControlButton.h"
+#include "engine/scene/ScrollView.h"
 #include "Classes/frame/Utils.h"
 #include "engine/action/EaseActions.h"
 #include "engine/action/IntervalActions.h"
@@ -95,4 +97,17 @@ eng::ControlButton* DialogBase::getButton(const std::string& name) const {
 void DialogBase::raiseButtons() {
     for (auto& entry : buttons_)
         if (entry.second) entry.second->setTouchPriority(TouchPriorityManager::Inst()->getPriority());
+    raiseUnnamedButtons(this);
+}
+
+void DialogBase::raiseUnnamedButtons(eng::Node* node) {
+    for (eng::Node* child : node->getChildren()) {
+        // A popup opened inside this one raises its own; the rows of a list hear taps through their table.
+        if (dynamic_cast<DialogBase*>(child) || dynamic_cast<eng::ScrollView*>(child)) continue;
+        auto* button = dynamic_cast<eng::ControlButton*>(child);
+        bool named = false;
+        for (const auto& entry : buttons_) named = named || entry.second.get() == button;
+        if (button && !named) button->setTouchPriority(TouchPriorityManager::Inst()->getPriority());
+        raiseUnnamedButtons(child);
+    }
 }

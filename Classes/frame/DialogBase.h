@@ -58,9 +58,13 @@ class DialogBase : public NetworkGameObject, public BackBtnHandler {
     const std::map<std::string, eng::RefPtr<eng::ControlButton>>& buttons() const { return buttons_; }
 
   protected:
-    /// Gives every button of the button map a fresh touch priority.
+    /// Gives every button of the popup a fresh touch priority above its dimmed background: the named ones
+    /// of the button map and the unnamed ones of its layout (outside lists and popups inside it).
     void raiseButtons();
 
     DialogBaseAdapter* adapter_ = nullptr;  // not owning: the adapter is the popup's parent
     std::map<std::string, eng::RefPtr<eng::ControlButton>> buttons_;
+
+  private:
+    void raiseUnnamedButtons(eng::Node* node);
 };

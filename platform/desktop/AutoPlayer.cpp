@@ -30,6 +30,9 @@ constexpr int kAimCount = 90;
 constexpr int kTouchId = 78;
 /// How far a shot's finger drags onto its aim, in points.
 constexpr float kShotDrag = 40.0f;
+/// How far from the hand's fingertip the button it points at may lie, in points.
+constexpr float kHandReach = 120.0f;
+constexpr float kAnyReach = 2000.0f;
 /// The tutorial pages turn by themselves; the bot reads them all before it moves on.
 constexpr float kTutorialPagesSeconds = 4.5f;
 /// What closes a popup without taking its offer, in the order the bot tries them.
@@ -176,10 +179,15 @@ bool AutoPlayer::walkMenus() {
             if (quietFrames_ >= kResultLookFrames) stop(0, "");
             return true;
         }
+        // Its hand only explains the souls; the way on is the lobby.
+        return press(result, "onBtnMoveLobby");
     }
     eng::Vec2 tip;
     if (stage::tutorialHandTip(tip)) {
-        tap(tip);
+        // The hand points at a button, or beside it: the bot presses the closest one it can reach.
+        eng::Node* target = stage::pressableNear(front, tip, kHandReach);
+        ENG_LOGI(kTag, "follows the hand on %s", front->className());
+        tap(target ? stage::centreOf(target) : tip);
         return true;
     }
     if (dynamic_cast<DlgMessageBox*>(front)) return answerPopup(front);
@@ -193,6 +201,12 @@ bool AutoPlayer::answerPopup(eng::Node* popup) {
     if (dynamic_cast<DlgCommonMsgBox*>(popup) && press(popup, "onBtnOk")) return true;
     for (const char* selector : kDeclineSelectors)
         if (press(popup, selector)) return true;
+    // A popup with no way to decline (a reward to collect): its button closest to the middle.
+    if (eng::Node* only = stage::pressableNear(popup, stage::centreOf(popup), kAnyReach)) {
+        ENG_LOGI(kTag, "takes the only way on from %s", popup->className());
+        tap(stage::centreOf(only));
+        return true;
+    }
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/desktop/StageQueries.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -104,6 +105,26 @@ eng::Node* pressable(eng::Node* root, const std::string& selector, int index) {
     const int count = static_cast<int>(found.size());
     const int at = index > 0 ? index - 1 : count + index;
     return index != 0 && at >= 0 && at < count ? found[at] : nullptr;
+}
+
+eng::Node* pressableNear(eng::Node* root, const eng::Vec2& point, float reach) {
+    eng::Node* nearest = nullptr;
+    float best = reach;
+    visitDrawOrder(root, [&](eng::Node* node) {
+        auto* button = dynamic_cast<eng::ControlButton*>(node);
+        auto* item = dynamic_cast<eng::MenuItem*>(node);
+        if ((!button || !button->isEnabled()) && (!item || !item->isEnabled())) return;
+        if (!node->isVisibleOnStage() || !insideClips(node, centreOf(node))) return;
+        const eng::Size s = node->getContentSize();
+        const eng::Vec2 a = node->convertToWorldSpace(eng::Vec2(0, 0));
+        const eng::Vec2 b = node->convertToWorldSpace(eng::Vec2(s.width, s.height));
+        const float dx = std::max({std::min(a.x, b.x) - point.x, 0.0f, point.x - std::max(a.x, b.x)});
+        const float dy = std::max({std::min(a.y, b.y) - point.y, 0.0f, point.y - std::max(a.y, b.y)});
+        const float distance = std::sqrt(dx * dx + dy * dy);
+        // Later in draw order wins a tie: it lies in front.
+        if (distance <= best) best = distance, nearest = node;
+    });
+    return nearest;
 }
 
 eng::Vec2 centreOf(const eng::Node* node) {

@@ -26,6 +26,9 @@ eng::Node* topmost();
 std::vector<eng::Node*> pressables(eng::Node* root, const std::string& selector);
 /// The `index`-th of pressables (1 the first, -1 the last); null when there is no such one.
 eng::Node* pressable(eng::Node* root, const std::string& selector, int index = 1);
+/// The visible, enabled button or menu item of `root` closest to `point` (world space) and no farther than
+/// `reach` from it (0 when the point lies on it); null when none is that close.
+eng::Node* pressableNear(eng::Node* root, const eng::Vec2& point, float reach);
 /// The world point at the centre of `node`'s content.
 eng::Vec2 centreOf(const eng::Node* node);
 /// Where the fingertip of the visible tutorial hand drawn in front points, in world space; false when no
