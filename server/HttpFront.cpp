@@ -214,6 +214,7 @@ class HttpFront::Loop {
         bool closeAfterWrite = false;
         bool requestTimed = false;  // the deadline is the request's, not the idle time's
         int served = 0;
+        size_t drained = 0;  // bytes thrown away while lingering
         uint32_t interest = 0;
         Clock::time_point deadline;
     };
@@ -306,7 +307,8 @@ class HttpFront::Loop {
             char sink[kReadChunk];
             for (;;) {
                 const ssize_t n = ::recv(c.fd, sink, sizeof sink, 0);
-                if (n > 0) continue;
+                c.drained += n > 0 ? static_cast<size_t>(n) : 0;
+                if (n > 0 && c.drained <= limits_.maxBody) continue;
                 if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
                 close(c);
                 return;
@@ -544,8 +546,8 @@ class HttpFront::Loop {
         return true;
     }
 
-    // The answer is out; the rest of what the client sends is read and thrown away for a moment, so the
-    // client sees the answer instead of a reset, then the socket closes.
+    // The answer is out; what the client still sends is thrown away for a moment (a second, one body's
+    // worth at most), so the client sees the answer instead of a reset, then the socket closes.
     void linger(Connection& c) {
         if (c.ssl) {
             ERR_clear_error();
