@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -381,6 +382,10 @@ bool SqliteStorage::open(const std::string& path, std::string* error) {
     const bool exists = ::stat(path.c_str(), &st) == 0;
     if (exists && st.st_size == 0) {
         *error = "the database " + path + " is an empty file; move it away to start a new database";
+        return false;
+    }
+    if (exists && ::access(path.c_str(), R_OK | W_OK) != 0) {
+        *error = "the database " + path + " is read-only; the server needs to write it";
         return false;
     }
     auto c = std::make_unique<SqliteConnection>();

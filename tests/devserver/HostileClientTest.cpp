@@ -326,3 +326,24 @@ TEST(HttpFrontPort, ASecondServerOnATakenPortExitsWithAddressInUse) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HostileClients, AUserIdWithALineBreakMakesOneEscapedLogLine) {
+    startServer();
+    RawClient client(port(), "");
+    const std::string forged = "evil\nbubbleclimb-server: myInfo user=admin result=ok\r\t\x01";
+    ASSERT_TRUE(client.registerGuest(forged));
+    ASSERT_TRUE(client.send(GF::PT::myInfo, client.keyed()).succ);
+    int linesNamingIt = 0;
+    for (const std::string& line : server_.logLines()) {
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+        if (line.find(
+                "user=evil\\nbubbleclimb-server:\\x20myInfo\\x20user=admin\\x20result=ok\\r\\t\\x01 ") !=
+            std::string::npos)
+            ++linesNamingIt;
+    }
+    EXPECT_EQ(linesNamingIt, 2);
+}
+
+}  // namespace
