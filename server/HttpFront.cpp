@@ -189,6 +189,10 @@ class HttpFront::Loop {
         }
         jobsReady_.notify_all();
         for (std::thread& t : workers) t.join();
+        // Stopped: nothing listens or stays connected any more.
+        while (!connections_.empty()) close(connections_.begin()->second);
+        ::close(listenFd_);
+        listenFd_ = -1;
     }
 
     void stop() {

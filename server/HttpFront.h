@@ -53,7 +53,7 @@ class HttpFront {
     int bind(const std::string& host, int port, std::string* error);
     /// Serves until stop(); blocks. Call once after bind().
     void run(const HttpLimits& limits, Handler handler, Log log);
-    /// Makes run() return; safe from any thread and from a signal-free context before or during run().
+    /// Makes run() return, which closes the listening socket and every connection; safe from any thread.
     void stop();
 
   private:
