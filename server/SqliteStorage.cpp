@@ -441,6 +441,8 @@ bool SqliteStorage::checkExisting(SqliteConnection* c, std::string* error) {
         verdict = sqlite3_errmsg(db);
     sqlite3_finalize(check);
     if (verdict != "ok") {
+        for (char& c : verdict)
+            if (c == '\n' || c == '\r') c = ' ';  // one line on the console
         *error = where + " is damaged (" + verdict + "); restore it from a copy or move it away";
         return false;
     }

@@ -96,6 +96,7 @@ TEST(StartupChecks, AnEmptyOrDamagedDatabaseRefusesToStartAndSaysWhy) {
         const std::string error = startError(dir.path());
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_NE(error.find(db), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
         // Nothing was made over the file.
         EXPECT_EQ(fileSize(db), before);
     }
