@@ -91,10 +91,11 @@ void BM_SettingDataInflateParseDispatch(benchmark::State& state) {
     DocumentReader reader;
     ServerRequest* client = ServerRequest::Inst();
     client->addHandler(&reader);
+    const ServerRequest::SentRequest sent{"settingData", Json::Value()};
     double seconds = 0;
     for (auto _ : state) {
         auto begin = std::chrono::steady_clock::now();
-        client->onHttpRequestCompleted(response);
+        client->onHttpRequestCompleted(response, sent);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     }
     client->deleteHandler(&reader);

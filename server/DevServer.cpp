@@ -1,6 +1,5 @@
 #include "server/DevServer.h"
 
-#include <httplib.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -10,6 +9,7 @@
 #include <sstream>
 
 #include "protocol/ZlibBuffer.h"
+#include "server/LogText.h"
 #include "server/SandboxSeed.h"
 
 namespace devserver {
@@ -69,49 +69,45 @@ bool DevServer::start(const ServerOptions& options, std::string* error) {
     if (options_.sandboxFile != "-") rules_.setSandboxGifts(readSandboxGifts(options_.sandboxFile));
     processor_ = std::make_unique<RequestProcessor>(rules_, storage_, options_.clock);
 
-    if (options_.plainHttp) {
-        http_ = std::make_unique<httplib::Server>();
-    } else {
+    http_ = std::make_unique<HttpFront>();
+    if (!options_.plainHttp) {
         if (!ensureCertificate(options_.dataDir, &cert_, error)) return false;
-        http_ = std::make_unique<httplib::SSLServer>(cert_.certFile.c_str(), cert_.keyFile.c_str());
+        if (!http_->useTls(cert_.certFile, cert_.keyFile, error)) return false;
     }
-    if (!http_->is_valid()) {
-        *error = "the TLS certificate or key could not be loaded";
-        return false;
-    }
-    const int threads = options_.threads > 0 ? options_.threads : 8;
-    http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-    http_->set_keep_alive_max_count(100000);
-    http_->set_keep_alive_timeout(5);
-    http_->set_tcp_nodelay(true);  // small answers go out at once, not after the peer's delayed ACK
-    http_->set_payload_max_length(protocol::kBufferSize);
+    port_ = http_->bind(options_.host, options_.port, error);
+    if (port_ <= 0) return false;
 
-    http_->Post("/req/", [this](const httplib::Request& req, httplib::Response& res) {
-        const auto started = std::chrono::steady_clock::now();
-        RequestOutcome outcome;
-        std::string body = processor_->handle(req.body, &outcome);
-        res.set_content(std::move(body), "application/octet-stream");
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-        char line[512];
-        std::snprintf(line, sizeof line, "bubbleclimb-server: %s user=%s result=%s errCode=%d %.2f ms",
-                      outcome.pt.empty() ? "-" : outcome.pt.substr(0, 64).c_str(),
-                      outcome.userId.empty() ? "-" : outcome.userId.substr(0, 128).c_str(),
-                      outcome.succ ? "ok" : "fail", outcome.errCode, ms);
-        options_.log(line);
+    HttpLimits limits = options_.limits;
+    limits.maxBody = protocol::kBufferSize;
+    limits.workers = options_.threads > 0 ? options_.threads : 8;
+    thread_ = std::thread([this, limits] {
+        http_->run(limits, [this](const HttpRequest& request) { return answer(request); }, options_.log);
     });
-    http_->Get("/status", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content("bubbleclimb-server ok\n", "text/plain");
-    });
-
-    port_ = options_.port == 0 ? http_->bind_to_any_port(options_.host.c_str())
-                               : (http_->bind_to_port(options_.host.c_str(), options_.port) ? options_.port : -1);
-    if (port_ <= 0) {
-        *error = "cannot listen on " + options_.host + ":" + std::to_string(options_.port);
-        return false;
-    }
-    thread_ = std::thread([this] { http_->listen_after_bind(); });
     return true;
+}
+
+HttpAnswer DevServer::answer(const HttpRequest& request) {
+    HttpAnswer answer;
+    answer.contentType = "text/plain";
+    if (request.path == "/status") {
+        if (request.method != "GET") return HttpAnswer{405, "text/plain", "Method Not Allowed\n"};
+        answer.body = "bubbleclimb-server ok\n";
+        return answer;
+    }
+    if (request.path != "/req/") return HttpAnswer{404, "text/plain", "Not Found\n"};
+    if (request.method != "POST") return HttpAnswer{405, "text/plain", "Method Not Allowed\n"};
+
+    const auto started = std::chrono::steady_clock::now();
+    RequestOutcome outcome;
+    answer.contentType = "application/octet-stream";
+    answer.body = processor_->handle(request.body, &outcome);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    char time[32];
+    std::snprintf(time, sizeof time, "%.2f ms", ms);
+    options_.log("bubbleclimb-server: " + logField(outcome.pt, 64) + " user=" + logField(outcome.userId, 128) +
+                 " result=" + (outcome.succ ? "ok" : "fail") + " errCode=" + std::to_string(outcome.errCode) + " " +
+                 time);
+    return answer;
 }
 
 void DevServer::wait() {

@@ -1,6 +1,7 @@
 // bubbleclimb-server as an object: game rules, storage, TLS identity and the HTTP front that answers
 // POST /req/ (and GET /status for scripts). Tests and the benchmark run it in process; main.cpp runs it
-// as the executable. Logs one line per request: name, user id, result and time, never a key.
+// as the executable. Logs one line per request: name, user id, result and time, never a key; every field
+// from the request is escaped, so one request is one line.
 #pragma once
 
 #include <cstdint>
@@ -11,12 +12,9 @@
 
 #include "server/CertificateStore.h"
 #include "server/GameRules.h"
+#include "server/HttpFront.h"
 #include "server/RequestProcessor.h"
 #include "server/SqliteStorage.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace devserver {
 
@@ -27,7 +25,8 @@ struct ServerOptions {
     bool plainHttp = false;    ///< serve without TLS
     std::string gameDataFile;  ///< default: the shipped resources/gamedata/gamedata.json
     std::string sandboxFile;   ///< default: the shipped resources/sandbox/friends.json; "-" for none
-    int threads = 64;          ///< request threads (each keeps one connection open while it is alive)
+    int threads = 16;          ///< request workers (they run complete requests only; idle sockets cost none)
+    HttpLimits limits;         ///< deadlines, keep-alive and connection caps (maxBody and workers are set here)
     RequestProcessor::Clock clock;                 ///< default: the system clock
     std::function<void(const std::string&)> log;   ///< default: one line to stderr
 };
@@ -57,12 +56,14 @@ class DevServer {
     const GameRules& rules() const { return rules_; }
 
   private:
+    HttpAnswer answer(const HttpRequest& request);
+
     ServerOptions options_;
     GameRules rules_;
     SqliteStorage storage_;
     CertificatePaths cert_;
     std::unique_ptr<RequestProcessor> processor_;
-    std::unique_ptr<httplib::Server> http_;
+    std::unique_ptr<HttpFront> http_;
     std::thread thread_;
     int port_ = 0;
 };

@@ -1,6 +1,8 @@
 #include "server/SqliteStorage.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -78,9 +80,10 @@ class SqliteConnection {
         for (auto& s : statements_) sqlite3_finalize(s.second);
         if (db_) sqlite3_close(db_);
     }
-    bool open(const std::string& path, std::string* error) {
-        int rc = sqlite3_open_v2(path.c_str(), &db_,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    bool open(const std::string& path, std::string* error, bool create = false) {
+        int rc = sqlite3_open_v2(
+            path.c_str(), &db_,
+            SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) {
             if (error) *error = db_ ? sqlite3_errmsg(db_) : "cannot open the database";
             return false;
@@ -146,26 +149,29 @@ class SqliteTransaction : public StorageTransaction {
     }  // the writer lock goes last, after the transaction ended
 
     bool findByPrivateKeyHash(const std::string& hash, Account* out) override {
-        return findBy("SELECT id, user_id, private_key_hash, public_key, fb_user_name, is_guest, is_sandbox, "
-                      "diamond, gold, soul, cookie, cookie_last_used_at, exp, fruit_level, tutorial_step, "
-                      "migrated, selected_char, game_msg, mission_clear_date, today_reward_date, "
-                      "latest_gacha_creature, top_score, top_floor, score_week, rewarded_level, play_day, "
-                      "plays_today, draws, game_tickets, created_at FROM accounts WHERE private_key_hash = ?1",
-                      hash, out);
+        return findBy(
+            "SELECT id, user_id, private_key_hash, public_key, fb_user_name, is_guest, is_sandbox, "
+            "diamond, gold, soul, cookie, cookie_last_used_at, exp, fruit_level, tutorial_step, "
+            "migrated, selected_char, game_msg, mission_clear_date, today_reward_date, "
+            "latest_gacha_creature, top_score, top_floor, score_week, rewarded_level, play_day, "
+            "plays_today, draws, game_tickets, created_at FROM accounts WHERE private_key_hash = ?1",
+            hash, out);
     }
     bool findByUserId(const std::string& userId, Account* out) override {
-        return findBy("SELECT id, user_id, private_key_hash, public_key, fb_user_name, is_guest, is_sandbox, "
-                      "diamond, gold, soul, cookie, cookie_last_used_at, exp, fruit_level, tutorial_step, "
-                      "migrated, selected_char, game_msg, mission_clear_date, today_reward_date, "
-                      "latest_gacha_creature, top_score, top_floor, score_week, rewarded_level, play_day, "
-                      "plays_today, draws, game_tickets, created_at FROM accounts WHERE user_id = ?1",
-                      userId, out);
+        return findBy(
+            "SELECT id, user_id, private_key_hash, public_key, fb_user_name, is_guest, is_sandbox, "
+            "diamond, gold, soul, cookie, cookie_last_used_at, exp, fruit_level, tutorial_step, "
+            "migrated, selected_char, game_msg, mission_clear_date, today_reward_date, "
+            "latest_gacha_creature, top_score, top_floor, score_week, rewarded_level, play_day, "
+            "plays_today, draws, game_tickets, created_at FROM accounts WHERE user_id = ?1",
+            userId, out);
     }
 
     bool insertAccount(Account* a) override {
-        static const std::string sql = std::string("INSERT INTO accounts (") + kAccountColumns +
-                                       ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, "
-                                       "?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26, ?27, ?28, ?29)";
+        static const std::string sql =
+            std::string("INSERT INTO accounts (") + kAccountColumns +
+            ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, "
+            "?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26, ?27, ?28, ?29)";
         sqlite3_stmt* s = c_->statement(sql.c_str());
         if (!s) return fail();
         bindAccount(s, *a);
@@ -216,7 +222,8 @@ class SqliteTransaction : public StorageTransaction {
 
     bool claimReceipt(int64_t accountId, const std::string& product, const std::string& claim) override {
         sqlite3_stmt* s = c_->statement(
-            "UPDATE receipts SET claimed_by = ?3 WHERE rowid = (SELECT rowid FROM receipts WHERE account_id = ?1 "
+            "UPDATE receipts SET claimed_by = ?3 WHERE rowid = (SELECT rowid FROM receipts WHERE account_id "
+            "= ?1 "
             "AND product = ?2 AND claimed_by = '' ORDER BY credited_at, rowid LIMIT 1)");
         if (!s) return fail();
         sqlite3_bind_int64(s, 1, accountId);
@@ -228,7 +235,8 @@ class SqliteTransaction : public StorageTransaction {
 
     bool addLedger(int64_t accountId, const LedgerLine& l, int64_t now) override {
         sqlite3_stmt* s = c_->statement(
-            "INSERT INTO ledger (account_id, at, pt, diamond, gold, soul, cookie) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+            "INSERT INTO ledger (account_id, at, pt, diamond, gold, soul, cookie) VALUES (?1, ?2, ?3, ?4, "
+            "?5, ?6, ?7)");
         if (!s) return fail();
         sqlite3_bind_int64(s, 1, accountId);
         sqlite3_bind_int64(s, 2, now);
@@ -266,7 +274,7 @@ class SqliteTransaction : public StorageTransaction {
         bindText(s, 4, a.fbUserName);
         sqlite3_bind_int(s, 5, a.guest ? 1 : 0);
         sqlite3_bind_int(s, 6, a.sandbox ? 1 : 0);
-        const int64_t ints[] = {a.diamond, a.gold, a.soul, a.cookie, a.cookieLastUsedAt,
+        const int64_t ints[] = {a.diamond, a.gold,       a.soul,         a.cookie,  a.cookieLastUsedAt,
                                 a.exp,     a.fruitLevel, a.tutorialStep, a.migrated};
         for (int i = 0; i < 9; ++i) sqlite3_bind_int64(s, 7 + i, ints[i]);
         bindText(s, 16, a.selectedChar);
@@ -300,7 +308,7 @@ class SqliteTransaction : public StorageTransaction {
         a.fbUserName = columnText(s, 4);
         a.guest = sqlite3_column_int(s, 5) != 0;
         a.sandbox = sqlite3_column_int(s, 6) != 0;
-        int64_t* ints[] = {&a.diamond, &a.gold, &a.soul, &a.cookie, &a.cookieLastUsedAt,
+        int64_t* ints[] = {&a.diamond, &a.gold,       &a.soul,         &a.cookie,  &a.cookieLastUsedAt,
                            &a.exp,     &a.fruitLevel, &a.tutorialStep, &a.migrated};
         for (int i = 0; i < 9; ++i) *ints[i] = sqlite3_column_int64(s, 7 + i);
         a.selectedChar = columnText(s, 16);
@@ -319,7 +327,8 @@ class SqliteTransaction : public StorageTransaction {
         a.createdAt = sqlite3_column_int64(s, 29);
         sqlite3_reset(s);
 
-        sqlite3_stmt* e = c_->statement("SELECT kind, key, ival, sval FROM account_entries WHERE account_id = ?1");
+        sqlite3_stmt* e =
+            c_->statement("SELECT kind, key, ival, sval FROM account_entries WHERE account_id = ?1");
         if (!e) return fail();
         sqlite3_bind_int64(e, 1, a.id);
         while ((rc = sqlite3_step(e)) == SQLITE_ROW)
@@ -335,10 +344,12 @@ class SqliteTransaction : public StorageTransaction {
         for (const auto& [kind, key] : a->dirtyEntries()) {
             const Entry* value = a->find(kind, key);
             sqlite3_stmt* s =
-                value ? c_->statement("INSERT INTO account_entries (account_id, kind, key, ival, sval) "
-                                      "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (account_id, kind, key) "
-                                      "DO UPDATE SET ival = excluded.ival, sval = excluded.sval")
-                      : c_->statement("DELETE FROM account_entries WHERE account_id = ?1 AND kind = ?2 AND key = ?3");
+                value ? c_->statement(
+                            "INSERT INTO account_entries (account_id, kind, key, ival, sval) "
+                            "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (account_id, kind, key) "
+                            "DO UPDATE SET ival = excluded.ival, sval = excluded.sval")
+                      : c_->statement(
+                            "DELETE FROM account_entries WHERE account_id = ?1 AND kind = ?2 AND key = ?3");
             if (!s) return fail();
             sqlite3_bind_int64(s, 1, a->id);
             bindText(s, 2, kind);
@@ -365,17 +376,37 @@ SqliteStorage::~SqliteStorage() = default;
 
 bool SqliteStorage::open(const std::string& path, std::string* error) {
     path_ = path;
+    // A database is made only where none exists: an empty or unreadable file is somebody's data gone
+    // wrong, and starting empty over it would hide every account.
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (exists && st.st_size == 0) {
+        *error = "the database " + path + " is an empty file; move it away to start a new database";
+        return false;
+    }
+    if (exists && ::access(path.c_str(), R_OK | W_OK) != 0) {
+        *error = "the database " + path + " is read-only; the server needs to write it";
+        return false;
+    }
     auto c = std::make_unique<SqliteConnection>();
-    if (!c->open(path, error)) return false;
+    if (!c->open(path, error, !exists)) {
+        *error = "the database " + path + " cannot be opened: " + *error;
+        return false;
+    }
+    if (exists && !checkExisting(c.get(), error)) return false;
     if (!c->exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)")) {
         *error = sqlite3_errmsg(c->db());
         return false;
     }
     int version = 0;
-    if (sqlite3_stmt* s = c->statement("SELECT MAX(version) FROM schema_version")) {
-        if (sqlite3_step(s) == SQLITE_ROW) version = sqlite3_column_int(s, 0);
-        sqlite3_reset(s);
+    sqlite3_stmt* read = c->statement("SELECT MAX(version) FROM schema_version");
+    if (!read || sqlite3_step(read) != SQLITE_ROW) {
+        *error = "the database " + path +
+                 " is damaged: its schema version cannot be read: " + sqlite3_errmsg(c->db());
+        return false;
     }
+    version = sqlite3_column_int(read, 0);
+    sqlite3_reset(read);
     const auto& steps = migrations();
     for (size_t i = static_cast<size_t>(version); i < steps.size(); ++i) {
         // Each migration and its version mark commit together, or not at all.
@@ -394,6 +425,45 @@ bool SqliteStorage::open(const std::string& path, std::string* error) {
         }
     }
     release(std::move(c));
+    return true;
+}
+
+bool SqliteStorage::checkExisting(SqliteConnection* c, std::string* error) {
+    const std::string where = "the database " + path_;
+    sqlite3* db = c->db();
+    // quick_check reads every page; its first line is "ok" or the first fault it found.
+    sqlite3_stmt* check = nullptr;
+    std::string verdict;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
+        sqlite3_step(check) == SQLITE_ROW)
+        verdict = columnText(check, 0);
+    else
+        verdict = sqlite3_errmsg(db);
+    sqlite3_finalize(check);
+    if (verdict != "ok") {
+        for (char& c : verdict)
+            if (c == '\n' || c == '\r') c = ' ';  // one line on the console
+        *error = where + " is damaged (" + verdict + "); restore it from a copy or move it away";
+        return false;
+    }
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        *error = where + " is read-only; the server needs to write it";
+        return false;
+    }
+    // A write that reaches the file: the file, its folder (WAL and shared-memory files) and the disk must
+    // all take one, or every later request would fail.
+    int userVersion = 0;
+    sqlite3_stmt* read = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &read, nullptr) == SQLITE_OK &&
+        sqlite3_step(read) == SQLITE_ROW)
+        userVersion = sqlite3_column_int(read, 0);
+    sqlite3_finalize(read);
+    const std::string probe = "PRAGMA user_version=" + std::to_string(userVersion);
+    if (!c->exec("BEGIN IMMEDIATE") || !c->exec(probe.c_str()) || !c->exec("COMMIT")) {
+        *error = where + " cannot be written (" + sqlite3_errmsg(db) + ")";
+        c->exec("ROLLBACK");
+        return false;
+    }
     return true;
 }
 

@@ -25,7 +25,9 @@ class SqliteStorage : public Storage {
 
     SqliteStorage();
     ~SqliteStorage() override;
-    /// Opens (creating) the database and brings its schema up to date. False with `error` on failure.
+    /// Opens the database (creating it only when the file is absent), checks an existing one (every page
+    /// readable, a write reaches the file) and brings its schema up to date. False with `error`, which
+    /// says what is wrong, on failure.
     bool open(const std::string& path, std::string* error);
 
     std::unique_ptr<StorageTransaction> begin(bool write) override;
@@ -33,6 +35,7 @@ class SqliteStorage : public Storage {
 
   private:
     friend class SqliteTransaction;
+    bool checkExisting(SqliteConnection* c, std::string* error);
     std::unique_ptr<SqliteConnection> acquire();
     void release(std::unique_ptr<SqliteConnection> connection);
 

@@ -17,7 +17,10 @@ int main(int argc, char** argv) {
     app.add_option("--host", options.host, "Address to listen on");
     app.add_option("--gamedata", options.gameDataFile, "Game data document to serve and to decide by");
     app.add_option("--sandbox", options.sandboxFile, "Sandbox friends to seed as accounts ('-' for none)");
-    app.add_option("--threads", options.threads, "Request threads")->check(CLI::Range(1, 1024));
+    app.add_option("--threads", options.threads, "Request workers")->check(CLI::Range(1, 1024));
+    app.add_option("--max-connections-per-peer", options.limits.maxConnectionsPerPeer,
+                   "Open connections allowed from one address")
+        ->check(CLI::Range(1, 100000));
     CLI11_PARSE(app, argc, argv);
 
     // SIGINT and SIGTERM end the server cleanly: a thread waits for them, every other thread blocks them.

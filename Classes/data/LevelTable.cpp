@@ -20,8 +20,12 @@ void LevelTable::loadTable(const eng::Value& levelRows) {
 }
 
 int LevelTable::bracketOf(int exp) const {
-    for (int level = 1; level < maxLevel_; ++level) {
-        if (getExp(level) <= exp && exp < getExp(level + 1)) return level;
+    // Only a level whose next level has a row can qualify (an absent threshold reads as 0, and exp is
+    // positive here), so the rows are walked instead of every number up to the largest level a row
+    // names: the cost follows the rows that exist.
+    for (auto next = exp_.lower_bound(2); next != exp_.end(); ++next) {
+        const int level = next->first - 1;
+        if (getExp(level) <= exp && exp < next->second) return level;
     }
     return 0;
 }

@@ -363,6 +363,7 @@ constexpr const char* file = "ui/lobby/popup_jewelshop.ccbi";
 constexpr const char* itemFile = "ui/lobby/popup_jewelshop_item.ccbi";  // embedded as mItem1 ... mItem6
 constexpr const char* itemFormat = "mItem%d";
 constexpr const char* buttonFormat = "onBtnItem%d";
+constexpr const char* buttonMemberFormat = "mBtnItem%d";
 constexpr int itemCount = 6;
 constexpr const char* mSprSprite = "mSprSprite";
 constexpr const char* mLblCnt = "mLblCnt";

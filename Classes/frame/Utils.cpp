@@ -1,6 +1,8 @@
 #include "Classes/frame/Utils.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "Classes/frame/RegisterNodeLoader.h"
 #include "engine/action/CompositeActions.h"
@@ -71,6 +73,18 @@ void doAnimateBtn(eng::Node* node, float scale, float duration) {
 
 bool checkServerAndClientTimeisMissMatch(double serverClock, double deviceClock) {
     return std::fabs(serverClock - deviceClock) > 86400.0;
+}
+
+int addSaturated(int a, int b) {
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    return static_cast<int>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
+int toIntSaturated(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= static_cast<double>(INT32_MAX)) return INT32_MAX;
+    if (value <= static_cast<double>(INT32_MIN)) return INT32_MIN;
+    return static_cast<int>(value);
 }
 
 }  // namespace Utils

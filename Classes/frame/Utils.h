@@ -28,5 +28,9 @@ eng::Vec2 ccpPercent(float px, float py);
 void doAnimateBtn(eng::Node* node, float scale, float duration);
 /// True when the estimated server clock and the device clock differ by more than a day.
 bool checkServerAndClientTimeisMissMatch(double serverClock, double deviceClock);
+/// a + b held at the int range: counters fed by game data stop at the limit instead of wrapping.
+int addSaturated(int a, int b);
+/// `value` rounded toward zero and held at the int range (NaN reads as 0).
+int toIntSaturated(double value);
 
 }  // namespace Utils

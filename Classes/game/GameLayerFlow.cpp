@@ -391,7 +391,7 @@ void gamelayer::gameEndCallback() {
         openDialog(kBonusResultPopupFile, [](int) {});
         return;
     }
-    missions_.getGold += results_.gold;
+    missions_.getGold = Utils::addSaturated(missions_.getGold, results_.gold);
     missions_.playCount += 1;
     game_result_report::report(results_, boosts_, missions_, level_, strike_.firedCreatures());
     GlobalVars::lastLev = level_;

@@ -1,5 +1,7 @@
 #include "Classes/game/GameMonsterManager.h"
 
+#include <cstdint>
+
 #include "Classes/data/CatalogueRecords.h"
 #include "engine/base/Random.h"
 #include "engine/layout/TimelineManager.h"
@@ -40,7 +42,7 @@ void GameMonsterManager::setMonsterInfos(const MonsterInfo& m) {
     exp_ = m.exp;
     gold_ = m.gold;
     point_ = m.point;
-    soul_ = static_cast<int>(static_cast<int>(m.soul) * (90 + (eng::random::uniform32() & 15)) / 100);
+    soul_ = static_cast<int>(static_cast<int64_t>(m.soul) * (90 + (eng::random::uniform32() & 15)) / 100);
     skill_ = m.type;
     chance_ = m.chance;
     coolTime_ = m.cooltime;

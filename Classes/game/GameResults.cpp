@@ -1,9 +1,11 @@
 #include "Classes/game/GameResults.h"
 
+#include "Classes/frame/Utils.h"
 #include "Classes/game/GameBoosts.h"
 
 int finalScoreOf(int rawScore, float scoreBonusRatio) {
-    return static_cast<int>(rawScore + rawScore * scoreBonusRatio);
+    // Ratios and figures come from game data: the products are held at the int range, never wrapped.
+    return Utils::toIntSaturated(rawScore + rawScore * scoreBonusRatio);
 }
 
 bool offersMagicTime(int finalScore, int bestScore, float ratio, bool available) {
@@ -17,14 +19,14 @@ GameResults GameResults::compute(const GameRawResults& raw, const GameBoosts& bo
                                  float goldDropTimes, float expTimes) {
     GameResults out;
     out.score = finalScoreOf(raw.score, boosts.scoreBonusRatio);
-    out.bonusScore = static_cast<int>(out.score * levelBonus);
+    out.bonusScore = Utils::toIntSaturated(out.score * levelBonus);
     out.goldRatio = (1 + boosts.goldBonusRatio) * (1 + goldDropTimes);
     out.gold = raw.gold;
-    if (out.goldRatio > 1) out.gold = static_cast<int>(raw.gold * out.goldRatio);
+    if (out.goldRatio > 1) out.gold = Utils::toIntSaturated(raw.gold * out.goldRatio);
     out.expRatio = (1 + boosts.expBonusRatio) * boosts.itemExpFactor * (1 + expTimes);
     out.exp = raw.exp;
-    if (out.expRatio > 1) out.exp = static_cast<int>(raw.exp * out.expRatio);
-    out.soul = static_cast<int>(raw.soul + raw.soul * boosts.soulBonusRatio);
+    if (out.expRatio > 1) out.exp = Utils::toIntSaturated(raw.exp * out.expRatio);
+    out.soul = Utils::toIntSaturated(raw.soul + raw.soul * boosts.soulBonusRatio);
     out.floor = raw.floor;
     return out;
 }

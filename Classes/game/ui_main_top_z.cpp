@@ -162,7 +162,7 @@ void ui_main_top_z::monsterAppear() {
     const MonsterInfo* info = monsterAt(floor_);
     if (nowmonster_) nowmonster_->setVisible(false);  // the layout's stand-in
     if (!info) return;                                // no catalogue: no monster, hits count as free
-    exp_ += info->exp;
+    exp_ = Utils::addSaturated(exp_, info->exp);
     auto* monster =
         dynamic_cast<GameMonsterManager*>(Utils::readNodeFromLayout(info->image, kMonsterAt.x, kMonsterAt.y));
     if (!monster) {
@@ -328,12 +328,12 @@ void ui_main_top_z::refreshBottomBar(float ratio, int seconds) {
 }
 
 void ui_main_top_z::addScore(int n) {
-    score_ += n;
+    score_ = Utils::addSaturated(score_, n);
     scoreCounter_.setNumber(score_, true);
 }
 
 void ui_main_top_z::addGold(int n) {
-    gold_ += n;
+    gold_ = Utils::addSaturated(gold_, n);
     goldCounter_.setNumber(gold_, true);
 }
 

@@ -65,9 +65,13 @@ void GameReadyLeaderBoardItem::setItemInfo(const eng::Value& itemRecord, int fre
         setShown(L::mNoneSelectedBGLayer, false);
         setShown(L::mNoneSelectedPriceLabel, false);
         setShown(L::mNoneSelectedSprite, false);
-        // Owned items start chosen. A refusal (no friend for the friendship item) leaves the slot
-        // looking chosen while the item is not: the player has been told why.
-        if (handler_) handler_->onItemSelect(uid_, payType_, price_, true);
+        // Owned items start chosen. A refusal (no friend for the friendship item) shows the slot as not
+        // chosen, as the item is not; the player has been told why.
+        if (handler_ && !handler_->onItemSelect(uid_, payType_, price_, true)) {
+            selected_ = false;
+            setShown(L::mNoneSelectedBGLayer, true);
+            showSelection();
+        }
     } else {
         setShown(L::mItemCountSprite, false);
     }

@@ -39,14 +39,19 @@ void PopupJewelShop::onEnter() {
     KwGameIAP* store = KwGameIAP::sharedInstance();
     store->setHandlerImpl(this);
 
-    items_ = readItems(Singleton<DataManager>::instance()->getGemShop());
-    items_.resize(L::itemCount);  // empty products fill the places the list leaves
-
-    int nodes = 0;
-    for (int i = 0; i < L::itemCount; ++i) nodes += getItemNode(i) ? 1 : 0;
-    if (nodes == static_cast<int>(items_.size())) {
-        for (int i = 0; i < L::itemCount; ++i)
-            getItemNode(i)->setItemInfo(i + 1, items_[i].priceText, items_[i].jewels);
+    // Only real products take a place; the places past them stay empty, hidden, and do nothing.
+    items_.clear();
+    for (const ShopItem& item : readItems(Singleton<DataManager>::instance()->getGemShop()))
+        if (!item.storeId.empty() && items_.size() < static_cast<size_t>(L::itemCount))
+            items_.push_back(item);
+    for (int i = 0; i < L::itemCount; ++i) {
+        const bool sold = i < static_cast<int>(items_.size());
+        if (PopupJewelShopItem* node = getItemNode(i)) {
+            if (sold) node->setItemInfo(i + 1, items_[i].priceText, items_[i].jewels);
+            node->setVisible(sold);
+        }
+        if (eng::ControlButton* button = getButton(shop_selectors::memberName(L::buttonMemberFormat, i)))
+            button->setVisible(sold);
     }
 
     for (const ShopItem& shopItem : items_) {

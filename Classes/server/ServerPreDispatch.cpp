@@ -61,11 +61,12 @@ const CreatureBuyItemInfo* creatureShopItem(const std::string& uid) {
 
 }  // namespace
 
-void ServerRequest::preDispatchResponse(const std::string& pt, bool succ, int errCode,
-                                        const Json::Value& data) {
+void ServerRequest::preDispatchResponse(const std::string& pt, bool succ, int errCode, const Json::Value& data,
+                                        const Json::Value* requestData) {
     (void)errCode;
     if (!succ) return;
     MyUserInfo* me = MyUserInfo::Inst();
+    const Json::Value& sent = requestData ? *requestData : lastRequestData_;
 
     if (pt == GF::PT::gameInfo) {
         InfoManager::Inst()->getGameInfo().updateGameInfoFromServer(data);
@@ -96,11 +97,11 @@ void ServerRequest::preDispatchResponse(const std::string& pt, bool succ, int er
         setIfPresent(me->diamond, data, K::diamond);
         setIfPresent(me->soul, data, K::soul);
         setIfPresent(me->gold, data, K::gold);
-        logPurchaseEvents(pt, data);
+        logPurchaseEvents(pt, data, sent);
     } else if (pt == GF::PT::upgradeFruit) {
         me->fruitLevel = getInt(data, K::fruitLevel);
         me->gold = getInt(data, K::gold);
-        logPurchaseEvents(pt, data);
+        logPurchaseEvents(pt, data, sent);
     } else if (pt == GF::PT::myGameMsg) {
         me->gameMsg = getString(data, K::gameMsg);
         if (AppUserInfo* mine = myFriendEntry()) mine->gameMsg = me->gameMsg;
@@ -109,7 +110,7 @@ void ServerRequest::preDispatchResponse(const std::string& pt, bool succ, int er
     } else if (pt == GF::PT::updateCookieCnt || pt == GF::PT::updateCookieCntByAuto) {
         me->updateCookieInfo(data);
         me->gold = getInt(data, K::gold);
-        if (pt == GF::PT::updateCookieCnt) logPurchaseEvents(pt, data);
+        if (pt == GF::PT::updateCookieCnt) logPurchaseEvents(pt, data, sent);
     } else if (pt == GF::PT::recvGameMsg || pt == GF::PT::recvAllGameMsgs) {
         me->updateCookieInfo(data);
     } else if (pt == GF::PT::gachaCreature) {
@@ -123,19 +124,19 @@ void ServerRequest::preDispatchResponse(const std::string& pt, bool succ, int er
             me->updateCreatureInfo(creature);
             if (AppUserInfo* mine = myFriendEntry()) mine->updateCreatureInfo(creature);
         }
-        logPurchaseEvents(pt, data);
+        logPurchaseEvents(pt, data, sent);
     } else if (pt == GF::PT::readyGame) {
         me->gold = getInt(data, K::gold);
         me->updateCookieInfo(data);
         me->updateGameItemInfo(getObject(data, K::gameItems));
-        logPurchaseEvents(pt, data);
+        logPurchaseEvents(pt, data, sent);
     } else if (pt == GF::PT::updateDiamondByShop) {
         me->diamond = getInt(data, K::diamond);
-        logPurchaseEvents(pt, data);
+        logPurchaseEvents(pt, data, sent);
     } else if (pt == GF::PT::updateGoldByShop) {
         me->diamond = getInt(data, K::diamond);
         me->gold = getInt(data, K::gold);
-        logPurchaseEvents(pt, data);
+        logPurchaseEvents(pt, data, sent);
     } else if (pt == GF::PT::resultGame) {
         me->updateFromServer(data);
         me->gold = getInt(data, K::gold);
@@ -149,7 +150,7 @@ void ServerRequest::preDispatchResponse(const std::string& pt, bool succ, int er
         me->updateInviteFriend(getObject(data, K::inviteFriend));
     } else if (pt == GF::PT::sendCookie) {
         me->updateSendCookieInfo(getObject(data, K::sendCookie));
-        logPurchaseEvents(pt, data);
+        logPurchaseEvents(pt, data, sent);
     } else if (pt == GF::PT::updateInGameEvent) {
         setIfPresent(me->diamond, data, K::diamond);
         setIfPresent(me->soul, data, K::soul);
@@ -158,10 +159,10 @@ void ServerRequest::preDispatchResponse(const std::string& pt, bool succ, int er
     }
 }
 
-void ServerRequest::logPurchaseEvents(const std::string& pt, const Json::Value& data) {
+void ServerRequest::logPurchaseEvents(const std::string& pt, const Json::Value& data,
+                                      const Json::Value& request) {
     (void)data;
-    // Amounts come from the most recently sent request, which may be a later one than this answer's.
-    const Json::Value& request = lastRequestData_;
+    // Amounts come from the request this answer belongs to, never from a later one sent meanwhile.
     const MyUserInfo* me = MyUserInfo::Inst();
     auto amount = [&request](const char* key) { return std::to_string(getInt(request, key)); };
 

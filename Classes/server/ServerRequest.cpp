@@ -63,14 +63,22 @@ bool ServerRequest::sendRequest(const std::string& pt, Json::Value& data) {
     request.url = getRequestUrl();
     request.method = eng::HttpMethod::Post;
     request.owner = this;
+    // The answer must fit the response buffer: a longer one is cut off on arrival, not held in memory.
+    request.maxResponseBytes = responseBuffer_.size();
+    // Each completion keeps the name and data of the request it answers: requests overlap.
+    SentRequest sent{pt, data};
     if (rc == 0) {
         request.body.assign(reinterpret_cast<const char*>(requestBuffer_.data()), compressedSize);
-        request.onComplete = [this](const eng::HttpResponse& response) { onHttpRequestCompleted(response); };
+        request.onComplete = [this, sent](const eng::HttpResponse& response) {
+            onHttpRequestCompleted(response, sent);
+        };
     } else {
         // Nothing this large is ever sent; the request fails the way a lost transfer would.
         ENG_LOGW(kTag, "request %s does not fit the request buffer (zlib %d)", pt.c_str(), rc);
         request.url.clear();
-        request.onComplete = [this](const eng::HttpResponse&) { failFromTransport("request too large"); };
+        request.onComplete = [this, sent](const eng::HttpResponse&) {
+            failFromTransport(sent, "request too large");
+        };
     }
     eng::HttpClient::instance().send(std::move(request));
 
@@ -78,11 +86,11 @@ bool ServerRequest::sendRequest(const std::string& pt, Json::Value& data) {
     return true;
 }
 
-void ServerRequest::onHttpRequestCompleted(const eng::HttpResponse& response) {
-    if (response.status != 200) {
-        ENG_LOGW(kTag, "%s: no answer (status %d, %s)", lastPt_.c_str(), response.status,
-                 response.error.c_str());
-        failFromTransport("transport");
+void ServerRequest::onHttpRequestCompleted(const eng::HttpResponse& response, const SentRequest& sent) {
+    const char* pt = sent.pt.c_str();
+    if (response.status != 200 || !response.error.empty()) {
+        ENG_LOGW(kTag, "%s: no answer (status %d, %s)", pt, response.status, response.error.c_str());
+        failFromTransport(sent, "transport");
         return;
     }
     size_t inflated = responseBuffer_.size();
@@ -90,28 +98,29 @@ void ServerRequest::onHttpRequestCompleted(const eng::HttpResponse& response) {
                                     reinterpret_cast<const unsigned char*>(response.body.data()),
                                     response.body.size());
     if (rc != 0) {
-        ENG_LOGW(kTag, "%s: answer does not inflate (zlib %d, %zu bytes)", lastPt_.c_str(), rc, inflated);
-        failFromTransport("inflate");
+        ENG_LOGW(kTag, "%s: answer does not inflate (zlib %d, %zu bytes)", pt, rc, inflated);
+        failFromTransport(sent, "inflate");
         return;
     }
     protocol::ResponseFrame frame;
     if (!protocol::parseResponseFrame(reinterpret_cast<const char*>(responseBuffer_.data()), inflated,
                                       &frame)) {
-        ENG_LOGW(kTag, "%s: answer is not a response frame (%zu bytes)", lastPt_.c_str(), inflated);
-        failFromTransport("parse");
+        ENG_LOGW(kTag, "%s: answer is not a response frame (%zu bytes)", pt, inflated);
+        failFromTransport(sent, "parse");
         return;
     }
     ENG_LOGD(kTag, "%s: succ %d errCode %d", frame.pt.c_str(), frame.succ ? 1 : 0, frame.errCode);
-    dispatchResponse(frame.pt, frame.succ, frame.errCode, frame.data);
+    dispatchResponse(frame.pt, frame.succ, frame.errCode, frame.data, &sent.data);
 }
 
-void ServerRequest::failFromTransport(const char* why) {
+void ServerRequest::failFromTransport(const SentRequest& sent, const char* why) {
     (void)why;
-    dispatchResponse(lastPt_, false, GF::ErrCode::fail, Json::Value());
+    dispatchResponse(sent.pt, false, GF::ErrCode::fail, Json::Value(), &sent.data);
 }
 
-void ServerRequest::dispatchResponse(const std::string& pt, bool succ, int errCode, const Json::Value& data) {
-    preDispatchResponse(pt, succ, errCode, data);
+void ServerRequest::dispatchResponse(const std::string& pt, bool succ, int errCode, const Json::Value& data,
+                                     const Json::Value* requestData) {
+    preDispatchResponse(pt, succ, errCode, data, requestData);
     if (!handlers_.empty()) {
         // A copy: a handler added during the dispatch hears only later ones. One removed during it is not
         // called any more: its owner may be gone (a screen rebuilding its rows frees their handlers).

@@ -31,12 +31,22 @@ class ServerRequest : public eng::Ref {
     void addHandler(ServerRequestHandler* handler) { handlers_.insert(handler); }
     void deleteHandler(ServerRequestHandler* handler) { handlers_.erase(handler); }
     bool hasHandler(ServerRequestHandler* handler) const { return handlers_.count(handler) > 0; }
-    /// The completion given to the HTTP client.
-    void onHttpRequestCompleted(const eng::HttpResponse& response);
+    /// What a completion answers: the name and data of the request it was sent for.
+    struct SentRequest {
+        std::string pt;
+        Json::Value data;
+    };
+    /// The completion given to the HTTP client for the request `sent`.
+    void onHttpRequestCompleted(const eng::HttpResponse& response, const SentRequest& sent);
     /// Pre-dispatch, then every handler, then the wait screen goes and failures open the error dialog.
-    void dispatchResponse(const std::string& pt, bool succ, int errCode, const Json::Value& data);
+    /// `requestData` is the data of the request answered (null: the most recently sent one).
+    void dispatchResponse(const std::string& pt, bool succ, int errCode, const Json::Value& data,
+                          const Json::Value* requestData = nullptr);
     /// Applies a successful response to the player state; nothing for failures and unknown names.
-    void preDispatchResponse(const std::string& pt, bool succ, int errCode, const Json::Value& data);
+    /// `requestData` is what the answered request sent (the purchase web-log events read amounts from it;
+    /// null: the most recently sent request).
+    void preDispatchResponse(const std::string& pt, bool succ, int errCode, const Json::Value& data,
+                             const Json::Value* requestData = nullptr);
 
     /// Compact JSON into one shared text buffer, overwritten by the next call.
     static const std::string& writeJson(const Json::Value& value);
@@ -50,7 +60,7 @@ class ServerRequest : public eng::Ref {
     const std::string& getPrivateKey() const { return privateKey_; }
     const std::string& getPublicKey() const { return publicKey_; }
     const std::string& getLastRequestPt() const { return lastPt_; }
-    /// The data of the most recently sent request (the purchase web-log events read amounts from it).
+    /// The data of the most recently sent request.
     const Json::Value& getLastRequestData() const { return lastRequestData_; }
     /// The request id generator (exposed for tests of the envelope).
     protocol::RequestIdGenerator& requestIds() { return requestIds_; }
@@ -96,8 +106,8 @@ class ServerRequest : public eng::Ref {
 
     /// A data object with "privateKey", and "publicKey" too when `both`.
     Json::Value keyedData(bool both) const;
-    void logPurchaseEvents(const std::string& pt, const Json::Value& data);
-    void failFromTransport(const char* why);
+    void logPurchaseEvents(const std::string& pt, const Json::Value& data, const Json::Value& requestData);
+    void failFromTransport(const SentRequest& sent, const char* why);
     static void openErrorDialog(int errCode);
 
     std::string privateKey_;

@@ -51,6 +51,7 @@ struct Job {
     std::string body;
     std::vector<std::string> headers;
     HttpClient::Settings settings;
+    size_t maxResponseBytes = 0;
 };
 
 struct Transfer {
@@ -58,6 +59,7 @@ struct Transfer {
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     std::string received;
+    bool tooLarge = false;  // the body passed job.maxResponseBytes and was cut off
     char errorText[CURL_ERROR_SIZE] = {};
 
     Transfer() = default;
@@ -71,8 +73,13 @@ struct Transfer {
 
 size_t appendBody(char* data, size_t size, size_t count, void* user) {
     size_t bytes = size * count;
+    Transfer& t = *static_cast<Transfer*>(user);
+    if (t.job.maxResponseBytes > 0 && bytes > t.job.maxResponseBytes - t.received.size()) {
+        t.tooLarge = true;
+        return 0;  // curl aborts the transfer with a write error
+    }
     try {
-        static_cast<std::string*>(user)->append(data, bytes);
+        t.received.append(data, bytes);
     } catch (const std::bad_alloc&) {
         return 0;  // curl aborts the transfer with a write error
     }
@@ -106,7 +113,10 @@ bool configure(Transfer& t) {
     check(curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, job.settings.connectTimeoutMs));
     check(curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, job.settings.totalTimeoutMs));
     check(curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, appendBody));
-    check(curl_easy_setopt(e, CURLOPT_WRITEDATA, &t.received));
+    check(curl_easy_setopt(e, CURLOPT_WRITEDATA, &t));
+    // An announced length past the cap is refused before any of the body is read.
+    if (job.maxResponseBytes > 0)
+        check(curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.maxResponseBytes)));
 
     if (job.method == HttpMethod::Post) {
         check(curl_easy_setopt(e, CURLOPT_POST, 1L));
@@ -191,7 +201,9 @@ struct HttpClient::Shared {
         long status = 0;
         if (t.easy) curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
         response.status = static_cast<int>(status);
-        if (result != CURLE_OK) {
+        if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+            response.error = "response larger than " + std::to_string(job.maxResponseBytes) + " bytes";
+        } else if (result != CURLE_OK) {
             response.error = t.errorText[0] ? t.errorText : curl_easy_strerror(result);
             while (!response.error.empty() &&
                    (response.error.back() == '\n' || response.error.back() == '\r'))
@@ -335,6 +347,7 @@ HttpRequestId HttpClient::send(HttpRequest request) {
     job.url = std::move(request.url);
     job.body = std::move(request.body);
     job.headers = std::move(request.headers);
+    job.maxResponseBytes = request.maxResponseBytes;
     job.settings = shared_->settings;
     shared_->incoming.push_back(std::move(job));
     shared_->wakeWorkerLocked();

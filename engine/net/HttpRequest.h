@@ -1,6 +1,7 @@
 // The value types of one HTTP exchange: what the game hands to HttpClient and what comes back.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -44,6 +45,10 @@ struct HttpRequest {
     Completion onComplete;
     /// Groups requests for HttpClient::cancelAll(owner); never dereferenced.
     const void* owner = nullptr;
+    /// The most body bytes this request takes (0: no cap). A longer answer is cut off as soon as it
+    /// passes the cap (or announces a longer length) and fails with a transfer error; nothing past the
+    /// cap is kept.
+    size_t maxResponseBytes = 0;
 };
 
 }  // namespace eng

@@ -76,4 +76,35 @@ TEST(LevelTable, EmptyTableAndHostileThresholdsStayInRange) {
     EXPECT_LE(p, 1.0f);
 }
 
+TEST(LevelTable, ARowNamingAHugeLevelCostsOneRowNotTwoBillionLevels) {
+    // Served game data named level 2147483647: every lookup used to walk each level up to it.
+    LevelTable t;
+    t.loadTable(
+        rows(R"([{"lev": 1, "exp": 0}, {"lev": 2, "exp": 100}, {"lev": 2147483647, "exp": 2147483647}])"));
+    EXPECT_EQ(t.getMaxLevel(), 2147483647);
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_EQ(t.expToLevel(50), 1);
+        // The absent level just below the last row reads 0 and brackets everything under that row.
+        EXPECT_EQ(t.expToLevel(100), 2147483646);
+    }
+    EXPECT_EQ(t.expToLevel(2147483647), 2147483647);
+    EXPECT_FLOAT_EQ(t.expToNextLevelPercent(50), 0.5f);
+}
+
+TEST(LevelTable, LevelsWithGapsAnswerAsIfEveryMissingLevelReadZero) {
+    // The reference: the first level L in 1 .. max-1 with T[L] <= exp < T[L+1], absent levels reading 0.
+    LevelTable t;
+    t.loadTable(
+        rows(R"([{"lev": -3, "exp": 7}, {"lev": 1, "exp": 0}, {"lev": 2, "exp": 50}, {"lev": 4, "exp": 300},
+                        {"lev": 5, "exp": 200}, {"lev": 7, "exp": 900}, {"lev": 8, "exp": 400}])"));
+    auto reference = [&t](int exp) {
+        if (exp <= 0) return 1;
+        if (exp >= t.getExp(t.getMaxLevel())) return t.getMaxLevel();
+        for (int level = 1; level < t.getMaxLevel(); ++level)
+            if (t.getExp(level) <= exp && exp < t.getExp(level + 1)) return level;
+        return t.getMaxLevel();
+    };
+    for (int exp = -1; exp <= 1000; ++exp) EXPECT_EQ(t.expToLevel(exp), reference(exp)) << exp;
+}
+
 }  // namespace

@@ -326,8 +326,10 @@ TEST_F(ShippedDocument, TablesAreLargeEnoughAndTheSettingsAreComplete) {
 TEST_F(ShippedDocument, NoTextKeyShowsAsItselfInEitherLanguage) {
     std::set<std::string> keys(std::begin(kScreenTextKeys), std::end(kScreenTextKeys));
     std::regex textKey("^str_[a-z0-9_]+$");
-    for (const auto& [section, members] : catalogueMembers()) {
-        forEachCatalogueRow(root_[section], [&](const std::string&, const eng::Value& row) {
+    for (const auto& catalogue : catalogueMembers()) {
+        // A lambda cannot capture a structured binding in C++17 (clang refuses it): plain names here.
+        const auto& members = catalogue.second;
+        forEachCatalogueRow(root_[catalogue.first], [&](const std::string&, const eng::Value& row) {
             for (const Member& m : members) {
                 const std::string v = row[m.name].asString();
                 if (std::regex_match(v, textKey)) keys.insert(v);

@@ -11,11 +11,15 @@
 namespace devserver_test {
 
 ServerUnderTest::ServerUnderTest() = default;
-ServerUnderTest::~ServerUnderTest() { server_.stop(); }
+ServerUnderTest::~ServerUnderTest() {
+    server_.stop();
+}
 
-int64_t ServerUnderTest::now() const { return static_cast<int64_t>(std::time(nullptr)) + offset_.load(); }
+int64_t ServerUnderTest::now() const {
+    return static_cast<int64_t>(std::time(nullptr)) + offset_.load();
+}
 
-bool ServerUnderTest::start(bool quiet) {
+bool ServerUnderTest::start(bool quiet, const Adjust& adjust) {
     devserver::ServerOptions options;
     options.dataDir = dir_.path() + "/server";
     options.port = 0;
@@ -26,6 +30,7 @@ bool ServerUnderTest::start(bool quiet) {
         log_.push_back(line);
         if (!quiet) std::fprintf(stderr, "%s\n", line.c_str());
     };
+    if (adjust) adjust(options);
     std::string error;
     if (!server_.start(options, &error)) {
         std::fprintf(stderr, "dev server: %s\n", error.c_str());
@@ -51,9 +56,12 @@ std::string envelopeText(const std::string& pt, const Json::Value& data, unsigne
     return writer.write(protocol::makeRequestEnvelope(pt, data, "1.0.0", uuid));
 }
 
-RawClient::RawClient(int port, const std::string& caFile) : client_("127.0.0.1", port) {
-    client_.set_ca_cert_path(caFile.c_str());
-    client_.enable_server_certificate_verification(true);
+RawClient::RawClient(int port, const std::string& caFile)
+    : client_((caFile.empty() ? "http://127.0.0.1:" : "https://127.0.0.1:") + std::to_string(port)) {
+    if (!caFile.empty()) {
+        client_.set_ca_cert_path(caFile.c_str());
+        client_.enable_server_certificate_verification(true);
+    }
     client_.set_keep_alive(true);
     client_.set_tcp_nodelay(true);
     client_.set_read_timeout(20, 0);
@@ -69,12 +77,14 @@ Frame RawClient::postBody(const std::string& body) {
     if (!res || res->status != 200) return frame;
     std::vector<unsigned char> inflated(protocol::kBufferSize);
     size_t size = inflated.size();
-    if (protocol::ezuncompress(inflated.data(), &size, reinterpret_cast<const unsigned char*>(res->body.data()),
+    if (protocol::ezuncompress(inflated.data(), &size,
+                               reinterpret_cast<const unsigned char*>(res->body.data()),
                                res->body.size()) != 0)
         return frame;
     // The protocol's own frame reader shares one parser; test threads each use the server's per-thread one.
     Json::Value root;
-    if (!devserver::parseJsonText(reinterpret_cast<const char*>(inflated.data()), size, &root) || !root.isObject())
+    if (!devserver::parseJsonText(reinterpret_cast<const char*>(inflated.data()), size, &root) ||
+        !root.isObject())
         return frame;
     frame.transportOk = root["succ"].isBool() && root["errCode"].isInt() && root["pt"].isString();
     frame.succ = frame.transportOk && root["succ"].asBool();
@@ -107,6 +117,8 @@ Json::Value RawClient::keyed(Json::Value data) const {
     return data;
 }
 
-Json::Value RawClient::myInfo() { return send(GF::PT::myInfo, keyed()).data; }
+Json::Value RawClient::myInfo() {
+    return send(GF::PT::myInfo, keyed()).data;
+}
 
 }  // namespace devserver_test

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -21,9 +22,11 @@ namespace devserver_test {
 /// A dev server on 127.0.0.1:<free port> over HTTPS, in a scratch data folder.
 class ServerUnderTest {
   public:
+    using Adjust = std::function<void(devserver::ServerOptions&)>;
     ServerUnderTest();
     ~ServerUnderTest();
-    bool start(bool quiet = true);
+    /// `adjust` may change the options (plain HTTP, limits) before the server starts.
+    bool start(bool quiet = true, const Adjust& adjust = {});
     void stop() { server_.stop(); }
     devserver::DevServer& server() { return server_; }
     const std::string& dataDir() const { return dir_.path(); }
@@ -50,7 +53,7 @@ struct Frame {
     Json::Value data;
 };
 
-/// An HTTPS client that sends raw bodies or envelopes; one per thread.
+/// An HTTPS client (plain HTTP when `caFile` is empty) that sends raw bodies or envelopes; one per thread.
 class RawClient {
   public:
     RawClient(int port, const std::string& caFile);
@@ -68,7 +71,7 @@ class RawClient {
     std::string privateKey, publicKey;
 
   private:
-    httplib::SSLClient client_;
+    httplib::Client client_;
     unsigned nextUuid_;
 };
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
@@ -313,6 +314,54 @@ TEST_F(HttpClientTest, EveryOutcomeIsOneCompletionWithStatusAndErrorText) {
         EXPECT_LT(elapsed, 3s);
     }
     close(refusing);
+}
+
+TEST_F(HttpClientTest, AnAnswerPastTheCapIsCutOffAsSoonAsItPassesIt) {
+    // Two endless answers (2 GB offered, with and without a length) and one of exactly the cap.
+    constexpr size_t kCap = 262144;
+    constexpr size_t kOffered = size_t{2} << 30;
+    std::atomic<size_t> streamed{0};
+    const std::string block(64 * 1024, 'b');
+    auto provide = [&](size_t offset, httplib::DataSink& sink) {
+        if (offset >= kOffered) return false;
+        streamed += block.size();
+        return sink.write(block.data(), block.size());
+    };
+    httplib::Server& r = server_.routes();
+    r.Get("/endless", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_chunked_content_provider(
+            "application/octet-stream",
+            [&](size_t offset, httplib::DataSink& sink) { return provide(offset, sink); });
+    });
+    r.Get("/announced", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(
+            kOffered, "application/octet-stream",
+            [&](size_t offset, size_t, httplib::DataSink& sink) { return provide(offset, sink); });
+    });
+    r.Get("/exact", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(std::string(kCap, 'e'), "application/octet-stream");
+    });
+
+    struct Case {
+        const char* path;
+        bool fits;
+    } cases[] = {{"/endless", false}, {"/announced", false}, {"/exact", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        streamed = 0;
+        Outcome out;
+        HttpRequest request = makeRequest(server_.url(c.path), &out);
+        request.maxResponseBytes = kCap;
+        client_->send(request);
+        ASSERT_TRUE(pumpUntil([&] { return out.calls > 0; }));
+        EXPECT_EQ(out.response.succeeded(), c.fits) << out.response.error;
+        EXPECT_EQ(out.response.body.size(), c.fits ? kCap : 0u);
+        if (!c.fits) {
+            EXPECT_EQ(out.response.error, "response larger than 262144 bytes");
+            // The server could write on a little into socket buffers, never the 2 GB.
+            EXPECT_LT(streamed.load(), size_t{64} << 20);
+        }
+    }
 }
 
 TEST_F(HttpClientTest, CancelledRequestIsNeverDelivered) {

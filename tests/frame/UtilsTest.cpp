@@ -1,6 +1,8 @@
 // The shared helpers: number texts, splitting, the counting label and the server clock check.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Classes/frame/AnimateNum.h"
 #include "Classes/frame/MemberNodeMap.h"
 #include "Classes/frame/Utils.h"
@@ -25,6 +27,17 @@ TEST(UtilsTest, SplitKeepsEmptyPiecesOnlyWhenAsked) {
     EXPECT_EQ(Utils::split("a::b::", "::", true), (V{"a", "b", ""}));
     EXPECT_EQ(Utils::split("abc", "", false), (V{"abc"}));
     EXPECT_EQ(Utils::split("", ",", false), V{});
+}
+
+TEST(UtilsTest, SaturatedArithmeticHoldsTheIntRange) {
+    EXPECT_EQ(Utils::addSaturated(2147483647, 1), 2147483647);
+    EXPECT_EQ(Utils::addSaturated(2147483647, 2147483647), 2147483647);
+    EXPECT_EQ(Utils::addSaturated(-2147483647 - 1, -1), -2147483647 - 1);
+    EXPECT_EQ(Utils::addSaturated(40, -2), 38);
+    EXPECT_EQ(Utils::toIntSaturated(3.0e9), 2147483647);
+    EXPECT_EQ(Utils::toIntSaturated(-3.0e9), -2147483647 - 1);
+    EXPECT_EQ(Utils::toIntSaturated(std::nan("")), 0);
+    EXPECT_EQ(Utils::toIntSaturated(-7.9), -7);
 }
 
 TEST(UtilsTest, ClockMismatchIsMoreThanADay) {

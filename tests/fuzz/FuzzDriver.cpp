@@ -1,5 +1,9 @@
 // Runs a libFuzzer target over the files of its seed corpus, so the normal build checks every crash
 // that was ever found. Usage: <target> <corpus folder or file>...
+// Each input has the same time limit as the fuzzing runs (kSecondsPerInput): a hang fails as a crash does.
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -12,16 +16,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
 
+constexpr unsigned kSecondsPerInput = 10;
+char currentInput[4096] = "(the empty input)";
+
+void onTimeLimit(int) {
+    static const char prefix[] = "fuzz driver: an input ran past its time limit: ";
+    ssize_t ignored = ::write(2, prefix, sizeof prefix - 1);
+    ignored = ::write(2, currentInput, std::char_traits<char>::length(currentInput));
+    ignored = ::write(2, "\n", 1);
+    (void)ignored;
+    ::_exit(70);
+}
+
+void runInput(const uint8_t* data, size_t size) {
+    ::alarm(kSecondsPerInput);
+    LLVMFuzzerTestOneInput(data, size);
+    ::alarm(0);
+}
+
 int runFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    std::snprintf(currentInput, sizeof currentInput, "%s", path.c_str());
+    runInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    ::signal(SIGALRM, onTimeLimit);
     int runs = 0;
     for (int i = 1; i < argc; ++i) {
         std::filesystem::path p(argv[i]);
@@ -34,7 +58,8 @@ int main(int argc, char** argv) {
         }
     }
     // The empty input too: every target must take it.
-    LLVMFuzzerTestOneInput(nullptr, 0);
+    std::snprintf(currentInput, sizeof currentInput, "(the empty input)");
+    runInput(nullptr, 0);
     std::printf("ran %d corpus inputs\n", runs);
     return runs > 0 ? 0 : 1;
 }

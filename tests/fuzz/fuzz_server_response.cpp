@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                   : std::string(reinterpret_cast<const char*>(data + 1), size - 1);
 
     const int before = handler->calls;
-    ServerRequest::Inst()->onHttpRequestCompleted(response);
+    ServerRequest::Inst()->onHttpRequestCompleted(response,
+                                                  ServerRequest::SentRequest{"myInfo", Json::Value()});
     if (handler->calls != before + 1) std::abort();
     // Keep the profile from growing across inputs.
     MyUserInfo::clearAll();

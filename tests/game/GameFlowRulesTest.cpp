@@ -132,6 +132,22 @@ INSTANTIATE_TEST_SUITE_P(
         RatioCase{"UnknownAbility", {"nothing"}, 9, 99, 0, 0, 1000, 100, 100, 50, 7, 1.0f, 1.0f}),
     [](const testing::TestParamInfo<RatioCase>& info) { return std::string(info.param.name); });
 
+TEST(GameResultsTest, FiguresAtTheIntLimitSaturateInsteadOfWrapping) {
+    // Game data may name any int: a boosted gold of 2147483647 stays at the limit.
+    GameBoosts boosts;
+    boosts.goldBonusRatio = 0.5f;
+    boosts.soulBonusRatio = 0.5f;
+    boosts.scoreBonusRatio = 1.0f;
+    GameRawResults raw;
+    raw.score = 2147483647, raw.gold = 2147483647, raw.exp = 2147483647, raw.soul = 2147483647;
+    const GameResults r = GameResults::compute(raw, boosts, 2.0f, 1.0f, 1.0f);
+    EXPECT_EQ(r.score, 2147483647);
+    EXPECT_EQ(r.bonusScore, 2147483647);
+    EXPECT_EQ(r.gold, 2147483647);
+    EXPECT_EQ(r.exp, 2147483647);
+    EXPECT_EQ(r.soul, 2147483647);
+}
+
 TEST(GameBoostsTest, ItemsAndAbilitiesSetTheirEffects) {
     GameBoosts b;
     for (const char* key :

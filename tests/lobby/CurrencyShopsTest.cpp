@@ -78,7 +78,7 @@ class JewelShop : public CurrencyShopStage {
     std::vector<int> results;
 };
 
-TEST_F(JewelShop, AShortListShowsItsProductsAndEmptyPlacesAndEveryPlaceIsRegisteredWithTheStore) {
+TEST_F(JewelShop, AShortListShowsOnlyItsProductsAndAnEmptyPlaceDoesNothing) {
     reloadGameData([](Json::Value& doc) {
         Json::Value s =
             section({gem("g1", "js.short.1", "$0.99", 10), gem("g2", "js.short.2", "$2.99", 33),
@@ -89,26 +89,38 @@ TEST_F(JewelShop, AShortListShowsItsProductsAndEmptyPlacesAndEveryPlaceIsRegiste
     PopupJewelShop* shop = openShop();
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(KwGameIAP::sharedInstance()->getHandler(), static_cast<KwGameIAPHandler*>(shop));
-    ASSERT_EQ(shop->getItems().size(), 6u);
+    ASSERT_EQ(shop->getItems().size(), 4u);
 
-    const char* counts[] = {"10", "33", "1,200", "7,500", "0", "0"};
-    const char* prices[] = {"$0.99", "$2.99", "$9.99", "$49.99", "", ""};
+    const char* counts[] = {"10", "33", "1,200", "7,500"};
+    const char* prices[] = {"$0.99", "$2.99", "$9.99", "$49.99"};
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE("place " + std::to_string(i + 1));
         PopupJewelShopItem* node = shop->getItemNode(i);
         ASSERT_NE(node, nullptr);
+        eng::Node* button = shop->getButton("mBtnItem" + std::to_string(i + 1));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(node->isVisible(), i < 4);
+        EXPECT_EQ(button->isVisible(), i < 4);
+        if (i >= 4) continue;
         EXPECT_EQ(labelOf(node, J::mLblCnt), counts[i]);
         EXPECT_EQ(labelOf(node, J::mLblNeedCash), prices[i]);
         EXPECT_TRUE(showsFrame(node->getMemberNode(J::mSprSprite),
                                "jewelshop_jewel_" + std::to_string(i + 1) + ".png"));
     }
-    // Products go to the store as the shop sells them; the empty places as the empty id.
-    for (const char* id : {"js.short.1", "js.short.4", ""}) {
+    // Products go to the store as the shop sells them; no empty id ever does.
+    for (const char* id : {"js.short.1", "js.short.4"}) {
         const KwGameIAPItem* product = KwGameIAP::sharedInstance()->getProductInfo(id);
         ASSERT_NE(product, nullptr) << id;
         EXPECT_EQ(product->productType, PopupJewelShop::kProductType);
         EXPECT_FALSE(product->hasProductInfo);
     }
+    EXPECT_EQ(KwGameIAP::sharedInstance()->getProductInfo(""), nullptr);
+
+    // The selector of an empty place buys nothing, and a report for the empty id credits nothing.
+    const uint32_t before = requestState();
+    shop->buyItem(5);
+    storeReports("", kwiap::kPurchaseSucceeded);
+    EXPECT_EQ(requestState(), before);
 
     // Leaving stops the listening: a late report credits nothing.
     pressBack();

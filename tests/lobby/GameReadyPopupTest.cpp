@@ -216,6 +216,19 @@ TEST_F(GameReadyPopup, SoulsAndTheFriendItemAreRefusedWithTheirOwnMessages) {
     EXPECT_EQ(popup->getParent(), popup->getAdapter());
 }
 
+TEST_F(GameReadyPopup, AnOwnedFriendItemRefusedOnOpeningShowsAsNotChosen) {
+    useItems({{"Item_Uid05", "gold", 10}});
+    MyUserInfo::Inst()->getGameItemInfo()["Item_Uid05"] = {"Item_Uid05", 2};
+    PopupGameReady* popup = openReady();
+    ASSERT_NE(popup, nullptr);
+    GameReadyLeaderBoardItem* slot = popup->getSlot(0);
+    ASSERT_NE(messageBox(PopupGameReady::kNoFriendTag), nullptr);
+    EXPECT_FALSE(slot->isSelected());
+    EXPECT_FALSE(shown(slot, L::mSelectedBGLayer));
+    EXPECT_TRUE(shown(slot, L::mNoneSelectedBGLayer));
+    EXPECT_FALSE(checked().has("Item_Uid05"));
+}
+
 TEST_F(GameReadyPopup, SlotsBeyondTheItemOrderAreEmptyAndGuestsSeeNoSoulItemsTheyPayFor) {
     struct Case {
         bool guest;

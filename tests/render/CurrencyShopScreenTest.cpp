@@ -3,6 +3,8 @@
 // are written beside the test (jewel_shop_screen.png, gold_shop_screen.png, cookie_shop_screen.png) for a
 // look.
 #include <gtest/gtest.h>
+#include <json/reader.h>
+#include <json/writer.h>
 
 #include <memory>
 #include <string>
@@ -62,6 +64,24 @@ TEST_F(CurrencyShopScreen, TheJewelShopShowsSixProductsWithTheirPrices) {
     EXPECT_GT(button.g, button.r);
     EXPECT_GT(button.g, button.b);
     EXPECT_TRUE(renderer_.saveScreenshot("jewel_shop_screen.png"));
+}
+
+TEST_F(CurrencyShopScreen, AJewelShopWithFewerProductsLeavesItsEmptyPlacesBlank) {
+    // Four products: the last two places keep their cells but show no product and no price button.
+    Json::Value document;
+    ASSERT_TRUE(Json::Reader().parse(shippedGameData(), document));
+    document["gemshop"]["order"].resize(4);
+    loadGameData(Json::FastWriter().write(document));
+    auto* shop = dynamic_cast<PopupJewelShop*>(
+        DlgMessageBox::createDialog(screen_, layout_contract::jewel_shop::file, false));
+    ASSERT_NE(shop, nullptr);
+    step(20);
+    EXPECT_TRUE(shop->getButton("mBtnItem4")->isVisible());
+    EXPECT_FALSE(shop->getButton("mBtnItem5")->isVisible());
+    // Where the fifth price button stood, the cell shows through: no green.
+    const eng::Color4B empty = pixelAt(shop->getButton("mBtnItem5"));
+    EXPECT_FALSE(empty.g > empty.r && empty.g > empty.b);
+    EXPECT_TRUE(renderer_.saveScreenshot("jewel_shop_short_list.png"));
 }
 
 TEST_F(CurrencyShopScreen, TheGoldShopShowsFourOffersWithTheirJewelCosts) {

@@ -49,4 +49,30 @@ TEST_F(GameReadyScreen, TheReadyPopupShowsItsSevenItemsOverTheScreen) {
     EXPECT_TRUE(renderer_.saveScreenshot("game_ready_screen.png"));
 }
 
+TEST_F(GameReadyScreen, AnOwnedFriendItemWithNoFriendToLendShowsAsNotChosen) {
+    // The friendship item is owned, but no friend lends a creature: the automatic choice is refused, the
+    // message says why, and the slot reads as not chosen once the message is gone.
+    BaseLayer* screen = openScreen();
+    MyUserInfo* me = MyUserInfo::Inst();
+    me->gold = 12000;
+    me->soul = 340;
+    me->getGameItemInfo()["Item_Uid05"] = {"Item_Uid05", 2};
+    auto* popup = dynamic_cast<PopupGameReady*>(
+        DlgMessageBox::createDialog(screen, layout_contract::game_ready::file, false));
+    ASSERT_NE(popup, nullptr);
+    step(30);
+    EXPECT_TRUE(renderer_.saveScreenshot("game_ready_no_friend_message.png"));
+    GameReadyLeaderBoardItem* friendSlot = nullptr;
+    for (int i = 0; i < layout_contract::game_ready::slotCount; ++i)
+        if (popup->getSlot(i) && popup->getSlot(i)->getUid() == "Item_Uid05") friendSlot = popup->getSlot(i);
+    ASSERT_NE(friendSlot, nullptr);
+    EXPECT_FALSE(friendSlot->isSelected());
+    for (eng::Node* child : std::vector<eng::Node*>(popup->getParent()->getParent()->getChildren()))
+        if (child != popup->getParent() && dynamic_cast<DlgMessageBox*>(child) == nullptr &&
+            child->getChildrenCount() > 0 && dynamic_cast<DlgMessageBox*>(child->getChildren().front()))
+            child->removeFromParent(true);
+    step(30);
+    EXPECT_TRUE(renderer_.saveScreenshot("game_ready_friend_item_not_chosen.png"));
+}
+
 }  // namespace

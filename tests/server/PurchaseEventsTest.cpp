@@ -147,4 +147,23 @@ TEST_F(PurchaseEventsTest, OtherPurchasesLogTheirRequestAmounts) {
     EXPECT_TRUE(newEvents().empty());
 }
 
+TEST_F(PurchaseEventsTest, AnAnswerLogsTheAmountsOfItsOwnRequestWhenALaterOneWasSentMeanwhile) {
+    // "readyGame" is answered late; a gold purchase is sent and answered in between.
+    server_.setAnswer("readyGame", {200,
+                                    server_test::LoopbackGameServer::deflate(
+                                        R"({"succ":true,"errCode":1,"pt":"readyGame","data":{"gold":1}})"),
+                                    300});
+    answer("updateGoldByShop", R"({"gold": 5000})");
+    client()->reqReadyGame({"Item_Uid01"}, 300, 2);
+    client()->reqUpdateGoldByShop(10, 5000);
+    ASSERT_TRUE(pumpUntil([&] { return handler_.calls.size() == 2; }));
+    const auto events = newEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]["event"].asString(), "buy_gold");
+    EXPECT_EQ(field(events[0], "used_gem"), "10");
+    EXPECT_EQ(events[1]["event"].asString(), "game_start");
+    EXPECT_EQ(field(events[1], "used_gold"), "300");
+    EXPECT_EQ(field(events[1], "used_soul"), "2");
+}
+
 }  // namespace

@@ -44,7 +44,8 @@ TEST_F(ServerFaultTest, EveryFaultIsOneNetworkErrorAndChangesNothing) {
     } cases[] = {
         {"connection refused",  // nothing listens on the port
          [&] {
-             client()->setServerUrl("https://127.0.0.1:" + std::to_string(testing_support::unusedLoopbackPort()));
+             client()->setServerUrl("https://127.0.0.1:" +
+                                    std::to_string(testing_support::unusedLoopbackPort()));
          }},
         {"time-out",
          [&] {
@@ -112,15 +113,30 @@ TEST_F(ServerFaultTest, ARequestTooLargeForTheBufferFailsWithoutBeingSent) {
     EXPECT_EQ(openDialogTexts(), std::vector<std::string>{"Network error occurred."});
 }
 
-TEST_F(ServerFaultTest, FailureIsReportedUnderTheLatestRequestWhenRequestsOverlap) {
-    server_.setAnswer("myInfo", {500, "", 300});
-    client()->reqMyInfo();
-    client()->reqMyGameMsg("hello");  // answered at once, before the failing one
+TEST_F(ServerFaultTest, EachFailureIsReportedUnderTheRequestItAnswersWhenRequestsOverlap) {
+    // A quiet cookie refill answered at once beside "readyGame", whose answer fails later: the ready popup
+    // listens for "readyGame" and must hear that failure under its own name.
+    server_.setAnswer("readyGame", {500, "", 300});
+    client()->reqReadyGame({}, 0, 0);
+    client()->reqUpdateCookieCntByAuto();
     ASSERT_TRUE(pumpUntil([&] { return handler_.calls.size() == 2; }));
-    EXPECT_EQ(handler_.calls[0].pt, "myGameMsg");
+    EXPECT_EQ(handler_.calls[0].pt, "updateCookieCntByAuto");
     EXPECT_TRUE(handler_.calls[0].succ);
-    EXPECT_EQ(handler_.calls[1].pt, "myGameMsg");  // the most recently sent name
+    EXPECT_EQ(handler_.calls[1].pt, "readyGame");
     EXPECT_FALSE(handler_.calls[1].succ);
+    EXPECT_FALSE(waitScreenShown());
+}
+
+TEST_F(ServerFaultTest, AnAnswerPastTheResponseBufferIsCutOffAsItArrives) {
+    // A body of 2 MB that is not even zlib: refused by its size, once it passes the buffer.
+    server_.setAnswer("myInfo", {200, std::string(2u << 20, 'z'), 0});
+    testing_support::LogCapture logs;
+    ASSERT_TRUE(exchange([&] { client()->reqMyInfo(); }));
+    ASSERT_EQ(handler_.calls.size(), 1u);
+    EXPECT_EQ(handler_.calls[0].pt, "myInfo");
+    EXPECT_FALSE(handler_.calls[0].succ);
+    EXPECT_EQ(logs.count("response larger than 262144 bytes"), 2u) << logs.joined();
+    EXPECT_EQ(openDialogTexts(), std::vector<std::string>{"Network error occurred."});
 }
 
 }  // namespace

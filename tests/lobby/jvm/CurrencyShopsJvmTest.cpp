@@ -91,7 +91,7 @@ TEST_F(JewelShopStore, PressingAnEmptyPlaceBuysNothing) {
     });
     auto* shop = open<PopupJewelShop>(layout_contract::jewel_shop::file);
     ASSERT_NE(shop, nullptr);
-    ASSERT_TRUE(shop->getItems()[4].storeId.empty());
+    ASSERT_EQ(shop->getItems().size(), 4u);
     const uint32_t before = requestState();
     tap(shop->getButton("mBtnItem5"));
     EXPECT_FALSE(bridge_test::drainUntil([&] { return requestsSince(before) != 0; }, 300));
