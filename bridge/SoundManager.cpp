@@ -1,6 +1,5 @@
 #include "bridge/SoundManager.h"
 
-#include "Classes/data/SettingVal.h"
 #include "engine/audio/AudioEngine.h"
 
 namespace {
@@ -22,7 +21,7 @@ SoundManager* SoundManager::Inst() {
 }
 
 void SoundManager::playBGM(const std::string& path, int command, bool loop) {
-    if (!SettingVal::isBGMOn()) return;
+    if (!musicOn()) return;
     switch (command) {
         case kPause:
             audio().pauseBackgroundMusic();
@@ -43,15 +42,15 @@ void SoundManager::playBGM(const std::string& path, int command, bool loop) {
 }
 
 void SoundManager::setBGMVolume(float volume) {
-    audio().setBackgroundMusicVolume(SettingVal::isBGMOn() ? volume : 0.0f);
+    audio().setBackgroundMusicVolume(musicOn() ? volume : 0.0f);
 }
 
 void SoundManager::setEffectVolume(float volume) {
-    audio().setEffectsVolume(SettingVal::isSoundOn() ? volume : 0.0f);
+    audio().setEffectsVolume(effectsOn() ? volume : 0.0f);
 }
 
 void SoundManager::playEffect(const std::string& path) {
-    if (!SettingVal::isSoundOn()) return;
+    if (!effectsOn()) return;
     playing_[path] = audio().playEffect(path, false);
 }
 
@@ -65,7 +64,7 @@ void SoundManager::stopAllEffect() {
 }
 
 void SoundManager::enqueueEffect(const std::string& path) {
-    if (!SettingVal::isSoundOn()) return;
+    if (!effectsOn()) return;
     if (!queue_.empty() && queue_.back() == path) return;
     queue_.push_back(path);
 }
@@ -82,7 +81,7 @@ void SoundManager::updateGame(float /*dt*/) {
 }
 
 void SoundManager::playPreviewSong(const std::string& path) {
-    if (!SettingVal::isSoundOn()) return;
+    if (!effectsOn()) return;
     playing_[path] = audio().playEffect(path, true);
 }
 

@@ -1,9 +1,11 @@
 // The one place through which the game plays music and sound effects, over the engine's audio engine.
-// Every request passes the player's options: music through SettingVal::isBGMOn(), effects and preview
-// songs through SettingVal::isSoundOn(), read at each call. The effect queue plays at most one effect per
+// Every request passes the player's options, which the game hands over as two questions (setOptions):
+// music for playBGM, effects for effects and preview songs, asked at each call. Until the game has
+// handed them over nothing plays. The effect queue plays at most one effect per
 // frame; the running full-screen layer ticks it with updateGame(dt).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +18,13 @@ class SoundManager {
     /// The one instance, made on first use and never deleted. Main thread only.
     static SoundManager* Inst();
     virtual ~SoundManager() = default;
+
+    /// Whether the player lets music and effects play; each is asked at every call.
+    struct Options {
+        std::function<bool()> musicOn;
+        std::function<bool()> effectsOn;
+    };
+    void setOptions(Options options) { options_ = std::move(options); }
 
     /// Pause (0), resume (1), stop and start `path` (2) or stop (3) the music; nothing when music is off.
     void playBGM(const std::string& path, int command, bool loop);
@@ -49,6 +58,10 @@ class SoundManager {
     static const char* const kScaleEffects[8];
 
   private:
+    bool musicOn() const { return options_.musicOn && options_.musicOn(); }
+    bool effectsOn() const { return options_.effectsOn && options_.effectsOn(); }
+
+    Options options_;
     SoundManager() = default;
     std::vector<std::string> queue_;
     std::map<std::string, unsigned> playing_;

@@ -1,6 +1,6 @@
 // The player's local options, kept in the platform's persistent key/value store. Nothing is cached:
-// every getter reads the store, every setter writes it at once. Header-only so that the sound manager
-// of the bridge can read the options without linking the game library.
+// every getter reads the store, every setter writes it at once. The sound manager of the bridge asks
+// the music and sound options through connectSoundManager.
 #pragma once
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "Classes/frame/Constants.h"
 #include "bridge/KwGameProperty.h"
 #include "bridge/KwGameUtils.h"
+#include "bridge/SoundManager.h"
 
 class SettingVal {
   public:
@@ -29,6 +30,11 @@ class SettingVal {
     static bool isLowSpecModeOn() { return store()->getBool(kKeyLowSpecMode, deviceDefaultLowSpecMode()); }
     static void setLowSpecModeOn(bool on) { store()->setBool(kKeyLowSpecMode, on); }
     static std::string getLang() { return store()->getString(kKeyLang, ""); }
+
+    /// Gates the sound manager by the music and sound options (asked at each of its calls).
+    static void connectSoundManager() {
+        SoundManager::Inst()->setOptions({&SettingVal::isBGMOn, &SettingVal::isSoundOn});
+    }
     static void setLang(const std::string& code) { store()->setString(kKeyLang, code); }
 
     /// Low-spec default for a device that never stored the option: Android 1.x and 2.x, or the oldest

@@ -36,6 +36,7 @@ void GameApplication::run() {
 }
 
 void GameApplication::applicationDidFinishLaunching() {
+    SettingVal::connectSoundManager();
     eng::Director& director = eng::Director::instance();
     director.setDesignResolutionSize(
         eng::Size(Constants::Define::ScreenWidth, Constants::Define::ScreenHeight),

@@ -113,10 +113,11 @@ public:
     uint64_t getTotalFrames() const { return frames_; }
     double getTotalTime() const { return totalTime_; }
 
+private:
+    friend class TransitionFade;
     /// Called by a fade when it is done: the new scene becomes the running one at the end of the frame.
     void transitionFinished(TransitionFade* transition, Scene* incoming);
 
-private:
     Director();
     ~Director();
     Director(const Director&) = delete;

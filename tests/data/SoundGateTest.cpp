@@ -18,6 +18,7 @@ class SoundGateOff : public ::testing::Test {
         engine->setRequireFiles(false);
         audio_ = engine.get();
         previous_ = eng::AudioEngine::setInstance(std::move(engine));
+        SettingVal::connectSoundManager();
         SoundManager::Inst()->removeAll();
     }
     void TearDown() override { eng::AudioEngine::setInstance(std::move(previous_)); }

@@ -19,6 +19,7 @@ class OptionsOnTheRealStore : public ::testing::Test {
         engine->setRequireFiles(false);
         audio_ = engine.get();
         previous_ = eng::AudioEngine::setInstance(std::move(engine));
+        SettingVal::connectSoundManager();
         SoundManager::Inst()->removeAll();
     }
     void TearDown() override { eng::AudioEngine::setInstance(std::move(previous_)); }
