@@ -312,7 +312,9 @@ void LobbyMainLayer::onBtnMsgBox(eng::Ref* sender) {
     if (GlobalVars::GuestMode)
         showFacebookNotice();
     else
-        openPopup(S::inboxFile);
+        // The inbox marks its gifts received after the lobby may have heard the same answers: the badge is
+        // counted again when it closes.
+        openPopup(S::inboxFile, [this](int) { updateMsgBoxBadge(); });
 }
 
 void LobbyMainLayer::onBtnSetting(eng::Ref* sender) {
