@@ -1,5 +1,7 @@
 #include "server/SandboxSeed.h"
 
+#include <algorithm>
+
 #include <fstream>
 #include <sstream>
 
@@ -86,6 +88,18 @@ int seedSandboxFriends(const std::string& file, const GameRules& rules, Storage&
         a.cookieLastUsedAt = now;
         a.createdAt = now;
         a.entry(EntryKind::character, a.selectedChar);
+        // The creatures a friend plays with, equipped in their order; the board shows the strongest.
+        static const char* const kSlots[] = {"slot1", "slot2", "slot3"};
+        for (const char* slot : kSlots) a.entry(EntryKind::order, slot);
+        const Json::Value* creatures = member(g, "creatures");
+        int slot = 0;
+        for (const Json::Value& c :
+             creatures && creatures->isArray() ? *creatures : Json::Value::nullSingleton()) {
+            const std::string uid = stringOr(c, "id");
+            if (!rules.creature(uid)) continue;
+            a.entry(EntryKind::creature, uid).ival = std::max<int64_t>(1, intOr(c, "level", 1));
+            if (slot < 3) a.entry(EntryKind::order, kSlots[slot++]).sval = uid;
+        }
         if (!tx->insertAccount(&a)) break;
         ++created;
     }
