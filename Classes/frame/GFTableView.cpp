@@ -11,6 +11,23 @@ GFTableView* GFTableView::create(eng::TableViewDataSource* dataSource, const eng
     return table;
 }
 
+GFTableView* GFTableView::fill(eng::Node* root, eng::TableViewDataSource* dataSource,
+                               eng::TableViewDelegate* delegate, eng::ScrollView::Direction direction,
+                               int touchPriority) {
+    if (!root) return nullptr;
+    GFTableView* table = create(dataSource, root->getContentSize());
+    table->setPosition(0, 0);
+    table->setDirection(direction);
+    if (direction == eng::ScrollView::Direction::Vertical)
+        table->setVerticalFillOrder(eng::TableView::VerticalFillOrder::TopDown);
+    table->setDelegate(delegate);
+    table->setTouchPriority(touchPriority);
+    table->setTouchEnabled(true);
+    root->addChild(table);
+    table->reloadData();
+    return table;
+}
+
 void GFTableView::onTouchEnded(eng::Touch* touch) {
     if (!touch || touch->getId() != trackedTouch()) return;
     eng::RefPtr<GFTableView> keepAlive(this);  // a tap may close the screen the table is on

@@ -8,6 +8,11 @@ class GFTableView : public eng::TableView {
   public:
     static GFTableView* create(eng::TableViewDataSource* dataSource, const eng::Size& viewSize,
                                eng::Node* container = nullptr);
+    /// A list the size of `root`, at its origin, under it and filled: vertical lists run top down. The
+    /// delegate and data source are not owned. Null (and nothing added) when there is no root.
+    static GFTableView* fill(eng::Node* root, eng::TableViewDataSource* dataSource,
+                             eng::TableViewDelegate* delegate, eng::ScrollView::Direction direction,
+                             int touchPriority);
     const char* className() const override { return "GFTableView"; }
 
     void onTouchEnded(eng::Touch* touch) override;

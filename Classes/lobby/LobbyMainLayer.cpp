@@ -159,15 +159,8 @@ void LobbyMainLayer::inflateItemUsingTblView() {
     if (!root) return;
     dataSource_ = std::make_unique<LobbyLeaderBoardItemDataSource>();
     dataSource_->setLobbyScene(this);
-    table_ = GFTableView::create(dataSource_.get(), root->getContentSize());
-    table_->setPosition(0, 0);
-    table_->setDirection(eng::ScrollView::Direction::Vertical);
-    table_->setVerticalFillOrder(eng::TableView::VerticalFillOrder::TopDown);
-    table_->setDelegate(this);
-    table_->setTouchPriority(TouchPriorityManager::Inst()->getPriority());
-    table_->setTouchEnabled(true);
-    root->addChild(table_);
-    table_->reloadData();
+    table_ = GFTableView::fill(root, dataSource_.get(), this, eng::ScrollView::Direction::Vertical,
+                               TouchPriorityManager::Inst()->getPriority());
     if (eng::Node* empty = root->getChildByTag(L::emptyBoardTag))
         empty->setVisible(dataSource_->getUsers().empty());
 }

@@ -147,14 +147,8 @@ void PopupInvite::buildTable() {
     dataSource_ = new InviteDataSource(this);
     eng::Node* root = getMemberNode(L::mTableViewRoot);
     if (!root) return;
-    table_ = GFTableView::create(dataSource_, root->getContentSize());
-    table_->setDirection(eng::ScrollView::Direction::Vertical);
-    table_->setVerticalFillOrder(eng::TableView::VerticalFillOrder::TopDown);
-    table_->setDelegate(this);
-    table_->setTouchPriority(TouchPriorityManager::Inst()->lastPriority());
-    table_->setTouchEnabled(true);
-    root->addChild(table_);
-    table_->reloadData();
+    table_ = GFTableView::fill(root, dataSource_, this, eng::ScrollView::Direction::Vertical,
+                               TouchPriorityManager::Inst()->lastPriority());
     if (eng::Node* bar = getMemberNode(L::mScrollBar)) bar->setVisible(table_->minContainerOffset().y < 0);
 }
 

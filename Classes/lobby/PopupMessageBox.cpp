@@ -90,14 +90,8 @@ void PopupMessageBox::buildTable() {
     if (eng::Node* empty = getMemberNode(L::mSprEmpty)) empty->setVisible(dataSource_->requests().empty());
     eng::Node* root = getMemberNode(L::mTableViewRoot);
     if (!root) return;
-    table_ = GFTableView::create(dataSource_, root->getContentSize());
-    table_->setDirection(eng::ScrollView::Direction::Vertical);
-    table_->setVerticalFillOrder(eng::TableView::VerticalFillOrder::TopDown);
-    table_->setDelegate(this);
-    table_->setTouchPriority(TouchPriorityManager::Inst()->lastPriority());
-    table_->setTouchEnabled(true);
-    root->addChild(table_);
-    table_->reloadData();
+    table_ = GFTableView::fill(root, dataSource_, this, eng::ScrollView::Direction::Vertical,
+                               TouchPriorityManager::Inst()->lastPriority());
 }
 
 bool PopupMessageBox::isReceiving(const IncomingGameRequest* request) const {

@@ -81,14 +81,8 @@ void PopupOptionLangFlat::onEnter() {
     eng::Node* root = getMemberNode(L::mTableViewRoot);
     if (!root) return;
     dataSource_ = new OptionLangDataSource(this);
-    table_ = GFTableView::create(dataSource_, root->getContentSize());
-    table_->setDirection(eng::ScrollView::Direction::Vertical);
-    table_->setVerticalFillOrder(eng::TableView::VerticalFillOrder::TopDown);
-    table_->setDelegate(this);
-    table_->setTouchPriority(TouchPriorityManager::Inst()->getPriority());
-    table_->setTouchEnabled(true);
-    root->addChild(table_);
-    table_->reloadData();
+    table_ = GFTableView::fill(root, dataSource_, this, eng::ScrollView::Direction::Vertical,
+                               TouchPriorityManager::Inst()->getPriority());
 }
 
 void PopupOptionLangFlat::onExit() {
