@@ -19,6 +19,7 @@
 #include "Classes/lobby/LobbyEventOffers.h"
 #include "Classes/lobby/LobbyLeaderBoardItemDataSource.h"
 #include "Classes/lobby/LobbyTexts.h"
+#include "Classes/lobby/LocalizedLabels.h"
 #include "Classes/lobby/PopupGameMessage.h"
 #include "Classes/lobby/PopupInGameEvent.h"
 #include "Classes/lobby/PopupProfile.h"
@@ -116,9 +117,19 @@ void LobbyMainLayer::onEnter() {
                 format("+%d", data()->getSettingInt("setting_migration_bonus_gem")));
     }
     KwGameProperty::sharedInstance()->setBool(LoginMarkers::kLogout, false);
+    localized_labels::observe(this, [this] { showTextsAgain(); });
+}
+
+void LobbyMainLayer::showTextsAgain() {
+    lobby_texts::showStringKeys(this);
+    if (GlobalVars::GuestMode)
+        setText(getMemberNode(L::mFBLoginRewardLabel), StringTable::String("str_facebooklogin_reward_1"));
+    refreshMyInfo();
+    inflateItemUsingTblView();
 }
 
 void LobbyMainLayer::onExit() {
+    localized_labels::forget(this);
     emulateDlgTouchEnabled(false);
     unscheduleAllCallbacks();
     BaseLayer::onExit();

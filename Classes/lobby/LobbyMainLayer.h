@@ -116,6 +116,8 @@ class LobbyMainLayer : public BaseLayer, public KwGameMsgBoxHandler, public eng:
     bool showFirstOffer(const std::function<lobby_event_offers::Offer()>& next);
     void showTodayGift();
     bool dayChecksAllowed() const;
+    /// After a language change: the layout's texts, the bars and the board in the new language.
+    void showTextsAgain();
 
     GFTableView* table_ = nullptr;  // not owning: a child of "mTableViewRoot"
     std::unique_ptr<LobbyLeaderBoardItemDataSource> dataSource_;

@@ -8,8 +8,10 @@ namespace lobby_texts {
 void showStringKeys(eng::Node* root) {
     if (!root) return;
     if (auto* label = dynamic_cast<eng::Label*>(root)) {
+        // The key is kept on the label, so that showing the keys again after a language change finds it.
         const std::string text = label->getString();
-        if (text.compare(0, 4, "str_") == 0) label->setString(StringTable::String(text));
+        if (text.compare(0, 4, "str_") == 0) label->setTextKey(text);
+        if (!label->getTextKey().empty()) label->setString(StringTable::String(label->getTextKey()));
     }
     for (eng::Node* child : root->getChildren()) showStringKeys(child);
 }

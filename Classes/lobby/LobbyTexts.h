@@ -8,7 +8,8 @@ class Node;
 
 namespace lobby_texts {
 
-/// Every label under `root` whose text begins with "str_" gets the string table's text of that key.
+/// Every label under `root` whose text begins with "str_" gets the string table's text of that key, and
+/// keeps the key: called again (after a language change), it shows the key's text in the new language.
 void showStringKeys(eng::Node* root);
 
 }  // namespace lobby_texts

@@ -38,6 +38,10 @@ class Label : public Node {
     void setVerticalAlignment(TextVAlign align);
     TextVAlign getVerticalAlignment() const { return spec_.vAlign; }
     void setColor(const Color3B& color) override;
+    /// The key of the string table the text came from, kept so that a screen can show the text again in
+    /// another language; "" for texts set as they are.
+    void setTextKey(const std::string& key) { textKey_ = key; }
+    const std::string& getTextKey() const { return textKey_; }
 
     /// The rendered text (null before the first render or for an empty text).
     Texture2D* getTexture() const { return texture_.get(); }
@@ -54,6 +58,7 @@ class Label : public Node {
     void updateContentSize(Size textSize);
 
     TextSpec spec_;
+    std::string textKey_;
     RefPtr<Texture2D> texture_;
     Size textSize_;
     bool dirty_ = true;  // the texture does not show spec_
