@@ -1,5 +1,7 @@
 #include "Classes/lobby/PopupProfile.h"
 
+#include <vector>
+
 #include "Classes/data/InfoManager.h"
 #include "Classes/data/StringTable.h"
 #include "Classes/frame/LayoutContracts.h"
@@ -70,7 +72,11 @@ void PopupProfile::setUserId(const std::string& userId) {
 void PopupProfile::setUserInfo(const std::string& userId) {
     const AppUserInfo& user = InfoManager::Inst()->getAppUserInfoById(userId);
     if (eng::Node* photo = getMemberNode(L::mSprPhoto)) {
-        photo->removeAllChildren();
+        // The layout's silhouette stays under the picture, for a friend who has none.
+        std::vector<eng::RefPtr<eng::Node>> children(photo->getChildren().begin(),
+                                                     photo->getChildren().end());
+        for (const eng::RefPtr<eng::Node>& child : children)
+            if (dynamic_cast<KTImageSprite*>(child.get())) child->removeFromParent(true);
         KTImageSprite::createWithKTInfo(photo, KTImageSprite::photoUrl(userId));
     }
     node_content::setText(getMemberNode(L::mLblUserName), user.name);
