@@ -27,17 +27,27 @@ uint64_t next48() {
     return s.x48;
 }
 
-void seed48Raw(long seed) { state().x48 = ((static_cast<uint64_t>(seed) & 0xFFFFFFFFULL) << 16) | 0x330E; }
+void seed48Raw(long seed) {
+    state().x48 = ((static_cast<uint64_t>(seed) & 0xFFFFFFFFULL) << 16) | 0x330E;
+}
 
 }  // namespace
 
-uint32_t uniform32() { return state().uniform(); }
+uint32_t uniform32() {
+    return state().uniform();
+}
 
-uint32_t below(uint32_t n) { return n == 0 ? 0 : uniform32() % n; }
+uint32_t below(uint32_t n) {
+    return n == 0 ? 0 : uniform32() % n;
+}
 
-double drand48() { return static_cast<double>(next48()) / static_cast<double>(1ULL << 48); }
+double drand48() {
+    return static_cast<double>(next48()) / static_cast<double>(1ULL << 48);
+}
 
-long lrand48() { return static_cast<long>(next48() >> 17); }
+long lrand48() {
+    return static_cast<long>(next48() >> 17);
+}
 
 void srand48(long seed) {
     if (!state().fixed) seed48Raw(seed);
@@ -49,6 +59,16 @@ void seed48FromTime() {
     seed48Raw(static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(now).count()));
 }
 
+void seedFromSystem() {
+    State& s = state();
+    if (s.fixed) return;
+    std::random_device device;
+    std::seed_seq seq{device(), device(), device(), device(), device(), device(), device(), device()};
+    s.uniform.seed(seq);
+    const uint64_t high = device(), low = device();
+    s.x48 = ((high << 32) | low) & kMask48;
+}
+
 void setFixedSeed(uint32_t seed) {
     State& s = state();
     s.uniform.seed(seed);
@@ -56,8 +76,12 @@ void setFixedSeed(uint32_t seed) {
     s.fixed = true;
 }
 
-void clearFixedSeed() { state().fixed = false; }
+void clearFixedSeed() {
+    state().fixed = false;
+}
 
-bool hasFixedSeed() { return state().fixed; }
+bool hasFixedSeed() {
+    return state().fixed;
+}
 
 }  // namespace eng::random

@@ -21,6 +21,10 @@ void srand48(long seed);
 /// Seeds the 48-bit generator from the wall clock. Ignored while a fixed seed is set.
 void seed48FromTime();
 
+/// Starts both generators from the operating system's random source, so that nothing a player or a
+/// server relies on can be foretold (a program start without a fixed seed). Ignored while a fixed seed is
+/// set.
+void seedFromSystem();
 /// Restarts both generators from `seed` and ignores later seed requests.
 void setFixedSeed(uint32_t seed);
 /// Forgets the fixed seed (tests); the generators keep their state.

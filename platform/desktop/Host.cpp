@@ -50,7 +50,11 @@ Host::Host(HostOptions options) : options_(std::move(options)) {}
 Host::~Host() { tearDown(); }
 
 bool Host::setUp() {
-    if (options_.seed) eng::random::setFixedSeed(*options_.seed);
+    // A run repeats exactly only when asked to; otherwise nothing random (guest ids among it) is foretold.
+    if (options_.seed)
+        eng::random::setFixedSeed(*options_.seed);
+    else
+        eng::random::seedFromSystem();
     if (!options_.language.empty()) eng::setLanguageOverride(options_.language);
 
     eng::FileUtils& files = eng::FileUtils::instance();

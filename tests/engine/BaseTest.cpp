@@ -63,8 +63,21 @@ TEST(Random, AFixedSeedRepeatsBothGeneratorsAndIgnoresTimeSeeding) {
     eng::random::setFixedSeed(7);
     std::vector<double> first = draw();
     eng::random::setFixedSeed(7);
+    eng::random::seedFromSystem();  // ignored: the fixed seed holds
     EXPECT_EQ(draw(), first);
     eng::random::clearFixedSeed();
+
+    // Without one, two starts from the system's source give different streams (the chance of four equal
+    // 32-bit draws is 2^-128), and neither is the fixed seed's.
+    auto fourDraws = [] {
+        std::vector<uint32_t> out;
+        for (int i = 0; i < 4; ++i) out.push_back(eng::random::uniform32());
+        return out;
+    };
+    eng::random::seedFromSystem();
+    const std::vector<uint32_t> one = fourDraws();
+    eng::random::seedFromSystem();
+    EXPECT_NE(fourDraws(), one);
 
     // Without a fixed seed, srand48 follows the drand48 family: the same seed gives the same stream.
     eng::random::srand48(1);
