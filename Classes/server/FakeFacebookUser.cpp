@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <random>
 
 #include "Classes/server/LoginMarkers.h"
 #include "Classes/server/ServerSettings.h"
@@ -18,15 +19,26 @@ std::string FakeFacebookUser::getUserId() {
     KwGameProperty* store = KwGameProperty::sharedInstance();
     std::string id = store->getString(LoginMarkers::kDummyUserId, "");
     if (!id.empty()) return id;
-    // The absolute value of the signed 32-bit reading; INT_MIN has none, so it maps to INT_MAX.
-    int32_t r = static_cast<int32_t>(eng::random::uniform32());
-    int positive = r == INT32_MIN ? INT32_MAX : (r < 0 ? -r : r);
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, "%s_%d",
-                  KwGameUtils::sharedInstance()->getLocalTimeWithDelta(0).c_str(), positive);
-    id = buffer;
+    // A number that two installations never share: one 32-bit draw collided for installs started in the
+    // same second, and a small space could be searched for live accounts.
+    id = KwGameUtils::sharedInstance()->getLocalTimeWithDelta(0) + "_" + makeGuestNumber();
     store->setString(LoginMarkers::kDummyUserId, id);
     return id;
+}
+
+std::string FakeFacebookUser::makeGuestNumber() {
+    uint32_t words[4];
+    if (eng::random::hasFixedSeed()) {
+        for (uint32_t& w : words) w = eng::random::uniform32();
+    } else {
+        std::random_device device;
+        for (uint32_t& w : words) w = device();
+    }
+    const unsigned long long high = (static_cast<unsigned long long>(words[0]) << 32) | words[1];
+    const unsigned long long low = (static_cast<unsigned long long>(words[2]) << 32) | words[3];
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%020llu%020llu", high, low);
+    return buffer;
 }
 
 std::string FakeFacebookUser::getAccToken() const {

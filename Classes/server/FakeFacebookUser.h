@@ -8,8 +8,12 @@ class FakeFacebookUser {
   public:
     static FakeFacebookUser* Inst();
 
-    /// The stored guest id; the first call on an installation makes one ("<local time>_<random>").
+    /// The stored guest id; the first call on an installation makes one ("<local time>_<random>"). An id
+    /// stored by an earlier version (a shorter number) keeps working.
     std::string getUserId();
+    /// The number part of a new guest id: 40 decimal digits carrying 128 random bits, from the operating
+    /// system's source, or from the engine's generators while a fixed seed makes runs repeat.
+    static std::string makeGuestNumber();
     std::string getName() const { return "It's Me"; }
     std::string getAccToken() const;
     std::string getFbUserName() const { return "fb_singleuser"; }

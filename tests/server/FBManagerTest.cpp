@@ -7,9 +7,11 @@
 #include "Classes/data/InfoManager.h"
 #include "Classes/frame/GlobalVars.h"
 #include "Classes/server/FBManager.h"
+#include "Classes/server/FakeFacebookUser.h"
 #include "Classes/server/LoginMarkers.h"
 #include "Classes/server/MyUserInfo.h"
 #include "bridge/KwGameProperty.h"
+#include "engine/base/Random.h"
 #include "engine/io/FileUtils.h"
 #include "engine/social/SocialKit.h"
 #include "engine/store/UserDefaults.h"
@@ -85,6 +87,28 @@ TEST_F(FBManagerTest, GuestLoginIsSimulatedWithTheGuestIdentity) {
     fb->processDummyPost();
     EXPECT_EQ(heard.calls.back(), (std::pair<std::string, bool>{"requests", true}));
     EXPECT_EQ(fb->getPendingDummyPost(), FBManager::kDummyNone);
+}
+
+TEST_F(FBManagerTest, AGuestIdCarriesA128BitNumberThatRepeatsOnlyUnderAFixedSeed) {
+    auto isNumber = [](const std::string& n) {
+        return n.size() == 40 && n.find_first_not_of("0123456789") == std::string::npos;
+    };
+    const std::string a = FakeFacebookUser::makeGuestNumber(), b = FakeFacebookUser::makeGuestNumber();
+    EXPECT_TRUE(isNumber(a)) << a;
+    EXPECT_NE(a, b) << "two installations never share a number";
+    eng::random::setFixedSeed(3);
+    const std::string fixed = FakeFacebookUser::makeGuestNumber();
+    eng::random::setFixedSeed(3);
+    EXPECT_EQ(FakeFacebookUser::makeGuestNumber(), fixed);
+    eng::random::clearFixedSeed();
+
+    const std::string id = FakeFacebookUser::Inst()->getUserId();
+    const size_t mark = id.rfind('_');
+    ASSERT_NE(mark, std::string::npos) << id;
+    EXPECT_TRUE(isNumber(id.substr(mark + 1))) << id;
+    // An id an earlier version stored keeps working.
+    KwGameProperty::sharedInstance()->setString(LoginMarkers::kDummyUserId, "20261225090000_795755684");
+    EXPECT_EQ(FakeFacebookUser::Inst()->getUserId(), "20261225090000_795755684");
 }
 
 TEST_F(FBManagerTest, ALaterGuestEventReplacesAnUnprocessedOneAndNothingRunsOutsideGuestMode) {
