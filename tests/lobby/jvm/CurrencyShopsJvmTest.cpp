@@ -3,45 +3,18 @@
 // order the server failed to credit is delivered again and a credited one never is.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
 #include "Classes/lobby/PopupJewelShop.h"
 #include "bridge/KwGameIAP.h"
-#include "engine/base/Json.h"
 #include "tests/bridge/BridgeTestVm.h"
-#include "tests/lobby/CurrencyShopStage.h"
-#include "tests/server/ServerTestVm.h"
+#include "tests/lobby/jvm/StoreSandboxStage.h"
 
 namespace lobby_test {
 namespace {
 
-class JewelShopStore : public CurrencyShopStage {
+class JewelShopStore : public StoreSandboxStage {
   protected:
-    void SetUp() override {
-        CurrencyShopStage::SetUp();
-        ASSERT_TRUE(server_test::vmRunning());
-        // The store sells the first shipped product and pays every purchase of it.
-        Json::Value product;
-        product["id"] = "com.bubbleclimb.gem01";
-        product["title"] = "10 jewels";
-        product["price"] = "0.99";
-        product["currencyCode"] = "USD";
-        product["countryCode"] = "US";
-        product["answer"] = "success";
-        Json::Value root;
-        root["products"].append(product);
-        std::ofstream(peers_.path() + "/store_products.json") << eng::writeJson(root);
-    }
-    /// The store's purchases, oldest first.
-    Json::Value purchases() const {
-        std::ifstream in(peers_.path() + "/store/purchases.json");
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        Json::Value v;
-        eng::parseJson(text, v);
-        return v["purchases"];
-    }
+    // The store sells the first shipped product and pays every purchase of it.
+    void SetUp() override { startSelling("com.bubbleclimb.gem01", "10 jewels", "0.99"); }
     /// Presses the product button and lets the store's report arrive; answers whether it was credited.
     bool pressAndCredit(PopupJewelShop* shop, const char* button) {
         const uint32_t before = requestState();
@@ -49,8 +22,6 @@ class JewelShopStore : public CurrencyShopStage {
         return bridge_test::drainUntil([&] { return requestsSince(before) != 0; }, 3000) &&
                requestsSince(before) == 1;
     }
-
-    server_test::FreshPeerData peers_;
 };
 
 TEST_F(JewelShopStore, AnOrderIsClosedOnlyAfterTheServerCreditedIt) {

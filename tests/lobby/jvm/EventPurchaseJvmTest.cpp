@@ -2,44 +2,18 @@
 // the event's record, and the store's order is closed once the server has credited the jewels.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "Classes/lobby/PopupInGameEvent.h"
 #include "bridge/KwGameIAP.h"
-#include "engine/base/Json.h"
 #include "tests/bridge/BridgeTestVm.h"
-#include "tests/lobby/CurrencyShopStage.h"
-#include "tests/server/ServerTestVm.h"
+#include "tests/lobby/jvm/StoreSandboxStage.h"
 
 namespace lobby_test {
 namespace {
 
-class EventPurchase : public CurrencyShopStage {
+class EventPurchase : public StoreSandboxStage {
   protected:
-    void SetUp() override {
-        CurrencyShopStage::SetUp();
-        ASSERT_TRUE(server_test::vmRunning());
-        // The store sells the sale's product (the shipped sale is the third jewel package).
-        Json::Value product;
-        product["id"] = "com.bubbleclimb.gem03";
-        product["title"] = "60 jewels";
-        product["price"] = "4.99";
-        product["currencyCode"] = "USD";
-        product["countryCode"] = "US";
-        product["answer"] = "success";
-        Json::Value root;
-        root["products"].append(product);
-        std::ofstream(peers_.path() + "/store_products.json") << eng::writeJson(root);
-    }
-    Json::Value purchases() const {
-        std::ifstream in(peers_.path() + "/store/purchases.json");
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        Json::Value v;
-        eng::parseJson(text, v);
-        return v["purchases"];
-    }
-    server_test::FreshPeerData peers_;
+    // The store sells the sale's product (the shipped sale is the third jewel package).
+    void SetUp() override { startSelling("com.bubbleclimb.gem03", "60 jewels", "4.99"); }
 };
 
 TEST_F(EventPurchase, TheSaleIsCreditedRecordedAndItsOrderClosedOnceCredited) {
