@@ -1,24 +1,17 @@
 #!/bin/sh
-# Runs social_facebook.script against a fresh dev server for a player past the tutorial, then checks what the server did with the gifts:
-# one "recvGameMsg" and one "recvAllGameMsgs" answered ok, exactly two cookies credited by them, and a
-# paid "inviteFriend".
+# Runs social_facebook.script against a fresh dev server for a player past the tutorial, then checks what
+# the server did: one "recvGameMsg" and one "recvAllGameMsgs" answered ok, exactly two cookies credited by
+# them, and a paid "inviteFriend".
 #   run_social_e2e.sh HOST SERVER WORKDIR
 set -eu
 host=$1 server=$2 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
-rm -rf "$work" && mkdir -p "$work/server" "$work/data"
-port=$(( 20000 + ($$ + 4099) % 20000 ))
-"$server" --data-dir "$work/server" --port "$port" >"$work/server.log" 2>&1 &
-pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
-ca="$work/server/server-ca.pem"
-for _ in $(seq 1 100); do grep -q "listening" "$work/server.log" 2>/dev/null && [ -f "$ca" ] && break; sleep 0.1; done
-run() { (cd "$work" && "$host" --headless --seed 1 --data-dir "$work/data" --server "https://127.0.0.1:$port" \
-          --ca "$ca" --script "$here/$1"); }
-# The player signs up through Facebook; the guided game and the shops' tutorial visits are other runs'
-# business, so the account is then set past them and the player comes back.
+. "$here/dev_server.sh"
+start_dev_server 4099
+run() { run_host "$here/$1"; }
+# The player signs up through Facebook, is set past the tutorial and comes back.
 run login_facebook.script
-sqlite3 "$work/server/bubbleclimb.db" "UPDATE accounts SET tutorial_step = 4 WHERE is_sandbox = 0"
+set_past_tutorial
 run social_facebook.script
 
 fail() { echo "run_social_e2e: $1" >&2; exit 1; }

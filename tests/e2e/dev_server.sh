@@ -1,0 +1,28 @@
+# Sourced by the e2e runners: a fresh work folder with a dev server of its own, and the host run against it.
+# The runner sets host, server and work first.
+#   start_dev_server PORT_OFFSET   (different runners use different offsets, so parallel runs do not meet)
+#   run_host SCRIPT [FLAGS...]     the host headless, --seed 1, on the work folder's data, under SCRIPT
+#   set_past_tutorial              the player accounts are set past the tutorial (the guided game and the
+#                                  shops' first visits are other runs' business)
+
+start_dev_server() {
+  rm -rf "$work" && mkdir -p "$work/server" "$work/data"
+  port=$(( 20000 + ($$ + $1) % 20000 ))
+  "$server" --data-dir "$work/server" --port "$port" >"$work/server.log" 2>&1 &
+  server_pid=$!
+  trap 'kill "$server_pid" 2>/dev/null || true' EXIT
+  # The server writes the CA that trusts it once it listens.
+  ca="$work/server/server-ca.pem"
+  for _ in $(seq 1 100); do grep -q "listening" "$work/server.log" 2>/dev/null && [ -f "$ca" ] && break; sleep 0.1; done
+}
+
+run_host() {
+  script=$1
+  shift
+  (cd "$work" && "$host" --headless --seed 1 --data-dir "$work/data" --server "https://127.0.0.1:$port" \
+      --ca "$ca" --script "$script" "$@")
+}
+
+set_past_tutorial() {
+  sqlite3 "$work/server/bubbleclimb.db" "UPDATE accounts SET tutorial_step = 4 WHERE is_sandbox = 0"
+}
