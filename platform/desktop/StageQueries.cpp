@@ -55,6 +55,19 @@ bool insideClips(const eng::Node* node, const eng::Vec2& point) {
     return true;
 }
 
+/// The selector of `node` when a finger could press it now (a visible, enabled button or menu item not
+/// scrolled out of its list); null otherwise.
+const std::string* pressableSelector(eng::Node* node) {
+    const std::string* name = nullptr;
+    if (auto* button = dynamic_cast<eng::ControlButton*>(node)) {
+        if (button->isEnabled()) name = &button->getSelectorName();
+    } else if (auto* item = dynamic_cast<eng::MenuItem*>(node)) {
+        if (item->isEnabled()) name = &item->getSelectorName();
+    }
+    if (!name || !node->isVisibleOnStage() || !insideClips(node, centreOf(node))) return nullptr;
+    return name;
+}
+
 eng::Node* scene() {
     return eng::Director::instance().getRunningScene();
 }
@@ -85,12 +98,8 @@ eng::Node* topmost() {
 std::vector<eng::Node*> pressables(eng::Node* root, const std::string& selector) {
     std::vector<eng::Node*> found;
     visitDrawOrder(root, [&](eng::Node* node) {
-        if (!node->isVisibleOnStage() || !insideClips(node, centreOf(node))) return;
-        if (auto* button = dynamic_cast<eng::ControlButton*>(node)) {
-            if (button->isEnabled() && button->getSelectorName() == selector) found.push_back(node);
-        } else if (auto* item = dynamic_cast<eng::MenuItem*>(node)) {
-            if (item->isEnabled() && item->getSelectorName() == selector) found.push_back(node);
-        }
+        const std::string* name = pressableSelector(node);
+        if (name && *name == selector) found.push_back(node);
     });
     // As a player reads the screen: top to bottom, then left to right.
     std::stable_sort(found.begin(), found.end(), [](const eng::Node* a, const eng::Node* b) {
@@ -111,10 +120,7 @@ eng::Node* pressableNear(eng::Node* root, const eng::Vec2& point, float reach) {
     eng::Node* nearest = nullptr;
     float best = reach;
     visitDrawOrder(root, [&](eng::Node* node) {
-        auto* button = dynamic_cast<eng::ControlButton*>(node);
-        auto* item = dynamic_cast<eng::MenuItem*>(node);
-        if ((!button || !button->isEnabled()) && (!item || !item->isEnabled())) return;
-        if (!node->isVisibleOnStage() || !insideClips(node, centreOf(node))) return;
+        if (!pressableSelector(node)) return;
         const eng::Size s = node->getContentSize();
         const eng::Vec2 a = node->convertToWorldSpace(eng::Vec2(0, 0));
         const eng::Vec2 b = node->convertToWorldSpace(eng::Vec2(s.width, s.height));
@@ -122,7 +128,10 @@ eng::Node* pressableNear(eng::Node* root, const eng::Vec2& point, float reach) {
         const float dy = std::max({std::min(a.y, b.y) - point.y, 0.0f, point.y - std::max(a.y, b.y)});
         const float distance = std::sqrt(dx * dx + dy * dy);
         // Later in draw order wins a tie: it lies in front.
-        if (distance <= best) best = distance, nearest = node;
+        if (distance <= best) {
+            best = distance;
+            nearest = node;
+        }
     });
     return nearest;
 }
