@@ -1,5 +1,7 @@
 #include "bridge/KTImageSprite.h"
 
+#include <vector>
+
 #include "bridge/BridgeSettings.h"
 #include "bridge/KTImageDownloader.h"
 #include "bridge/KwGameContentProxy.h"
@@ -28,6 +30,14 @@ KTImageSprite* KTImageSprite::createWithKTInfo(eng::Node* parent, const std::str
     parent->addChild(sprite);
     sprite->setUrl(url);
     return sprite;
+}
+
+KTImageSprite* KTImageSprite::replaceIn(eng::Node* parent, const std::string& url) {
+    if (!parent) return nullptr;
+    std::vector<eng::RefPtr<eng::Node>> children(parent->getChildren().begin(), parent->getChildren().end());
+    for (const eng::RefPtr<eng::Node>& child : children)
+        if (dynamic_cast<KTImageSprite*>(child.get())) child->removeFromParent(true);
+    return createWithKTInfo(parent, url);
 }
 
 std::string KTImageSprite::photoUrl(const std::string& userId) {

@@ -9,13 +9,16 @@
 
 /// Main thread only.
 class KTImageSprite : public eng::Node {
-public:
+  public:
     static constexpr const char* kPlaceholderFrame = "friendship_q.png";
 
     /// An empty sprite (autoreleased) that shows nothing until setUrl.
     static KTImageSprite* create();
     /// When `parent` is not null: a new sprite added to it, loading `url`. Null otherwise.
     static KTImageSprite* createWithKTInfo(eng::Node* parent, const std::string& url);
+    /// As createWithKTInfo, after removing the pictures an earlier call put under `parent` (a reused list
+    /// row); its other children, such as a placeholder drawn under the picture, stay.
+    static KTImageSprite* replaceIn(eng::Node* parent, const std::string& url);
     /// The square profile picture of `userId`: the picture base address, the id, "/picture?type=square".
     static std::string photoUrl(const std::string& userId);
     /// Where profile pictures come from (the Graph API at start; the desktop sandbox points elsewhere).
@@ -36,7 +39,7 @@ public:
     /// Leaving the stage gives up the wait: the picture does not come if the sprite is added again.
     void onExit() override;
 
-private:
+  private:
     /// The picture file as a sprite; null when it cannot be loaded.
     eng::Node* loadPicture(const std::string& path) const;
     void leaveQueue();

@@ -1,7 +1,5 @@
 #include "Classes/lobby/InviteDataSource.h"
 
-#include <vector>
-
 #include "Classes/data/InfoManager.h"
 #include "Classes/data/StringTable.h"
 #include "Classes/frame/LayoutContracts.h"
@@ -65,12 +63,8 @@ void PopupInviteItem::setUserInfo(PopupInvite* popup, UserInfo* user) {
     user_ = user;
     if (!user) return;
     if (eng::Node* photo = getMemberNode(L::mSprPhoto)) {
-        // A reused row drops the last friend's picture; the layout's silhouette stays under the new one.
-        std::vector<eng::RefPtr<eng::Node>> children(photo->getChildren().begin(),
-                                                     photo->getChildren().end());
-        for (const eng::RefPtr<eng::Node>& child : children)
-            if (dynamic_cast<KTImageSprite*>(child.get())) child->removeFromParent(true);
-        KTImageSprite::createWithKTInfo(photo, KTImageSprite::photoUrl(user->userId));
+        // A reused row drops the last picture; the layout's silhouette stays under the new one.
+        KTImageSprite::replaceIn(photo, KTImageSprite::photoUrl(user->userId));
     }
     node_content::setText(getMemberNode(L::mLblName), user->name);
     const int gold = InfoManager::Inst()->getGameInfo().invitePresentGold;

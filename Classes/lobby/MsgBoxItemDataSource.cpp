@@ -1,7 +1,5 @@
 #include "Classes/lobby/MsgBoxItemDataSource.h"
 
-#include <vector>
-
 #include "Classes/data/InfoManager.h"
 #include "Classes/data/StringTable.h"
 #include "Classes/frame/LayoutContracts.h"
@@ -63,12 +61,8 @@ void PopupMessageBoxItem::setItemInfo(PopupMessageBox* popup, IncomingGameReques
     request_ = request;
     if (!request) return;
     if (eng::Node* photo = getMemberNode(L::mSprPhoto)) {
-        // A reused row drops the last friend's picture; the layout's silhouette stays under the new one.
-        std::vector<eng::RefPtr<eng::Node>> children(photo->getChildren().begin(),
-                                                     photo->getChildren().end());
-        for (const eng::RefPtr<eng::Node>& child : children)
-            if (dynamic_cast<KTImageSprite*>(child.get())) child->removeFromParent(true);
-        KTImageSprite::createWithKTInfo(photo, KTImageSprite::photoUrl(request->senderId));
+        // A reused row drops the last picture; the layout's silhouette stays under the new one.
+        KTImageSprite::replaceIn(photo, KTImageSprite::photoUrl(request->senderId));
     }
     // The sender's name comes from Facebook: it fills the text's mark and is never read as a format.
     node_content::setText(

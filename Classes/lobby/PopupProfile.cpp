@@ -73,11 +73,7 @@ void PopupProfile::setUserInfo(const std::string& userId) {
     const AppUserInfo& user = InfoManager::Inst()->getAppUserInfoById(userId);
     if (eng::Node* photo = getMemberNode(L::mSprPhoto)) {
         // The layout's silhouette stays under the picture, for a friend who has none.
-        std::vector<eng::RefPtr<eng::Node>> children(photo->getChildren().begin(),
-                                                     photo->getChildren().end());
-        for (const eng::RefPtr<eng::Node>& child : children)
-            if (dynamic_cast<KTImageSprite*>(child.get())) child->removeFromParent(true);
-        KTImageSprite::createWithKTInfo(photo, KTImageSprite::photoUrl(userId));
+        KTImageSprite::replaceIn(photo, KTImageSprite::photoUrl(userId));
     }
     node_content::setText(getMemberNode(L::mLblUserName), user.name);
     node_content::setText(getMemberNode(L::mLblScore),
