@@ -131,7 +131,6 @@ bool AutoPlayer::beforeFrame() {
                 !layer->isTutorialGame() && MyUserInfo::Inst()->getGameTutorialStep() >= kTutorialDone;
             shots_ = 0;
             resultTries_ = 0;
-            ++games_;
         }
     }
     if (!stage::settled()) return true;

@@ -41,7 +41,6 @@ class AutoPlayer : public ServerRequestHandler {
 
     /// Runs before every frame; answers false once the run should end.
     bool beforeFrame();
-    void afterFrame() {}
     bool finished() const { return done_; }
     /// 0 once the session ended in the result popup of a game started after the tutorial.
     int exitCode() const { return exitCode_; }
@@ -72,7 +71,6 @@ class AutoPlayer : public ServerRequestHandler {
     int settledFrames_ = 0;
     int resultTries_ = 0;
     int shots_ = 0;
-    int games_ = 0;
     struct Touch {
         enum Phase { Began, Moved, Ended } phase;
         eng::Vec2 at;  // world space

@@ -178,7 +178,6 @@ void Host::loop() {
         director.setDrawsFrames(drawEveryFrame || (scripted && script.screenshotDue()));
         director.stepFrame(static_cast<float>(dt));
         if (scripted) script.afterFrame();
-        if (bot) bot->afterFrame();
         if (headless_ && !director.drawsFrames()) waitForOpenRequests();
         if (!headless_) {
             // Keep to the frame interval when the display does not pace us.
