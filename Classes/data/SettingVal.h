@@ -31,7 +31,8 @@ class SettingVal {
     static void setLowSpecModeOn(bool on) { store()->setBool(kKeyLowSpecMode, on); }
     static std::string getLang() { return store()->getString(kKeyLang, ""); }
 
-    /// Gates the sound manager by the music and sound options (asked at each of its calls).
+    /// Gates the sound manager by the music and sound options (asked at each of its calls); the application
+    /// does it once at start.
     static void connectSoundManager() {
         SoundManager::Inst()->setOptions({&SettingVal::isBGMOn, &SettingVal::isSoundOn});
     }

@@ -1,7 +1,6 @@
 #include "Classes/frame/FrameTick.h"
 
 #include "Classes/data/InfoManager.h"
-#include "Classes/data/SettingVal.h"
 #include "Classes/server/FBManager.h"
 #include "Classes/server/ServerRequest.h"
 #include "bridge/KwGameUtils.h"
@@ -17,8 +16,6 @@ void tickServices(float dt) {
 }
 
 void registerScreenHandlers(ServerRequestHandler* server, FBManagerHandler* facebook) {
-    // Every screen plays sound through the player's options.
-    SettingVal::connectSoundManager();
     if (server) ServerRequest::Inst()->addHandler(server);
     if (facebook) FBManager::Inst()->addHandler(facebook);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Classes/data/LevelTable.h"
+#include "Classes/data/SettingVal.h"
 #include "Classes/frame/DlgCommonMsgBox.h"
 #include "Classes/frame/LayoutContracts.h"
 #include "Classes/frame/NodeContent.h"
@@ -137,6 +138,8 @@ class LobbyDialogFlow : public LobbyPopupStage {
   protected:
     void SetUp() override {
         LobbyPopupStage::SetUp();
+        // As the game does at start: the sound manager asks the options stored in the real store.
+        SettingVal::connectSoundManager();
         ASSERT_TRUE(server_test::vmRunning());
         LevelTable::Inst()->loadTable(data()->getLevel());
         MyUserInfo* me = MyUserInfo::Inst();

@@ -34,6 +34,8 @@ class Options : public CurrencyShopStage {
   protected:
     void SetUp() override {
         CurrencyShopStage::SetUp();
+        // As the game does at start: the sound manager asks the options stored in the real store.
+        SettingVal::connectSoundManager();
         ASSERT_TRUE(server_test::vmRunning());
         StringTable::Inst()->loadSupportLang();
         GlobalVars::GuestMode = false;
