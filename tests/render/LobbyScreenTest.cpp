@@ -18,7 +18,6 @@
 #include "Classes/lobby/LobbyLeaderBoardItem.h"
 #include "Classes/lobby/LobbyLeaderBoardItemDataSource.h"
 #include "Classes/lobby/LobbyMainLayer.h"
-#include "Classes/lobby/LobbyTexts.h"
 #include "Classes/lobby/PopupInGameEvent.h"
 #include "Classes/server/MyUserInfo.h"
 #include "engine/scene/Label.h"
@@ -138,7 +137,6 @@ TEST_F(LobbyScreen, TheEventPopupsAndTheLobbyNoticesInBothLanguages) {
             SCOPED_TRACE(std::string(shot.name) + lang.suffix);
             DlgMessageBox* box = DlgMessageBox::openOver(screen, shot.file);
             ASSERT_NE(box, nullptr);
-            lobby_texts::showStringKeys(box);
             if (*shot.event) {
                 auto* popup = dynamic_cast<PopupInGameEvent*>(box);
                 ASSERT_NE(popup, nullptr);
