@@ -138,7 +138,8 @@ TEST_F(LocalizedText, TheMessageBoxGivesEveryButtonAWordInThePlayersLanguage) {
         eng::setLanguageOverride(c.lang);
         StringTable::Inst()->loadStringTable(c.lang);
         EXPECT_STREQ(DlgCommonMsgBox::cancelImage(), c.cancelImage);
-        DlgCommonMsgBox* box = DlgCommonMsgBox::createDialog(screen, 0, "?", DlgCommonMsgBox::kYesNo);
+        DlgCommonMsgBox* box = DlgCommonMsgBox::createDialog(screen, 0, StringTable::String("str_exit_game"),
+                                                             DlgCommonMsgBox::kYesNo);
         ASSERT_NE(box, nullptr);
         EXPECT_NE(eng::SpriteFrameCache::instance().findSpriteFrame(c.cancelImage), nullptr);
         step(1);
@@ -148,8 +149,10 @@ TEST_F(LocalizedText, TheMessageBoxGivesEveryButtonAWordInThePlayersLanguage) {
         };
         EXPECT_EQ(text(M::mSprOk), c.yes);
         EXPECT_EQ(text(M::mSprClose), c.no);
+        EXPECT_TRUE(renderer_.saveScreenshot(std::string("msgbox_yes_no_") + c.lang + ".png"));
         box->setMsgBoxType(DlgCommonMsgBox::kOkCancel);  // the picture carries "cancel": no caption over it
         EXPECT_EQ(text(M::mSprClose), "");
+        step(1);
         EXPECT_TRUE(renderer_.saveScreenshot(std::string("msgbox_ok_cancel_") + c.lang + ".png"));
         box->onBtnClose(nullptr);
         step(1);
