@@ -1,4 +1,4 @@
-#include "engine/layout/SceneLoader.h"
+#include "engine/layout/internal/SceneLoader.h"
 
 #include "engine/scene/Scene.h"
 

@@ -1,4 +1,4 @@
-#include "engine/layout/LayoutValues.h"
+#include "engine/layout/internal/LayoutValues.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,7 +1,7 @@
 // "MenuItemImage": the same keys as "MenuItemSprite".
 #pragma once
 
-#include "engine/layout/MenuItemSpriteLoader.h"
+#include "engine/layout/internal/MenuItemSpriteLoader.h"
 
 namespace eng {
 

@@ -1,6 +1,6 @@
-#include "engine/layout/FileNodeLoader.h"
+#include "engine/layout/internal/FileNodeLoader.h"
 
-#include "engine/layout/ReadContext.h"
+#include "engine/layout/internal/ReadContext.h"
 
 namespace eng {
 

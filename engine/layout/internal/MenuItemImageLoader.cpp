@@ -1,4 +1,4 @@
-#include "engine/layout/MenuItemImageLoader.h"
+#include "engine/layout/internal/MenuItemImageLoader.h"
 
 #include "engine/scene/MenuItem.h"
 

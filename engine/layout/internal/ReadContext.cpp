@@ -1,7 +1,7 @@
-#include "engine/layout/ReadContext.h"
+#include "engine/layout/internal/ReadContext.h"
 
 #include "engine/base/Log.h"
-#include "engine/layout/LayoutFileState.h"
+#include "engine/layout/internal/LayoutFileState.h"
 #include "engine/layout/LayoutInterfaces.h"
 #include "engine/layout/LayoutReader.h"
 #include "engine/scene/Director.h"

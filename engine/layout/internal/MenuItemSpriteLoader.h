@@ -2,7 +2,7 @@
 // sprite-frame name, else an image file, shown as a sprite for that state).
 #pragma once
 
-#include "engine/layout/MenuItemLoader.h"
+#include "engine/layout/internal/MenuItemLoader.h"
 
 namespace eng {
 

@@ -1,6 +1,6 @@
-#include "engine/layout/LabelBMFontLoader.h"
+#include "engine/layout/internal/LabelBMFontLoader.h"
 
-#include "engine/layout/ReadContext.h"
+#include "engine/layout/internal/ReadContext.h"
 #include "engine/scene/LabelBMFont.h"
 
 namespace eng {

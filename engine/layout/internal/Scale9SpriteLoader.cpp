@@ -1,7 +1,7 @@
-#include "engine/layout/Scale9SpriteLoader.h"
+#include "engine/layout/internal/Scale9SpriteLoader.h"
 
-#include "engine/layout/LayoutValues.h"
-#include "engine/layout/ReadContext.h"
+#include "engine/layout/internal/LayoutValues.h"
+#include "engine/layout/internal/ReadContext.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 

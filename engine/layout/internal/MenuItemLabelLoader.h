@@ -2,7 +2,7 @@
 // "disabledColor" [r, g, b]; "color" tints the label.
 #pragma once
 
-#include "engine/layout/MenuItemLoader.h"
+#include "engine/layout/internal/MenuItemLoader.h"
 
 namespace eng {
 

@@ -1,6 +1,6 @@
-#include "engine/layout/MenuItemSpriteLoader.h"
+#include "engine/layout/internal/MenuItemSpriteLoader.h"
 
-#include "engine/layout/ReadContext.h"
+#include "engine/layout/internal/ReadContext.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"

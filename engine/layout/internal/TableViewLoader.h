@@ -2,7 +2,7 @@
 // and calls reloadData() after the layout is read.
 #pragma once
 
-#include "engine/layout/ScrollViewLoader.h"
+#include "engine/layout/internal/ScrollViewLoader.h"
 
 namespace eng {
 

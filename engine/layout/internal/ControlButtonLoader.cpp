@@ -1,7 +1,7 @@
-#include "engine/layout/ControlButtonLoader.h"
+#include "engine/layout/internal/ControlButtonLoader.h"
 
-#include "engine/layout/LayoutValues.h"
-#include "engine/layout/ReadContext.h"
+#include "engine/layout/internal/LayoutValues.h"
+#include "engine/layout/internal/ReadContext.h"
 #include "engine/scene/ControlButton.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/SpriteFrameCache.h"

@@ -1,6 +1,6 @@
-#include "engine/layout/TableViewLoader.h"
+#include "engine/layout/internal/TableViewLoader.h"
 
-#include "engine/layout/ReadContext.h"
+#include "engine/layout/internal/ReadContext.h"
 #include "engine/scene/TableView.h"
 
 namespace eng {

@@ -2,7 +2,7 @@
 // node and from its "properties" (where it stays with the layer rather than going to a receiver).
 #pragma once
 
-#include "engine/layout/LayerColorLoader.h"
+#include "engine/layout/internal/LayerColorLoader.h"
 
 namespace eng {
 
