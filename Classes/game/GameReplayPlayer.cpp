@@ -34,6 +34,13 @@ void answerPopup(gamelayer& layer, int result, const std::function<void()>& with
         withoutPopup();
 }
 
+// {"items": {id: {"lev": level}}}, as the profile carries creatures.
+Json::Value creatureLevels(const std::vector<protocol::ReplayCreature>& creatures) {
+    Json::Value c(Json::objectValue);
+    for (const protocol::ReplayCreature& creature : creatures) c["items"][creature.id]["lev"] = creature.level;
+    return c;
+}
+
 void closePopup(gamelayer& layer) {
     if (DlgMessageBox* popup = layer.openPopup()) {
         popup->setHandler({});
@@ -63,17 +70,13 @@ bool GameReplayPlayer::prepare(std::string* why) {
     me->exp = static_cast<int>(l.exp);
     me->topScore = static_cast<int>(l.topScore);
     me->topFloor = static_cast<int>(l.topFloor);
+    // A creature's damage follows from its kind and level in the catalogue, never from the replay's word.
     me->creatures.clear();
     me->creatureOrder.clear();
+    me->updateCreatureInfo(creatureLevels(l.creatures));
     for (size_t i = 0; i < l.creatures.size(); ++i) {
-        const protocol::ReplayCreature& c = l.creatures[i];
-        CreatureInfo info;
-        info.id = c.id;
-        info.level = c.level;
-        info.damage = c.damage;
-        me->creatures[c.id] = info;
         const std::string slot = "slot" + std::to_string(i + 1);
-        me->creatureOrder[slot] = CreatureOrderInfo{slot, c.id};
+        me->creatureOrder[slot] = CreatureOrderInfo{slot, l.creatures[i].id};
     }
     data()->clearCheckedItems();
     for (const std::string& item : l.items) data()->addCheckedItem(item, eng::Value());
@@ -138,9 +141,11 @@ void GameReplayPlayer::apply(gamelayer& layer, const protocol::ReplayEvent& e) {
         case ReplayInput::FriendCreature: {
             closePopup(layer);
             CreatureInfo info;
-            info.id = e.creature.id;
-            info.level = e.creature.level;
-            info.damage = e.creature.damage;
+            if (!e.creature.id.empty()) {
+                AppUserInfo lender;
+                lender.updateCreatureInfo(creatureLevels({e.creature}));
+                info = lender.getCreatureInfoById(e.creature.id);
+            }
             layer.startWithFriendCreature(info);
             break;
         }
