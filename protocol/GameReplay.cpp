@@ -125,8 +125,8 @@ bool readEvents(Reader& r, const Json::Value& list, const ReplayLimits& limits, 
         if (static_cast<int>(lastSecond.size()) > limits.maxEventsPerSecond)
             return r.fail("inputs at an impossible rate");
         if (isTouch(e.kind)) {
-            if (v.size() != 4 || !r.coordinate(v[2], &e.x) || !r.coordinate(v[3], &e.y))
-                return r.fail("a touch is not [frames, kind, x, y]");
+            if (v.size() != 4) return r.fail("a touch is not [frames, kind, x, y]");
+            if (!r.coordinate(v[2], &e.x) || !r.coordinate(v[3], &e.y)) return false;
         } else if (e.kind == ReplayInput::Resume || e.kind == ReplayInput::MagicTime) {
             if (v.size() != 3 || !r.integer(v[2], "an answer", 0, 1, &e.arg))
                 return r.fail("an answer is not 0 or 1");

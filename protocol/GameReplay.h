@@ -98,9 +98,9 @@ struct GameReplay {
 struct ReplayLimits {
     size_t maxCompressedBytes = 256 * 1024;
     size_t maxJsonBytes = 2 * 1024 * 1024;
-    int maxFrames = 60 * 60 * 10;  // ten minutes of play
-    int maxEventsPerFrame = 8;     // one finger, a button and the pause popup at most
-    int maxEventsPerSecond = 150;  // over any whole second of frames
+    int maxFrames = 60 * 60 * 10;   // ten minutes of play
+    int maxEventsPerFrame = 24;     // a 1000 Hz mouse reports about 17 moves a frame
+    int maxEventsPerSecond = 1000;  // over any whole second of frames
 };
 
 /// The replay as its JSON tree.
