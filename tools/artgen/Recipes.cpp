@@ -18,6 +18,7 @@ constexpr Recipe kRecipes[] = {
     {"roulettePointer", drawRoulettePointer, nullptr}, {"stick", drawStick, nullptr},
     {"burst", drawBurst, nullptr},         {"ring", drawRing, nullptr},
     {"spotlight", drawSpotlight, nullptr},
+    {"scenery", drawScenery, nullptr},     {"logo", drawLogo, nullptr},
 };
 
 }  // namespace

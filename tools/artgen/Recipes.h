@@ -61,6 +61,10 @@ void drawBurst(cairo_t* cr, double w, double h, const RecipeParams& p, const Rec
 void drawRing(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
 void drawSpotlight(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
 
+// Full-screen scenery and the logo (RecipesScenery.cpp).
+void drawScenery(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+void drawLogo(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+
 // Icons (RecipesIcons.cpp).
 void drawIcon(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
 
