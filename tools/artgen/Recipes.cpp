@@ -19,6 +19,7 @@ constexpr Recipe kRecipes[] = {
     {"burst", drawBurst, nullptr},         {"ring", drawRing, nullptr},
     {"spotlight", drawSpotlight, nullptr},
     {"scenery", drawScenery, nullptr},     {"logo", drawLogo, nullptr},
+    {"rays", drawRays, nullptr},           {"levelBadge", drawLevelBadge, nullptr},
 };
 
 }  // namespace

@@ -60,6 +60,10 @@ void drawChecker(cairo_t* cr, double w, double h, const RecipeParams& p, const R
 void drawBurst(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
 void drawRing(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
 void drawSpotlight(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+void drawRays(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+
+// Rewards (RecipesRewards.cpp).
+void drawLevelBadge(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
 
 // Full-screen scenery and the logo (RecipesScenery.cpp).
 void drawScenery(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);

@@ -103,4 +103,25 @@ void drawSpotlight(cairo_t* cr, double w, double h, const RecipeParams& p, const
     cairo_pattern_destroy(rim);
 }
 
+// Soft sun rays behind a reward, meant to turn slowly. Params: color, rays.
+void drawRays(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext&) {
+    const Rgb c = p.color("color", "yellow");
+    const int rays = std::max(6, std::min(32, p.integer("rays", 16)));
+    const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2;
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, r * 0.1, cx, cy, r);
+    addStop(g, 0, lighter(c, 0.6), 0.85);
+    addStop(g, 0.5, c, 0.45);
+    addStop(g, 1, c, 0);
+    for (int i = 0; i < rays; ++i) {
+        const double a = 2 * kPi * i / rays, half = kPi / rays * 0.5;
+        cairo_move_to(cr, cx, cy);
+        cairo_arc(cr, cx, cy, r, a - half, a + half);
+        cairo_close_path(cr);
+    }
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    radialGlow(cr, cx, cy, r * 0.5, palette::white(), c, 0.6);
+}
+
 }  // namespace artgen
