@@ -140,6 +140,7 @@ void gamelayer::prepareFlowEffects() {
             hand->setVisible(true);
             setChildText(hand, kHandTextTag, StringTable::String("str_tutorial_touch"));
         }
+        centreSpotlight();
         if (eng::Node* start = addEffectNode("TutorialStart", kTutorialStartFile, this, 320, 700)) {
             start->setVisible(true);
             playTimeline(start, kDefaultTimeline);
@@ -551,6 +552,7 @@ void gamelayer::tutorialLanded() {
             text->setRotation(180);
         }
         setChildText(hand, kHandTextTag, StringTable::String("str_tutorial_creatureball"));
+        centreSpotlight();
     }
 }
 

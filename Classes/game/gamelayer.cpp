@@ -321,6 +321,22 @@ void gamelayer::onTouchesEnded(const eng::TouchSet& touches) {
 void gamelayer::setGuideShown(bool on) {
     if (eng::Node* block = getMemberNode(layout_contract::game::mBlockLayer)) block->setVisible(on);
     if (eng::Node* hand = effectNode("TutorialHand")) hand->setVisible(on);
+    if (on) centreSpotlight();
+}
+
+// The guide's light falls on what the hand asks for: the creature ball at the last step, else the hand
+// and its words. The rest of the field stays dim but readable.
+void gamelayer::centreSpotlight() {
+    namespace member = layout_contract::game;
+    eng::Node* block = getMemberNode(member::mBlockLayer);
+    eng::Node* light = block ? block->getChildByTag(layout_contract::gamelayer_art::spotlightTag) : nullptr;
+    if (!light) return;
+    eng::Node* ball = getMemberNode(member::mCreatureBallFillObject);
+    if (tutorial_.step() == 5 && ball) {
+        light->setPosition(ball->getPosition() + eng::Vec2(0, 82));
+    } else if (eng::Node* hand = effectNode("TutorialHand")) {
+        light->setPosition(hand->getPosition() + eng::Vec2(0, 10));
+    }
 }
 
 void gamelayer::onTouchesCancelled(const eng::TouchSet& touches) {

@@ -277,6 +277,7 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     void openResultPopup();
     DlgMessageBox* openDialog(const char* file, std::function<void(int)> handler);
     void setGuideShown(bool on);
+    void centreSpotlight();
     void tutorialLanded();
     void trace(const char* step);
     /// Answers true when the bubble landed in this frame.
