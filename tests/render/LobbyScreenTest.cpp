@@ -54,7 +54,6 @@ class LobbyScreen : public render_testing::GameScreenStage {
         info.serverClock = 1000000;
         info.serverTime = 1000000;
     }
-    void useLanguage(const char* code) { StringTable::Inst()->loadStringTable(code); }
     LobbyMainLayer* openLobby() {
         auto* lobby = dynamic_cast<LobbyMainLayer*>(RegisterNodeLoader::Inst()->loadNodeFromLayout(L::file));
         if (lobby) scene_->addChild(lobby);
