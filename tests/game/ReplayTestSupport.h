@@ -35,6 +35,7 @@ struct GameCase {
     int pauseAtFrame = -1;       // the pause popup opens there and is answered "go on" 90 steps later
     int backgroundAtFrame = -1;  // the application goes to the background there for 30 steps
     int maxFrames = 12000;       // a game that does not end by then (the guided one) stops there
+    Json::Value account;         // the profile ("myInfo") the player starts from; empty: a new one
 };
 
 /// A game and the state hash of each of its frames.
@@ -87,7 +88,7 @@ inline GameRun runGame(eng::Node* scene, int maxFrames, const std::function<void
 
 /// Plays `c` on `scene` and records it.
 inline PlayedGame playCase(const GameCase& c, eng::Node* scene, const std::function<void()>& step) {
-    Json::Value profile;
+    Json::Value profile = c.account.isObject() ? c.account : Json::Value(Json::objectValue);
     profile["gameTutorialFinished"] = c.tutorialStep;
     MyUserInfo::Inst()->updateFromMyInfo(profile);
     MyUserInfo::Inst()->topScore = c.topScore;
