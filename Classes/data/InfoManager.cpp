@@ -36,6 +36,18 @@ void buildCatalogue(const eng::Value& section, std::map<std::string, Record>& ma
     });
 }
 
+// Gives each record of `map` the texts of its row built again in the language now loaded; the records
+// stay where they are, so pointers and references that screens hold keep working.
+template <class Record, class IdOf, class CopyTexts>
+void relocalizeCatalogue(const eng::Value& section, std::map<std::string, Record>& map, IdOf idOf,
+                         CopyTexts copyTexts) {
+    forEachCatalogueRow(section, [&](const std::string&, const eng::Value& row) {
+        const Record fresh = Record::fromRow(row);
+        auto it = map.find(idOf(fresh));
+        if (it != map.end()) copyTexts(it->second, fresh);
+    });
+}
+
 const DataManager& data() {
     return *Singleton<DataManager>::instance();
 }
@@ -126,6 +138,36 @@ void InfoManager::buildAllFromGameData() {
     updateCreatureFromServer();
     makeOtherAppInstallInfoListFromServer();
     makeInGameEvnetInfoFromServer();
+}
+
+void InfoManager::relocalizeTexts() {
+    relocalizeCatalogue(
+        data().getCharacter(), characters_, [](const ShopCharacterItem& c) { return c.uid; },
+        [](ShopCharacterItem& to, const ShopCharacterItem& from) {
+            to.name = from.name;
+            to.nickname = from.nickname;
+            to.desc = from.desc;
+            to.challengedesc = from.challengedesc;
+            to.abilitydesc = from.abilitydesc;
+        });
+    relocalizeCatalogue(
+        data().getMonsterInfo(), monsters_, [](const MonsterInfo& m) { return m.uid; },
+        [](MonsterInfo& to, const MonsterInfo& from) {
+            to.name = from.name;
+            to.nickname = from.nickname;
+            to.desc = from.desc;
+        });
+    relocalizeCatalogue(
+        data().getMissionInfo(), missions_, [](const MissionInfo& m) { return m.uid; },
+        [](MissionInfo& to, const MissionInfo& from) { to.desc = from.desc; });
+    relocalizeCatalogue(
+        data().getOtherAppInstallInfo(), otherApps_, [](const OtherAppInstallInfo& o) { return o.intid; },
+        [](OtherAppInstallInfo& to, const OtherAppInstallInfo& from) { to.appname = from.appname; });
+    size_t i = 0;
+    forEachCatalogueRow(data().getTip(), [this, &i](const std::string&, const eng::Value& row) {
+        if (i < tips_.size()) tips_[i].text = TipInfo::fromRow(row).text;
+        ++i;
+    });
 }
 
 // Lookups --------------------------------------------------------------------------------------------

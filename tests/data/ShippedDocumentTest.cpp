@@ -15,7 +15,8 @@
 namespace {
 
 std::string shippedPath() {
-    std::string here = __FILE__;
+    // The fixtures folder is an absolute path; __FILE__ is relative when ccache builds from a base dir.
+    std::string here = BC_TEST_FIXTURES;
     return here.substr(0, here.rfind("/tests/")) + "/resources/gamedata/gamedata.json";
 }
 
