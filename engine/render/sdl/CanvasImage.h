@@ -1,6 +1,6 @@
 // The pixels of one texture as the headless renderer's own drawing reads them: an RGBA32 copy, each row's
 // runs of inked pixels (clear pixels are no run, so the gaps of text and the margins of sprites are never
-// read; opaque runs are copied, only partly transparent ones blended), and the opacity mask that lets
+// read; long runs that are opaque all through are copied, the others blended), and the opacity mask that lets
 // opaque rectangles be written without blending.
 #pragma once
 
@@ -30,7 +30,8 @@ class CanvasImage {
         return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels_->pixels) +
                                                  static_cast<size_t>(y) * pixels_->pitch);
     }
-    /// A run of pixels of one row that are all opaque, or all partly transparent.
+    /// A run of pixels of one row, none of them clear; `opaque` when all of them are (then it is a long one:
+    /// short opaque stretches are part of the partly clear runs beside them).
     struct Run {
         uint16_t x = 0, length = 0;
         bool opaque = false;

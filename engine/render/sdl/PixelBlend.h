@@ -90,16 +90,22 @@ inline ModulationLanes modulationLanes(const Modulation& m) {
     return _mm_set_epi16(m.a, m.b, m.g, m.r, m.a, m.b, m.g, m.r);
 }
 
-/// blendModulated of two pixels at once.
-[[gnu::always_inline]] inline uint64_t blendModulated2(uint64_t s2, uint64_t d2, ModulationLanes mod) {
-    const __m128i s = div255x8(_mm_mullo_epi16(widen(s2), mod));
+// blendModulated of two pixels widened to lanes, answered as lanes.
+[[gnu::always_inline]] inline __m128i blendModulatedLanes(__m128i sLanes, __m128i dLanes,
+                                                          ModulationLanes mod) {
+    const __m128i s = div255x8(_mm_mullo_epi16(sLanes, mod));
     const __m128i sa = alphaOf(s);
     // Colours premultiplied by alpha; the alpha lane is multiplied by 255, which keeps it.
     const __m128i weight =
         _mm_or_si128(_mm_andnot_si128(alphaLanes(), sa), _mm_and_si128(alphaLanes(), _mm_set1_epi16(255)));
     const __m128i c = div255x8(_mm_mullo_epi16(s, weight));
-    const __m128i rest = div255x8(_mm_mullo_epi16(widen(d2), _mm_sub_epi16(_mm_set1_epi16(255), sa)));
-    return narrow(_mm_add_epi16(c, rest));
+    const __m128i rest = div255x8(_mm_mullo_epi16(dLanes, _mm_sub_epi16(_mm_set1_epi16(255), sa)));
+    return _mm_add_epi16(c, rest);
+}
+
+/// blendModulated of two pixels at once.
+[[gnu::always_inline]] inline uint64_t blendModulated2(uint64_t s2, uint64_t d2, ModulationLanes mod) {
+    return narrow(blendModulatedLanes(widen(s2), widen(d2), mod));
 }
 
 /// blendPlain of two pixels at once.
