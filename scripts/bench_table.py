@@ -36,6 +36,11 @@ ROWS = [
      "items_per_second", ">= 0.8"),
     ("dev server readyGame + resultGame pairs/s / bare", "bench_devserver",
      "BM_DevServerResultGame / BM_BareHandler", "items_per_second", ">= 0.3"),
+    ("lobby entry with 5,000 friends on the board", "bench_lobby", "BM_LobbyEntryWithFriends/5000",
+     "frame_share", "<= 1"),
+    ("lobby board, one screen of scrolling (5,000 friends)", "bench_lobby", "BM_LobbyBoardScrollOneScreen/5000",
+     "frame_share", "<= 0.05"),
+    ("opening the inbox with 1,000 gifts", "bench_lobby", "BM_InboxOpenWithGifts/1000", "frame_share", "<= 1"),
     ("whole --autoplay run headless, wall time / game time", "bubbleclimb", "autoplay", "ratio", "<= 0.025"),
 ]
 
