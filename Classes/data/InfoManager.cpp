@@ -1,6 +1,8 @@
 #include "Classes/data/InfoManager.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "Classes/data/DataManager.h"
 #include "Classes/data/OrderedCatalogue.h"
@@ -270,18 +272,23 @@ std::vector<eng::RefPtr<IncomingGameRequest>> InfoManager::makeSortedMsgInfo() {
 
 std::vector<eng::RefPtr<IncomingGameRequest>> InfoManager::sortMsgInfo(
     const std::vector<eng::RefPtr<IncomingGameRequest>>& pending) const {
-    std::vector<eng::RefPtr<IncomingGameRequest>> kept;
+    // Newest first, the "sentAt" texts compared as strings. Each kept request's text is read once, beside
+    // it: the ranking compares it O(n log n) times and a dictionary lookup per comparison dominated it.
+    std::vector<std::pair<std::string, eng::RefPtr<IncomingGameRequest>>> kept;
+    kept.reserve(pending.size());
     const double expireDay = static_cast<int>(gameInfo_.messageExpireDay);
     for (const auto& request : pending) {
         if (!request || !request->data.isDictionary()) continue;
         const eng::Value& sentAt = request->data["sentAt"];
         if (!sentAt.isString() || request->type != 0 || request->consumed) continue;
         if (gameInfo_.serverClock > static_cast<double>(sentAt.asInt64()) + expireDay) continue;
-        kept.push_back(request);
+        kept.emplace_back(sentAt.asString(), request);
     }
-    std::stable_sort(kept.begin(), kept.end(),
-                     [](const auto& a, const auto& b) { return MsgInfoCompare()(a.get(), b.get()); });
+    std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     const int limit = gameInfo_.messageLimit;
     if (limit >= 0 && kept.size() > static_cast<size_t>(limit)) kept.resize(static_cast<size_t>(limit));
-    return kept;
+    std::vector<eng::RefPtr<IncomingGameRequest>> ranked;
+    ranked.reserve(kept.size());
+    for (auto& entry : kept) ranked.push_back(std::move(entry.second));
+    return ranked;
 }
