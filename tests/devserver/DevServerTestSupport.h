@@ -19,6 +19,17 @@
 
 namespace devserver_test {
 
+/// True when this run puts the dev server on PostgreSQL (BC_TEST_DB=postgresql, the devserver-pg runs);
+/// SQLite in the data folder otherwise.
+bool usingPostgres();
+/// A new empty database on the private PostgreSQL instance as the server's --db value, or "" (SQLite).
+std::string freshTestDatabase();
+/// Restarts the private PostgreSQL instance (fast shutdown, same port); false when it fails.
+bool restartTestPostgres();
+/// The first column of the first row of `sql` on a server's database (`database` as in --db; SQLite:
+/// the file in `dataDir`); -1 when the query fails.
+int64_t queryDatabaseInt(const std::string& database, const std::string& dataDir, const std::string& sql);
+
 /// A dev server on 127.0.0.1:<free port> over HTTPS, in a scratch data folder.
 class ServerUnderTest {
   public:
@@ -30,6 +41,8 @@ class ServerUnderTest {
     void stop() { server_.stop(); }
     devserver::DevServer& server() { return server_; }
     const std::string& dataDir() const { return dir_.path(); }
+    /// The --db value the server runs on ("" for SQLite in its data folder).
+    const std::string& database() const { return database_; }
     /// Moves the server clock by `seconds`.
     void advance(int64_t seconds) { offset_ += seconds; }
     int64_t now() const;
@@ -38,6 +51,7 @@ class ServerUnderTest {
 
   private:
     testing_support::TempDir dir_;
+    std::string database_;
     devserver::DevServer server_;
     std::atomic<int64_t> offset_{0};
     mutable std::mutex logMutex_;
