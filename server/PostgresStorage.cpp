@@ -2,7 +2,9 @@
 
 #include <libpq-fe.h>
 
+#include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -422,7 +424,11 @@ std::unique_ptr<PostgresConnection> PostgresStorage::acquire() {
     auto c = std::make_unique<PostgresConnection>();
     std::string why;
     if (!c->open(url_, &why)) {
-        std::fprintf(stderr, "bubbleclimb-server: storage: %s\n", why.c_str());
+        // While the database is down every request fails here: one line a second says so.
+        static std::atomic<int64_t> lastLog{0};
+        const int64_t second = static_cast<int64_t>(std::time(nullptr));
+        if (lastLog.exchange(second) != second)
+            std::fprintf(stderr, "bubbleclimb-server: storage: %s\n", why.c_str());
         return nullptr;
     }
     return c;

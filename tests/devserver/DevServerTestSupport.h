@@ -24,8 +24,24 @@ namespace devserver_test {
 bool usingPostgres();
 /// A new empty database on the private PostgreSQL instance as the server's --db value, or "" (SQLite).
 std::string freshTestDatabase();
-/// Restarts the private PostgreSQL instance (fast shutdown, same port); false when it fails.
-bool restartTestPostgres();
+/// A PostgreSQL instance of one test's own (a test that restarts its database must not restart the one
+/// the other tests share); stopped and removed when it goes.
+class OwnPostgres {
+  public:
+    OwnPostgres();
+    ~OwnPostgres();
+    /// Empty when it could not start (see whyNot()).
+    const std::string& url() const { return url_; }
+    const std::string& whyNot() const { return whyNot_; }
+    /// A new empty database on it, as a --db value.
+    std::string freshDatabase();
+    /// pg_ctl restart (fast shutdown, same port); false when it fails.
+    bool restart();
+
+  private:
+    testing_support::TempDir state_;
+    std::string url_, whyNot_;
+};
 /// The first column of the first row of `sql` on a server's database (`database` as in --db; SQLite:
 /// the file in `dataDir`); -1 when the query fails.
 int64_t queryDatabaseInt(const std::string& database, const std::string& dataDir, const std::string& sql);

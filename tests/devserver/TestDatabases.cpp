@@ -97,6 +97,9 @@ class PostgresRunEnvironment : public testing::Environment {
 
 }  // namespace
 
+// A new database on the server at `serverUrl`, as a --db value.
+static std::string createDatabase(const std::string& serverUrl);
+
 bool usingPostgres() {
     const char* db = std::getenv("BC_TEST_DB");
     return db && std::string(db).rfind("postgresql", 0) == 0;
@@ -104,11 +107,14 @@ bool usingPostgres() {
 
 std::string freshTestDatabase() {
     if (!usingPostgres()) return "";
-    const Instance& i = instance();
-    if (i.url.empty()) return "postgresql://unavailable";  // the run is skipped; a start fails clearly
+    return createDatabase(instance().url);
+}
+
+static std::string createDatabase(const std::string& serverUrl) {
+    if (serverUrl.empty()) return "postgresql://unavailable";  // the run is skipped; a start fails clearly
     static std::atomic<int> counter{0};
     const std::string name = "bc_" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-    PGconn* admin = PQconnectdb((i.url + "/postgres").c_str());
+    PGconn* admin = PQconnectdb((serverUrl + "/postgres").c_str());
     bool made = PQstatus(admin) == CONNECTION_OK;
     if (made) {
         PGresult* r = PQexec(admin, ("CREATE DATABASE " + name).c_str());
@@ -117,11 +123,25 @@ std::string freshTestDatabase() {
         PQclear(r);
     }
     PQfinish(admin);
-    return made ? i.url + "/" + name : "postgresql://unavailable";
+    return made ? serverUrl + "/" + name : "postgresql://unavailable";
 }
 
-bool restartTestPostgres() {
-    return usingPostgres() && !instance().url.empty() && runScript("restart", instance().state) == 0;
+OwnPostgres::OwnPostgres() {
+    runScript("start", state_.path());
+    url_ = readText(state_.path() + "/url");
+    whyNot_ = url_.empty() ? readText(state_.path() + "/unavailable") : "";
+}
+
+OwnPostgres::~OwnPostgres() {
+    runScript("stop", state_.path());
+}
+
+std::string OwnPostgres::freshDatabase() {
+    return createDatabase(url_);
+}
+
+bool OwnPostgres::restart() {
+    return !url_.empty() && runScript("restart", state_.path()) == 0;
 }
 
 int64_t queryDatabaseInt(const std::string& database, const std::string& dataDir, const std::string& sql) {
