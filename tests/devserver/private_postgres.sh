@@ -5,7 +5,8 @@
 #                                     or STATE/unavailable says why it could not start (the tests skip)
 #   private_postgres.sh stop STATE    stops it and removes the cluster
 #   private_postgres.sh restart STATE restarts it on the same port (a fault test)
-# initdb refuses to run as root, so as root the cluster belongs to the `postgres` user the package makes.
+# BC_PG_OPTIONS adds server settings (default: fsync off, the tests need no durability past a crash of
+# the machine). initdb refuses to run as root, so as root the cluster belongs to the `postgres` user the package makes.
 set -uo pipefail
 action=${1:?start, stop or restart}
 state=${2:?state folder}
@@ -34,7 +35,7 @@ case "$action" in
     for _ in 1 2 3 4 5; do
       port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
       if as_owner "$bindir/pg_ctl" -D "$cluster/data" -l "$cluster/server.log" -w -t 30 \
-          -o "-p $port -k $cluster -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=500 -c shared_buffers=64MB" \
+          -o "-p $port -k $cluster -c listen_addresses=127.0.0.1 ${BC_PG_OPTIONS:--c fsync=off} -c max_connections=500 -c shared_buffers=128MB" \
           start >"$state/pg_ctl.log" 2>&1; then
         echo "$port" >"$state/port"
         echo "postgresql://postgres@127.0.0.1:$port" >"$state/url"
