@@ -14,6 +14,7 @@
 #include "server/GameRules.h"
 #include "server/HttpFront.h"
 #include "server/RequestProcessor.h"
+#include "server/ResultVerification.h"
 #include "server/Storage.h"
 
 namespace devserver {
@@ -30,6 +31,9 @@ struct ServerOptions {
     HttpLimits limits;  ///< deadlines, keep-alive and connection caps (maxBody and workers are set here)
     RequestProcessor::Clock clock;                ///< default: the system clock
     std::function<void(const std::string&)> log;  ///< default: one line to stderr
+    /// How game results are proven: the verifier binary, its pool, and whether a result without a replay
+    /// is taken on the per-game bounds alone (off by default).
+    ResultCheckSettings results;
 };
 
 class DevServer {
@@ -55,6 +59,8 @@ class DevServer {
     std::string caFile() const;
     Storage& storage() { return *storage_; }
     const GameRules& rules() const { return rules_; }
+    /// The replay check of "resultGame" (null before start()).
+    ResultVerification* resultVerification() { return results_.get(); }
 
   private:
     HttpAnswer answer(const HttpRequest& request);
@@ -64,6 +70,7 @@ class DevServer {
     std::unique_ptr<Storage> storage_;
     CertificatePaths cert_;
     std::unique_ptr<RequestProcessor> processor_;
+    std::unique_ptr<ResultVerification> results_;
     std::unique_ptr<HttpFront> http_;
     std::thread thread_;
     int port_ = 0;

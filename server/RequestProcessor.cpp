@@ -107,6 +107,17 @@ std::mt19937_64& threadRandom() {
     return engine;
 }
 
+// The account of the request's keys, read in `tx`; Result::ok or the failure code.
+int authenticate(StorageTransaction& tx, const Json::Value& data, bool bothKeys, Account* me) {
+    std::string privateKey, publicKey;
+    if (!readString(data, K::privateKey, &privateKey) || privateKey.empty()) return Result::badSession;
+    if (!tx.findByPrivateKeyHash(sha256Hex(privateKey), me)) return tx.failed() ? Result::busy : Result::badSession;
+    // Both keys must belong to the same account: a foreign public key is refused.
+    if (bothKeys && (!readString(data, K::publicKey, &publicKey) || publicKey != me->publicKey))
+        return Result::badSession;
+    return Result::ok;
+}
+
 // One attempt at the request in its own transaction: the rule's result, its response data when ok, and
 // whether a failure may pass when run again.
 int runOnce(const GameRules& rules, Storage& storage, int64_t now, const Rule& rule, const Envelope& envelope,
@@ -129,15 +140,8 @@ int runOnce(const GameRules& rules, Storage& storage, int64_t now, const Rule& r
 
     Account me;
     if (rule.keys != Keys::None) {
-        std::string privateKey, publicKey;
-        if (!readString(envelope.data, K::privateKey, &privateKey) || privateKey.empty())
-            return Result::badSession;
-        if (!tx->findByPrivateKeyHash(sha256Hex(privateKey), &me))
-            return tx->failed() ? Result::busy : Result::badSession;
-        // Both keys must belong to the same account: a foreign public key is refused.
-        if (rule.keys == Keys::Both &&
-            (!readString(envelope.data, K::publicKey, &publicKey) || publicKey != me.publicKey))
-            return Result::badSession;
+        if (int found = authenticate(*tx, envelope.data, rule.keys == Keys::Both, &me); found != Result::ok)
+            return found;
         regenerateCookies(rules.params(), c.now, &me);
         c.adopt(&me, false);
     }
@@ -186,6 +190,19 @@ std::string RequestProcessor::handle(const std::string& body, RequestOutcome* ou
     auto found = ruleTable().find(envelope.pt);
     if (found == ruleTable().end()) return fail(Result::invalid);
     const Rule& rule = found->second;
+
+    if (resultCheck_ && envelope.pt == GF::PT::resultGame) {
+        // The replay is played before the write transaction opens, on the account as it stands.
+        Account caller;
+        std::unique_ptr<StorageTransaction> read = storage_.begin(false);
+        if (read->failed()) return fail(Result::busy);
+        const int found = authenticate(*read, envelope.data, rule.keys == Keys::Both, &caller);
+        read.reset();
+        if (found != Result::ok) return fail(found);
+        o.userId = caller.userId;
+        const int checked = resultCheck_(envelope.data, caller);
+        if (checked != Result::ok) return fail(checked);
+    }
 
     // A clash with a concurrent request (another process holding the same rows) left nothing behind:
     // the request runs again from the start, on fresh data, a few times before it answers busy.

@@ -45,6 +45,10 @@ class OwnPostgres {
 /// The first column of the first row of `sql` on a server's database (`database` as in --db; SQLite:
 /// the file in `dataDir`); -1 when the query fails.
 int64_t queryDatabaseInt(const std::string& database, const std::string& dataDir, const std::string& sql);
+/// For suites that test other rules of "resultGame": results without a replay go on to the per-game bounds.
+inline void acceptUnverifiedResults(devserver::ServerOptions& options) {
+    options.results.acceptUnverified = true;
+}
 
 /// A dev server on 127.0.0.1:<free port> over HTTPS, in a scratch data folder.
 class ServerUnderTest {

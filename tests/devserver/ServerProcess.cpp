@@ -19,7 +19,9 @@ ServerProcess::ServerProcess(std::string dataDir, int port, std::string database
 bool ServerProcess::start() {
     const std::string port = std::to_string(port_);
     std::vector<const char*> args = {
-        BC_DEVSERVER_BINARY, "--data-dir", dataDir_.c_str(), "--port", port.c_str(), "--sandbox", "-"};
+        BC_DEVSERVER_BINARY, "--data-dir", dataDir_.c_str(), "--port", port.c_str(), "--sandbox", "-",
+        // These tests are about storage across processes: results go on the per-game bounds alone.
+        "--accept-unverified"};
     if (!database_.empty()) {
         args.push_back("--db");
         args.push_back(database_.c_str());
