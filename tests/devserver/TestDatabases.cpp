@@ -88,8 +88,13 @@ class PostgresRunEnvironment : public testing::Environment {
   public:
     void SetUp() override {
         if (!usingPostgres()) return;
-        if (!instance().unavailable.empty())
-            GTEST_SKIP() << "PostgreSQL cannot start here: " << instance().unavailable;
+        if (instance().unavailable.empty()) return;
+        // A skip in the environment leaves the tests unrun but reported as passed: the line below is the
+        // one CTest reads as a skip.
+        std::printf("[  SKIPPED ] every test of this run: PostgreSQL cannot start here: %s\n",
+                    instance().unavailable.c_str());
+        std::fflush(stdout);
+        GTEST_SKIP() << "PostgreSQL cannot start here: " << instance().unavailable;
     }
 };
 [[maybe_unused]] const auto* const kEnvironment =
