@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/layout/TimelineManager.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 
@@ -31,7 +32,7 @@ bool isFrame(const eng::SpriteFrame* frame, const std::string& name) {
     return frame && frame == eng::SpriteFrameCache::instance().findSpriteFrame(name);
 }
 
-void applyToSprite(eng::Sprite* sprite, const std::string& colour) {
+void applyToSprite(eng::Sprite* sprite, const std::string& colour, eng::TimelineManager* timelines) {
     const eng::SpriteFrame* frame = sprite->getSpriteFrame();
     if (!frame) return;
     for (const Family& family : kFamilies) {
@@ -40,15 +41,19 @@ void applyToSprite(eng::Sprite* sprite, const std::string& colour) {
             member = member || isFrame(frame, family.plain(any)) || isFrame(frame, family.marked(any));
         if (!member) continue;
         const std::string want = shown ? family.marked(colour) : family.plain(colour);
-        if (eng::SpriteFrame* next = eng::SpriteFrameCache::instance().findSpriteFrame(want))
+        if (eng::SpriteFrame* next = eng::SpriteFrameCache::instance().findSpriteFrame(want)) {
             sprite->setSpriteFrame(next);
+            // The layout's timelines put their own picture back when they restart unless told this is
+            // the picture to go back to.
+            if (timelines) timelines->rebaseNode(sprite, eng::TimelineProperty::Frame);
+        }
         return;
     }
 }
 
-void walk(eng::Node* node, const std::string& colour) {
-    if (auto* sprite = dynamic_cast<eng::Sprite*>(node)) applyToSprite(sprite, colour);
-    for (eng::Node* child : node->getChildren()) walk(child, colour);
+void walk(eng::Node* node, const std::string& colour, eng::TimelineManager* timelines) {
+    if (auto* sprite = dynamic_cast<eng::Sprite*>(node)) applyToSprite(sprite, colour, timelines);
+    for (eng::Node* child : node->getChildren()) walk(child, colour, timelines);
 }
 
 }  // namespace
@@ -64,5 +69,5 @@ bool ColorBlindMarks::isShown() {
 
 void ColorBlindMarks::apply(eng::Node* root, int colour) {
     if (!root || colour < 1 || colour > 3) return;
-    walk(root, kColourNames[colour - 1]);
+    walk(root, kColourNames[colour - 1], dynamic_cast<eng::TimelineManager*>(root->getUserObject()));
 }

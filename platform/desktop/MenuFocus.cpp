@@ -18,6 +18,7 @@ namespace {
 constexpr float kRingMargin = 10;       // design points between a button's edge and the ring's line
 constexpr float kMinStep = 8;           // a button must lie this far along the direction to count
 constexpr float kPulseSeconds = 0.55f;  // half a breath of the ring's glow
+constexpr float kMaxSlant = 3;          // off-axis distance allowed per point along the direction
 
 /// The axis-aligned box of `node`'s content in world space.
 eng::Rect worldBox(const eng::Node* node) {
@@ -61,6 +62,7 @@ eng::Node* neighbourInDirection(eng::Node* from, eng::Key key, const std::vector
         const float along = d.x * dir.x + d.y * dir.y;
         if (along < kMinStep) continue;
         const float across = std::fabs(d.x * dir.y - d.y * dir.x);
+        if (across > kMaxSlant * along) continue;  // that lies more to the side than that way
         const float score = along + 2 * across;
         if (score < bestScore) {
             bestScore = score;
@@ -128,7 +130,7 @@ void MenuFocus::placeRing() {
         if (!ring_) return;
         ring_->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
         ring_->runAction(eng::RepeatForever::create(eng::Sequence::create(
-            {eng::FadeTo::create(kPulseSeconds, 170), eng::FadeTo::create(kPulseSeconds, 255)})));
+            {eng::FadeTo::create(kPulseSeconds, 200), eng::FadeTo::create(kPulseSeconds, 255)})));
     }
     if (ring_->getParent() != running) {
         ring_->removeFromParent();

@@ -51,8 +51,8 @@ class MenuFocus {
 };
 
 /// The button to move to from `from` in the direction of `key` among `candidates` (centres in world
-/// space): the nearest one lying that way, off-axis distance counting double; null when none lies that
-/// way.
+/// space): the nearest one lying that way (no more than three times as far to the side as along it), off-axis
+/// distance counting double; null when none lies that way.
 eng::Node* neighbourInDirection(eng::Node* from, eng::Key key, const std::vector<eng::Node*>& candidates);
 
 }  // namespace host

@@ -77,13 +77,17 @@ void drawFocusRing(cairo_t* cr, double w, double h, const RecipeParams& p, const
     };
     for (int i = 0; i < 4; ++i) {
         rounded(glow - i * 1.5 + 2, radius + 2);
-        cairo_set_line_width(cr, 2 + i * 2.0);
-        setRgb(cr, pal("yellow"), 0.12);
+        cairo_set_line_width(cr, 3 + i * 2.5);
+        setRgb(cr, pal("orange"), 0.16);
         cairo_stroke(cr);
     }
     rounded(glow + 2, radius);
-    cairo_set_line_width(cr, 5);
-    setRgb(cr, pal("gold"), 1.0);
+    cairo_set_line_width(cr, 7);
+    setRgb(cr, pal("orange"), 1.0);
+    cairo_stroke(cr);
+    rounded(glow + 2, radius);
+    cairo_set_line_width(cr, 4.5);
+    setRgb(cr, pal("yellow"), 1.0);
     cairo_stroke(cr);
     rounded(glow + 2, radius);
     cairo_set_line_width(cr, 2);
