@@ -6,6 +6,7 @@
 
 #include "engine/action/CompositeActions.h"
 #include "engine/action/IntervalActions.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/Scene.h"
@@ -98,7 +99,9 @@ bool MenuFocus::keyDown(eng::Key key) {
     if (directionOf(key).x == 0 && directionOf(key).y == 0) return false;
     if (buttons.empty()) return false;
     if (!focused_) {
-        setFocus(buttons.front());
+        // Down or right start at the top of the screen, up or left at its bottom (where a screen's main
+        // buttons usually sit).
+        setFocus(key == eng::Key::Down || key == eng::Key::Right ? buttons.front() : buttons.back());
         return true;
     }
     if (eng::Node* next = neighbourInDirection(focused_.get(), key, buttons)) setFocus(next);
@@ -114,6 +117,10 @@ void MenuFocus::update() {
 }
 
 void MenuFocus::setFocus(eng::Node* node) {
+    if (node != focused_.get() && node) {
+        const eng::Vec2 at = stage::centreOf(node);
+        ENG_LOGI("MenuFocus", "focus on the button at (%.0f, %.0f)", at.x, at.y);
+    }
     focused_ = node;
     placeRing();
 }

@@ -33,8 +33,9 @@ class MenuFocus {
     MenuFocus(const MenuFocus&) = delete;
     MenuFocus& operator=(const MenuFocus&) = delete;
 
-    /// A steering key nobody on the stage took. Arrows move the focus (the first press shows it on the
-    /// first button in reading order); Confirm presses the focused button. True when it did something.
+    /// A steering key nobody on the stage took. Arrows move the focus (the first press shows it: down or
+    /// right on the first button in reading order, up or left on the last); Confirm presses the focused
+    /// button. True when it did something.
     bool keyDown(eng::Key key);
     /// Once per frame: drops a focus whose button can no longer be pressed and keeps the ring over the
     /// focused button, on top of the running scene.

@@ -93,11 +93,16 @@ TEST_P(MenuFocusScreen, ArrowsWalkTheOptionsInReadingOrderAndTheRingFollows) {
     EXPECT_GT(shown->getContentSize().width, focus_.focused()->getContentSize().width);
     step(20);
     EXPECT_TRUE(renderer_.saveScreenshot("menu_focus_option_" + GetParam() + ".png"));
+
+    // A focus shown by up or left starts from the bottom: the last button in reading order.
+    host::MenuFocus fromBelow;
+    EXPECT_TRUE(fromBelow.keyDown(Key::Up));
+    EXPECT_EQ(selectorOf(fromBelow.focused()), "onBtnCoupon");
 }
 
 TEST_P(MenuFocusScreen, ConfirmPressesLikeATapAndAClosedPopupDropsTheFocus) {
     ASSERT_NE(popup_, nullptr);
-    ASSERT_EQ(press(Key::Up), "onBtnClose");
+    ASSERT_EQ(press(Key::Right), "onBtnClose");
     EXPECT_TRUE(focus_.keyDown(Key::Confirm));
     step(30);
     EXPECT_EQ(popup_->getParent(), nullptr) << "the close button closed the popup";
