@@ -88,6 +88,7 @@ bool WindowState::handle(const SDL_Event& event, SDL_Window* window) {
         return true;
     }
     if (event.type != SDL_WINDOWEVENT) return false;
+    ENG_LOGD(kTag, "window event %d", int(event.window.event));
     switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             // Only a window's own size is kept: full screen and maximised sizes are the screen's.
