@@ -1,7 +1,8 @@
 // The keyboard's focus on a popup, drawn by the real renderer: arrow keys walk the options popup's
 // buttons in the order a player sees them, the ring sits over the focused button, Confirm presses it
 // as a tap would, and a focus whose popup closed is dropped. Pictures of the ring on the colour-blind
-// switch are written beside the test in English and Korean (menu_focus_option_<lang>.png).
+// switch are written beside the test in English and Korean (menu_focus_option_<lang>.png), where the
+// switch reads in the player's language on a row of its own.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -112,6 +113,24 @@ TEST_P(MenuFocusScreen, ConfirmPressesLikeATapAndAClosedPopupDropsTheFocus) {
     EXPECT_FALSE(ring()->isVisible());
     // The plain screen under it has no buttons: arrows find nothing to focus.
     EXPECT_FALSE(focus_.keyDown(Key::Down));
+}
+
+TEST_P(MenuFocusScreen, TheColourBlindSwitchIsLabelledInThePlayersLanguageOnItsOwnRow) {
+    ASSERT_NE(popup_, nullptr);
+    // The literal text, not only the table's answer: a key missing from a language's table must fail.
+    const std::string expected = GetParam() == "ko" ? "색약 모드" : "Colour-blind mode";
+    EXPECT_EQ(StringTable::String("str_option_colorblind"), expected);
+    EXPECT_TRUE(host::stage::showsText(expected));
+    eng::Node* label = host::stage::find("mLblColorBlind", true);
+    eng::Node* toggle = host::stage::find(layout_contract::option::mColorBlindBtn, true);
+    eng::Node* lowSpec = host::stage::find("mLblLowSpec", true);
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(toggle, nullptr);
+    ASSERT_NE(lowSpec, nullptr);
+    const eng::Vec2 at = host::stage::centreOf(label), switchAt = host::stage::centreOf(toggle);
+    EXPECT_NEAR(at.y, switchAt.y, 12.0f) << "the text sits beside its switch";
+    EXPECT_LT(at.x, switchAt.x);
+    EXPECT_LT(at.y, host::stage::centreOf(lowSpec).y - 30.0f) << "a row of its own below low-spec mode";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MenuFocusScreen, ::testing::Values("en", "ko"));
