@@ -44,17 +44,29 @@ void gamelayer::updateKeyAim(float dt) {
         // Put the finger down once a shot can be aimed, so the dots show at the kept angle.
         if (!isShotPossible()) return;
         keyPointerDown_ = true;
-        pointerBegan(target);
+        keyPointer(protocol::ReplayInput::KeyAimBegan, target);
     } else if (turned) {
         // Every turn is followed, however small: a key has no jitter to filter out.
-        pointerMoved(target, 0);
+        keyPointer(protocol::ReplayInput::KeyAimMoved, target);
     }
 }
 
 void gamelayer::fireByKey() {
     keyAimUsed_ = true;
     const eng::Vec2 target = keyAimTarget();
-    if (!keyPointerDown_) pointerBegan(target);
+    if (!keyPointerDown_) keyPointer(protocol::ReplayInput::KeyAimBegan, target);
     keyPointerDown_ = false;
-    pointerEnded(target);
+    keyPointer(protocol::ReplayInput::KeyAimEnded, target);
+}
+
+void gamelayer::keyPointer(protocol::ReplayInput kind, const eng::Vec2& at) {
+    // Recorded as the key aim's own input: a replay must follow every turn (no jitter filter) at the
+    // exact point, which a touch's record in screen points would not give.
+    replay_.record(kind, at.x, at.y);
+    switch (kind) {
+        case protocol::ReplayInput::KeyAimBegan: pointerBegan(at); break;
+        case protocol::ReplayInput::KeyAimMoved: pointerMoved(at, 0); break;
+        case protocol::ReplayInput::KeyAimEnded: pointerEnded(at); break;
+        default: break;
+    }
 }

@@ -38,6 +38,7 @@ gamelayer::~gamelayer() = default;
 
 void gamelayer::onEnter() {
     BaseLayer::onEnter();
+    startRecording();  // first: the seed must be in place before anything draws a random number
     tutorialGame_ = MyUserInfo::Inst()->getGameTutorialStep() == 0;
     tutorial_.start(tutorialGame_);
     // Read once per game: every bubble, dot and preview of the game takes its frame from it.
@@ -49,6 +50,7 @@ void gamelayer::onEnter() {
     schedule([this](float dt) { updateKeyAim(dt); }, 0, kKeyAimKey);
     initBubbleField();
     initValues();
+    replay_.loadout().bonusStage = bonusStage_;
     SoundManager::Inst()->playBGM(bonusStage_ ? kBgmBonus : kBgmMain, SoundManager::kPlay, true);
     SoundManager::Inst()->setBGMVolume(kBgmVolume);
     addDefaultBubbles();
@@ -68,6 +70,9 @@ void gamelayer::onEnter() {
 }
 
 void gamelayer::onExit() {
+    // A game left before its results is kept all the same: it can be watched again.
+    if (replay_.started() && !replay_.finished()) keepReplay();
+    unschedule(kReplayFrameKey);
     unschedule(kUpdateKey);
     unschedule(kKeyAimKey);
     unschedule(kStartKey);
@@ -290,6 +295,11 @@ eng::Vec2 gamelayer::inBubbleLayer(const eng::Node* marker) const {
     return bubbleLayer_->convertToNodeSpace(world);
 }
 
+void gamelayer::recordTouch(protocol::ReplayInput kind, const eng::TouchSet& touches) {
+    const eng::Vec2 at = touches.front()->getLocation();
+    replay_.record(kind, at.x, at.y);
+}
+
 eng::Vec2 gamelayer::touchPoint(const eng::TouchSet& touches) const {
     const eng::Vec2 at = touches.front()->getLocation();
     return bubbleLayer_ ? bubbleLayer_->convertToNodeSpace(at) : at;
@@ -297,6 +307,7 @@ eng::Vec2 gamelayer::touchPoint(const eng::TouchSet& touches) const {
 
 void gamelayer::onTouchesBegan(const eng::TouchSet& touches) {
     if (touches.empty()) return;
+    recordTouch(protocol::ReplayInput::TouchBegan, touches);
     // A finger takes the aim over from the keys.
     keyAimUsed_ = false;
     keyPointerDown_ = false;
@@ -305,11 +316,13 @@ void gamelayer::onTouchesBegan(const eng::TouchSet& touches) {
 
 void gamelayer::onTouchesMoved(const eng::TouchSet& touches) {
     if (touches.empty()) return;
+    recordTouch(protocol::ReplayInput::TouchMoved, touches);
     pointerMoved(touchPoint(touches), kAimMinMove);
 }
 
 void gamelayer::onTouchesEnded(const eng::TouchSet& touches) {
     if (touches.empty()) return;
+    recordTouch(protocol::ReplayInput::TouchEnded, touches);
     pointerEnded(touchPoint(touches));
 }
 
@@ -339,9 +352,26 @@ void gamelayer::pointerEnded(const eng::Vec2& at) {
 void gamelayer::setGuideShown(bool on) {
     if (eng::Node* block = getMemberNode(layout_contract::game::mBlockLayer)) block->setVisible(on);
     if (eng::Node* hand = effectNode("TutorialHand")) hand->setVisible(on);
+    if (on) centreSpotlight();
 }
 
-void gamelayer::onTouchesCancelled(const eng::TouchSet&) {
+// The guide's light falls on what the hand asks for: the creature ball at the last step, else the hand
+// and its words. The rest of the field stays dim but readable.
+void gamelayer::centreSpotlight() {
+    namespace member = layout_contract::game;
+    eng::Node* block = getMemberNode(member::mBlockLayer);
+    eng::Node* light = block ? block->getChildByTag(layout_contract::gamelayer_art::spotlightTag) : nullptr;
+    if (!light) return;
+    eng::Node* ball = getMemberNode(member::mCreatureBallFillObject);
+    if (tutorial_.step() == 5 && ball) {
+        light->setPosition(ball->getPosition() + eng::Vec2(0, 82));
+    } else if (eng::Node* hand = effectNode("TutorialHand")) {
+        light->setPosition(hand->getPosition() + eng::Vec2(0, 10));
+    }
+}
+
+void gamelayer::onTouchesCancelled(const eng::TouchSet& touches) {
+    if (!touches.empty()) recordTouch(protocol::ReplayInput::TouchCancelled, touches);
     touchCancelled();
 }
 

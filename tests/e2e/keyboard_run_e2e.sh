@@ -10,4 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 start_dev_server 6163
 run_host "$here/login_guest_first_start.script"
 set_past_tutorial
+# Halfway to level 2, so the game's experience lifts the player a level and the level-up popup's OK takes
+# the focus (the game still starts at level 1).
+sqlite3 "$work/server/bubbleclimb.db" "UPDATE accounts SET exp = 50 WHERE is_sandbox = 0"
 run_host "$here/keyboard_game.script"

@@ -17,6 +17,10 @@ constexpr Recipe kRecipes[] = {
     {"roulette", drawRoulette, nullptr},   {"rouletteGlow", drawRouletteGlow, nullptr},
     {"roulettePointer", drawRoulettePointer, nullptr}, {"stick", drawStick, nullptr},
     {"markedBubble", drawMarkedBubble, nullptr}, {"focusRing", drawFocusRing, nullptr},
+    {"burst", drawBurst, nullptr},         {"ring", drawRing, nullptr},
+    {"spotlight", drawSpotlight, nullptr},
+    {"scenery", drawScenery, nullptr},     {"logo", drawLogo, nullptr},
+    {"rays", drawRays, nullptr},           {"levelBadge", drawLevelBadge, nullptr},
 };
 
 }  // namespace
