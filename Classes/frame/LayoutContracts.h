@@ -239,7 +239,7 @@ constexpr const char* jewelShopFile = "ui/lobby/popup_jewelshop.ccbi";
 constexpr const char* cookieShopFile = "ui/lobby/popup_cookieshop.ccbi";
 // The popup.
 constexpr const char* mItemCellArea = "mItemCellArea";
-constexpr const char* mLabelSoulCnt = "mLabelSoulCnt";
+constexpr const char* mLabelSoulCnt = "mLabelSoulCnt";  // the souls left, while there is no lobby top bar
 constexpr const char* mLabelGoldCnt = "mLabelGoldCnt";  // the gold left, while there is no lobby top bar
 constexpr const char* mUILobbyTop = "mUILobbyTop";      // the lobby's top bar, when the layout has one
 constexpr const char* mEatAniNode = "mEatAniNode";
