@@ -53,10 +53,12 @@ void PopupBonusStage::onEnter() {
     seedGold_ = Singleton<DataManager>::instance()->getResultGold();
     setLabel(L::mSeedGoldLabel, Utils::convertToMoney(seedGold_));
     if (resultGold_ == 0 && freeRun_) {
-        // Before the first run: the multipliers the wheel can give, and a result still to come.
+        // Before the first run: the multipliers the wheel can give, a result still to come, and no
+        // sector lit as if it had been won.
         const auto [least, most] = std::minmax_element(std::begin(kRatioTable), std::end(kRatioTable));
         setLabel(L::mRatioLabel, intText(*least) + "~" + intText(*most));
         setLabel(L::mResultGoldLabel, "?");
+        setShown(L::mSelectedBGSprite, false);
     }
     setShown(L::mFreeRunSprite, freeRun_);
     setShown(L::mPayRunNode, !freeRun_);

@@ -140,6 +140,7 @@ TEST_F(BonusStagePopup, TheFreeRunMultipliesTheSeedByTheSectorItStopsOn) {
         EXPECT_EQ(labelText(popup, L::mSeedGoldLabel), "120");
         EXPECT_EQ(labelText(popup, L::mRatioLabel), "1~4") << "before a run: what the wheel can give";
         EXPECT_EQ(labelText(popup, L::mResultGoldLabel), "?");
+        EXPECT_FALSE(popup->getMemberNode(L::mSelectedBGSprite)->isVisible()) << "nothing won yet";
         EXPECT_TRUE(popup->getMemberNode(L::mFreeRunSprite)->isVisible());
         EXPECT_FALSE(popup->getMemberNode(L::mPayRunNode)->isVisible());
         const uint32_t sent = requestState();
