@@ -13,6 +13,7 @@
 #include "Classes/game/gamelayer.h"
 #include "Classes/server/MissionManager.h"
 #include "Classes/server/MyUserInfo.h"
+#include "engine/io/Language.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/LabelBMFont.h"
 
@@ -30,6 +31,8 @@ void ScreenAtlasStage::begin(const std::string& language) {
     DataManager::clearAll();
     MissionManager::clearAll();
     loadGameData();
+    // As the host's --lang does: the device language the option popup and the texts go by.
+    eng::setLanguageOverride(language);
     StringTable::Inst()->loadSupportLang();
     StringTable::Inst()->loadStringTable(language);
     // The catalogue takes its names from the texts: built again over the chosen language.
@@ -37,6 +40,8 @@ void ScreenAtlasStage::begin(const std::string& language) {
     InfoManager::Inst()->buildAllFromGameData();
     LevelTable::Inst()->loadTable(Singleton<DataManager>::instance()->getLevel());
     fillProfile();
+    // Today's mission as the lobby draws it, so screens that embed the mission bar show one.
+    MissionManager::Inst()->loadMissionAndIsNewMission();
 }
 
 void ScreenAtlasStage::end() {
@@ -46,6 +51,7 @@ void ScreenAtlasStage::end() {
     if (director().isPaused()) director().resume();
     screen_ = nullptr;
     GameScreenStage::TearDown();
+    eng::setLanguageOverride("");
     MissionManager::clearAll();
     LevelTable::Inst()->loadTable(eng::Value());
     eng::LabelBMFont::purgeCachedData();
