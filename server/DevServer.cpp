@@ -68,6 +68,11 @@ bool DevServer::start(const ServerOptions& options, std::string* error) {
         return false;
     if (options_.sandboxFile != "-") rules_.setSandboxGifts(readSandboxGifts(options_.sandboxFile));
     processor_ = std::make_unique<RequestProcessor>(rules_, storage_, options_.clock);
+    ResultCheckSettings results = options_.results;
+    if (results.verifier.gameDataFile.empty()) results.verifier.gameDataFile = options_.gameDataFile;
+    if (results.verifier.tempDir.empty()) results.verifier.tempDir = options_.dataDir;
+    results_ = std::make_unique<ResultVerification>(rules_, results, options_.log);
+    processor_->setResultCheck([this](const Json::Value& data, const Account& me) { return results_->check(data, me); });
 
     http_ = std::make_unique<HttpFront>();
     if (!options_.plainHttp) {

@@ -14,6 +14,7 @@
 #include "server/GameRules.h"
 #include "server/HttpFront.h"
 #include "server/RequestProcessor.h"
+#include "server/ResultVerification.h"
 #include "server/SqliteStorage.h"
 
 namespace devserver {
@@ -29,6 +30,9 @@ struct ServerOptions {
     HttpLimits limits;         ///< deadlines, keep-alive and connection caps (maxBody and workers are set here)
     RequestProcessor::Clock clock;                 ///< default: the system clock
     std::function<void(const std::string&)> log;   ///< default: one line to stderr
+    /// How game results are proven: the verifier binary, its pool, and whether a result without a replay
+    /// is taken on the per-game bounds alone (off by default).
+    ResultCheckSettings results;
 };
 
 class DevServer {
@@ -54,6 +58,8 @@ class DevServer {
     std::string caFile() const;
     Storage& storage() { return storage_; }
     const GameRules& rules() const { return rules_; }
+    /// The replay check of "resultGame" (null before start()).
+    ResultVerification* resultVerification() { return results_.get(); }
 
   private:
     HttpAnswer answer(const HttpRequest& request);
@@ -63,6 +69,7 @@ class DevServer {
     SqliteStorage storage_;
     CertificatePaths cert_;
     std::unique_ptr<RequestProcessor> processor_;
+    std::unique_ptr<ResultVerification> results_;
     std::unique_ptr<HttpFront> http_;
     std::thread thread_;
     int port_ = 0;

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+
 namespace host {
 
 ParseResult parseHostOptions(int argc, char** argv) {
@@ -25,6 +27,10 @@ ParseResult parseHostOptions(int argc, char** argv) {
     app.add_option("--server", o.serverUrl, "Game server address, e.g. https://127.0.0.1:8443");
     app.add_option("--ca", o.caFile, "CA file (PEM) that trusts the game server's certificate");
     app.add_flag("--autoplay", o.autoplay, "A bot plays a whole game and prints its score, floor and gold");
+    app.add_option("--replay", o.replayFile, "Play a recorded game again and print its score, floor and gold");
+    app.add_flag("--verify", o.verify,
+                 "With --replay: run headless without drawing; exit 0 only when the figures match the recording");
+    app.add_option("--game-data", o.gameDataFile, "With --replay: the game data document the game was played on");
     if (argc > 0 && argv[0]) o.argv0 = argv[0];
     try {
         app.parse(argc, argv);
@@ -33,6 +39,10 @@ ParseResult parseHostOptions(int argc, char** argv) {
         return result;
     }
     if (seedOption->count() > 0) o.seed = seed;
+    if (o.verify && o.replayFile.empty()) {
+        std::fprintf(stderr, "--verify needs --replay FILE\n");
+        result.exitCode = 2;
+    }
     return result;
 }
 

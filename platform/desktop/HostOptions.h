@@ -25,6 +25,9 @@ struct HostOptions {
     std::string caFile;             // PEM file of the CA that trusts the game server (the dev server's own)
     bool autoplay = false;          // a bot plays a whole game and the run ends with its result
     std::string argv0;              // the program name, to find the jar when /proc/self/exe is unreadable
+    std::string replayFile;         // play this recorded game again and print its figures
+    bool verify = false;            // with replayFile: headless, undrawn, exit 0 only when every figure matches
+    std::string gameDataFile;       // with replayFile: the game data document (default: the shipped one)
 };
 
 /// Parses argv. Answers the options, or an exit code when the program should stop (help, bad flags).
