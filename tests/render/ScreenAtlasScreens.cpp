@@ -128,9 +128,11 @@ bool showStrike(Stage& s) {
 }
 
 bool showHurryUp(Stage& s) {
-    gamelayer* layer = shortGame(s, 4.5f);
+    // A little over the countdown's five seconds, so its figures and the clock start together as in a
+    // whole game, then most of its first second: the pulse at its height.
+    gamelayer* layer = shortGame(s, 5.2f);
     if (!layer) return false;
-    s.run(45);  // half way through the pulse
+    s.run(12 + 45);
     return !layer->isTimeOver();
 }
 

@@ -116,6 +116,8 @@ gamelayer* ScreenAtlasStage::enterGame(bool countdown) {
     if (layer && !countdown) {
         layer->unschedule(gamelayer::kRealStartKey);
         layer->gameRealStart();
+        // The game has started: the 3-2-1 it skipped must not count on over the field.
+        if (eng::Node* count = layer->effectNode("Ani321Go")) count->setVisible(false);
     }
     return layer;
 }
