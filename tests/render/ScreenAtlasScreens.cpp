@@ -21,7 +21,6 @@
 #include "Classes/lobby/CreaureShopGachaCard.h"
 #include "Classes/lobby/GameReadyLeaderBoardItem.h"
 #include "Classes/lobby/LobbyMainLayer.h"
-#include "Classes/lobby/LobbyTexts.h"
 #include "Classes/lobby/PopupBonusStage.h"
 #include "Classes/lobby/PopupCharacterInfo.h"
 #include "Classes/lobby/PopupCreatureInstall.h"
@@ -443,7 +442,6 @@ std::function<bool(Stage&)> showEvent(const char* file, const char* event, bool 
         DlgMessageBox* box = DlgMessageBox::openOver(s.screen(), file);
         auto* popup = dynamic_cast<PopupInGameEvent*>(box);
         if (!popup) return false;
-        lobby_texts::showStringKeys(box);
         popup->setInGameEventInfo(event, rewardMode);
         s.run(30);
         return true;
@@ -454,7 +452,6 @@ std::function<bool(Stage&)> showNotice(const char* file, int textTag, const char
     return [=](Stage& s) {
         DlgMessageBox* box = DlgMessageBox::openOver(s.screen(), file);
         if (!box) return false;
-        lobby_texts::showStringKeys(box);
         node_content::setChildText(box, textTag, StringTable::String(textKey));
         s.run(30);
         return true;
