@@ -13,7 +13,6 @@
 #include "Classes/game/gamelayer.h"
 #include "Classes/server/MissionManager.h"
 #include "Classes/server/MyUserInfo.h"
-#include "engine/io/Language.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/LabelBMFont.h"
 
@@ -22,7 +21,6 @@ namespace render_testing {
 void ScreenAtlasStage::begin(const std::string& language) {
     if (begun_) end();
     begun_ = true;
-    language_ = language;
     WaitPanel::Inst()->showWaitScreen(false);
     GameScreenStage::SetUp();
     GlobalVars::clearAll();
@@ -31,10 +29,10 @@ void ScreenAtlasStage::begin(const std::string& language) {
     DataManager::clearAll();
     MissionManager::clearAll();
     loadGameData();
-    // As the host's --lang does: the device language the option popup and the texts go by.
-    eng::setLanguageOverride(language);
+    // As the host's --lang does: the device language the option popup goes by, the pictures with words
+    // of that language and its texts.
     StringTable::Inst()->loadSupportLang();
-    StringTable::Inst()->loadStringTable(language);
+    useLanguage(language);
     // The catalogue takes its names from the texts: built again over the chosen language.
     InfoManager::clearAll();
     InfoManager::Inst()->buildAllFromGameData();
@@ -51,7 +49,6 @@ void ScreenAtlasStage::end() {
     if (director().isPaused()) director().resume();
     screen_ = nullptr;
     GameScreenStage::TearDown();
-    eng::setLanguageOverride("");
     MissionManager::clearAll();
     LevelTable::Inst()->loadTable(eng::Value());
     eng::LabelBMFont::purgeCachedData();

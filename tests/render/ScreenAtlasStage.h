@@ -77,7 +77,6 @@ class ScreenAtlasStage : public GameScreenStage {
     static void walk(eng::Node* node, const std::function<void(eng::Node*)>& visit);
     void fillProfile();
 
-    std::string language_ = "en";
     BaseLayer* screen_ = nullptr;
     bool begun_ = false;
 };
