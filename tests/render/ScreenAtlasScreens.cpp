@@ -236,6 +236,9 @@ bool showTitle(Stage& s) {
     // The popups a first start raises over the title belong to other pictures.
     for (eng::Node* child : std::vector<eng::Node*>(s.scene()->getChildren()))
         if (child != title) child->removeFromParent(true);
+    // The login buttons show once the game data has come, which also names the Facebook bonus.
+    title->loadSettings(
+        Json::Value(testing_support::readFile(std::string(BC_SOURCE_RESOURCES_DIR) + "/gamedata/gamedata.json")));
     title->showLoginBtn(true);
     s.run(30);
     return true;
