@@ -73,6 +73,7 @@ std::string GameReplayStore::keep(const std::string& bytes) {
 }
 
 std::string GameReplayStore::newest() {
+    if (eng::FileUtils::instance().writablePath().empty()) return "";
     const std::vector<fs::path> kept = keptReplays(folder());
     return kept.empty() ? "" : kept.back().string();
 }

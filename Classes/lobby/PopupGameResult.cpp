@@ -12,6 +12,7 @@
 #include "Classes/frame/ScreenFlow.h"
 #include "Classes/frame/Utils.h"
 #include "Classes/game/GameMonsterManager.h"
+#include "Classes/game/GameReplayStore.h"
 #include "Classes/lobby/InGameEventPlayCount.h"
 #include "Classes/lobby/PopupInGameEvent.h"
 #include "Classes/lobby/UIMissionBar.h"
@@ -23,6 +24,7 @@
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
 #include "engine/base/Random.h"
+#include "engine/scene/ControlButton.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "protocol/GF.h"
@@ -83,6 +85,11 @@ void PopupGameResult::onEnter() {
     const ShopCharacterItem& character = InfoManager::Inst()->getCharacterItemById(me->getSelectedChar());
     if (!character.resultimage.empty())
         node_content::setFrame(getMemberNode(L::mResultCharacterSprite), character.resultimage);
+
+    // A played game's replay may be kept for good; the guided first games have nothing to offer yet.
+    replaySaved_ = false;
+    if (eng::ControlButton* save = getButton(L::mBtnSaveReplay))
+        save->setVisible(me->getGameTutorialStep() >= kReadyFromTutorialStep && !GameReplayStore::newest().empty());
 
     floorCounter_ = 0;
     topFloor_.reset();
@@ -289,6 +296,7 @@ std::function<void(eng::Ref*)> PopupGameResult::onResolveControlSelector(const s
     if (name == L::onBtnMoveLobby) return [this](eng::Ref* sender) { onBtnMoveLobby(sender); };
     if (name == L::onBtnMonsterList) return [this](eng::Ref* sender) { onBtnMonsterList(sender); };
     if (name == L::onBtnMissionDetail) return [this](eng::Ref* sender) { onBtnMissionDetail(sender); };
+    if (name == L::onBtnSaveReplay) return [this](eng::Ref* sender) { onBtnSaveReplay(sender); };
     return DlgMessageBox::onResolveControlSelector(name);
 }
 
@@ -318,6 +326,17 @@ void PopupGameResult::onBtnMonsterList(eng::Ref* sender) {
 void PopupGameResult::onBtnMissionDetail(eng::Ref* sender) {
     if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
     openScreen(L::todayMissionFile);
+}
+
+void PopupGameResult::onBtnSaveReplay(eng::Ref* sender) {
+    if (replaySaved_) return;
+    if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
+    if (GameReplayStore::saveNewest().empty()) return;  // the store logged why
+    replaySaved_ = true;
+    if (eng::ControlButton* save = getButton(L::mBtnSaveReplay)) {
+        node_content::setChildText(save, L::saveReplayTextTag, StringTable::String("str_result_replay_saved"));
+        save->setEnabled(false);
+    }
 }
 
 void PopupGameResult::onBackBtnClicked() {

@@ -2,7 +2,7 @@
 // up, replays the floors climbed with the beaten monsters leaving, scatters soul effects and then runs a
 // short chain: the first-game tutorial, the new-best-score popup, today's mission clear and the
 // play-count event rewards. Only after the chain are its buttons live (play again, lobby, monster list);
-// the mission detail button works throughout.
+// the mission detail button and the save-replay button work throughout.
 #pragma once
 
 #include <set>
@@ -44,6 +44,9 @@ class PopupGameResult : public DlgMessageBox {
     void onBtnMoveLobby(eng::Ref* sender);
     void onBtnMonsterList(eng::Ref* sender);
     void onBtnMissionDetail(eng::Ref* sender);
+    /// Keeps the game's replay in the saved folder, which nothing prunes; the button then reads "Saved".
+    void onBtnSaveReplay(eng::Ref* sender);
+    bool isReplaySaved() const { return replaySaved_; }
 
     /// One floor of the floor motion; schedules the next floor, or the soul effects after the last.
     void addFloorMotion();
@@ -84,6 +87,7 @@ class PopupGameResult : public DlgMessageBox {
     bool tutorialRequested_ = false;
     bool missionClearRequested_ = false;
     bool leaving_ = false;
+    bool replaySaved_ = false;
     std::set<std::string> processedEvents_;
     eng::RefPtr<eng::Node> topFloor_;  // the floor shown last, covered by the next one
 };

@@ -8,12 +8,15 @@
 #include "Classes/frame/DlgCommonMsgBox.h"
 #include "Classes/frame/LayoutContracts.h"
 #include "Classes/game/GameMonsterManager.h"
+#include "Classes/game/GameReplayStore.h"
 #include "Classes/lobby/PopupBestScore.h"
 #include "Classes/lobby/PopupGameReady.h"
 #include "Classes/lobby/PopupGameResult.h"
 #include "Classes/lobby/PopupMonsterList.h"
 #include "Classes/lobby/PopupTodayMission.h"
+#include "engine/io/FileUtils.h"
 #include "engine/scene/Label.h"
+#include "tests/support/TestSupport.h"
 #include "tests/lobby/LobbyPopupStage.h"
 
 namespace lobby_test {
@@ -291,6 +294,37 @@ TEST_F(ResultPopup, AnInvitationCountsForTheMissionAndRerunsTheMissionStepOnlyAf
     EXPECT_TRUE(popup->isMissionStepDone());
     answer("inviteFriend", true);
     EXPECT_TRUE(popup->areButtonsLive());
+}
+
+TEST_F(ResultPopup, TheSaveButtonKeepsThisGamesReplayForGoodOnceAndIsHiddenWithoutOne) {
+    testing_support::TempDir dataDir;
+    const std::string previous = eng::FileUtils::instance().writablePath();
+    ASSERT_TRUE(eng::FileUtils::instance().setWritablePath(dataDir.path()));
+    setResults(1, 0);
+
+    PopupGameResult* empty = openResult();
+    ASSERT_NE(empty, nullptr);
+    eng::Node* hidden = empty->getButton(L::mBtnSaveReplay);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE(hidden->isVisible()) << "no game was kept: nothing to save";
+    closePopup(empty);
+
+    const std::string kept = GameReplayStore::keep("the replay of this game");
+    ASSERT_FALSE(kept.empty());
+    PopupGameResult* popup = openResult();
+    ASSERT_NE(popup, nullptr);
+    eng::Node* save = popup->getButton(L::mBtnSaveReplay);
+    ASSERT_TRUE(save->isVisible());
+    popup->onBtnSaveReplay(save);
+    EXPECT_TRUE(popup->isReplaySaved());
+    const std::string saved = GameReplayStore::folder() + "/saved/" + kept.substr(kept.rfind('/') + 1);
+    EXPECT_EQ(testing_support::readFile(saved), "the replay of this game");
+    EXPECT_EQ(textOf(save->getChildByTag(L::saveReplayTextTag)), StringTable::String("str_result_replay_saved"));
+    // Twenty more games later the kept one is pruned; the saved copy stays.
+    for (int i = 0; i < GameReplayStore::kKeepCount; ++i) GameReplayStore::keep("a later game");
+    EXPECT_EQ(testing_support::readFile(saved), "the replay of this game");
+    closePopup(popup);
+    eng::FileUtils::instance().setWritablePath(previous);
 }
 
 }  // namespace
