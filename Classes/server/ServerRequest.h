@@ -97,7 +97,9 @@ class ServerRequest : public eng::Ref {
     bool reqInviteFriend(const std::string& userId);
     bool reqResultGame(int score, int gold, int exp, int floor, int soul);
     bool reqUpdateGoldByShop(int diamond, int gold);
-    bool reqUpdateDiamondByShop(const std::string& uid, int diamond);
+    /// A purchase (positive `diamond`) carries the store's signed `receipt` ({"receipt", "signature"}).
+    bool reqUpdateDiamondByShop(const std::string& uid, int diamond,
+                                const Json::Value& receipt = Json::Value());
     bool reqReadyGame(const std::vector<std::string>& freeItems, int gold, int soul);
 
   private:

@@ -1,7 +1,8 @@
 # Sourced by the e2e runners: a fresh work folder with a dev server of its own, and the host run against it.
 # The runner sets host, server and work first.
 #   start_dev_server PORT_OFFSET   (different runners use different offsets, so parallel runs do not meet)
-#   run_host SCRIPT [FLAGS...]     the host headless, --seed 1, on the work folder's data, under SCRIPT
+#   run_host SCRIPT [FLAGS...]     the host headless, --seed 1, on the work folder's data, under SCRIPT, with
+#                                  the kit secrets the server made (its tokens and receipts must check there)
 #   set_past_tutorial              the player accounts are set past the tutorial (the guided game and the
 #                                  shops' first visits are other runs' business)
 
@@ -20,7 +21,7 @@ run_host() {
   script=$1
   shift
   (cd "$work" && "$host" --headless --seed 1 --data-dir "$work/data" --server "https://127.0.0.1:$port" \
-      --ca "$ca" --script "$script" "$@")
+      --ca "$ca" --kit-secrets "$work/server/kit_secrets.json" --script "$script" "$@")
 }
 
 set_past_tutorial() {
