@@ -15,6 +15,7 @@
 #include "server/HttpFront.h"
 #include "server/RequestProcessor.h"
 #include "server/SqliteStorage.h"
+#include "server/TokenVerifier.h"
 
 namespace devserver {
 
@@ -29,6 +30,9 @@ struct ServerOptions {
     HttpLimits limits;         ///< deadlines, keep-alive and connection caps (maxBody and workers are set here)
     RequestProcessor::Clock clock;                 ///< default: the system clock
     std::function<void(const std::string&)> log;   ///< default: one line to stderr
+    /// The secrets shared with the social kit and the store (default: kit_secrets.json in the data
+    /// folder, made on first start).
+    std::string kitSecretsFile;
 };
 
 class DevServer {
@@ -61,6 +65,8 @@ class DevServer {
     ServerOptions options_;
     GameRules rules_;
     SqliteStorage storage_;
+    std::unique_ptr<TokenVerifier> tokens_;
+    KitTrust trust_;
     CertificatePaths cert_;
     std::unique_ptr<RequestProcessor> processor_;
     std::unique_ptr<HttpFront> http_;

@@ -109,10 +109,10 @@ std::mt19937_64& threadRandom() {
 
 }  // namespace
 
-RequestProcessor::RequestProcessor(const GameRules& rules, Storage& storage, Clock clock)
-    : rules_(rules), storage_(storage), clock_(std::move(clock)) {}
+RequestProcessor::RequestProcessor(const GameRules& rules, Storage& storage, Clock clock, KitTrust trust)
+    : rules_(rules), storage_(storage), clock_(std::move(clock)), trust_(std::move(trust)) {}
 
-std::string RequestProcessor::handle(const std::string& body, RequestOutcome* outcome) {
+std::string RequestProcessor::handle(const std::string& body, RequestOutcome* outcome, uint64_t connection) {
     RequestOutcome local;
     RequestOutcome& o = outcome ? *outcome : local;
     auto fail = [&o](int code) {
@@ -141,6 +141,9 @@ std::string RequestProcessor::handle(const std::string& body, RequestOutcome* ou
     }
     RequestContext c{rules_, tx.get(), envelope.data, envelope.uuid, clock_(), threadRandom(),
                      nullptr,  Account{}, Json::Value(Json::objectValue), std::string()};
+    c.trust = &trust_;
+    c.connection = connection;
+    c.lookups = &lookups_;
 
     Account me;
     if (rule.keys != Keys::None) {

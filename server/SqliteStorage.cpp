@@ -69,6 +69,8 @@ const std::vector<const char*>& SqliteStorage::migrations() {
         " at INTEGER NOT NULL, pt TEXT NOT NULL,"
         " diamond INTEGER NOT NULL, gold INTEGER NOT NULL, soul INTEGER NOT NULL, cookie INTEGER NOT NULL);"
         "CREATE INDEX ledger_account ON ledger(account_id);",
+        // 2: a store order is credited once whichever account shows it, so receipts are found by order.
+        "CREATE INDEX receipts_by_receipt ON receipts(receipt);",
     };
     return list;
 }
@@ -209,7 +211,7 @@ class SqliteTransaction : public StorageTransaction {
                              int64_t amount, int64_t now) override {
         sqlite3_stmt* s = c_->statement(
             "INSERT OR IGNORE INTO receipts (account_id, receipt, product, amount, credited_at) "
-            "VALUES (?1, ?2, ?3, ?4, ?5)");
+            "SELECT ?1, ?2, ?3, ?4, ?5 WHERE NOT EXISTS (SELECT 1 FROM receipts WHERE receipt = ?2)");
         if (!s) return fail(), ReceiptResult::Error;
         sqlite3_bind_int64(s, 1, accountId);
         bindText(s, 2, receipt);

@@ -10,8 +10,8 @@
 
 #include <array>
 #include <atomic>
-#include <memory>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "protocol/GF.h"
@@ -34,8 +34,8 @@ class ServerProcess {
             const std::string log = dataDir_ + ".log";
             FILE* out = std::freopen(log.c_str(), "a", stderr);
             (void)out;
-            ::execl(BC_DEVSERVER_BINARY, BC_DEVSERVER_BINARY, "--data-dir", dataDir_.c_str(), "--port", port.c_str(),
-                    "--sandbox", "-", static_cast<char*>(nullptr));
+            ::execl(BC_DEVSERVER_BINARY, BC_DEVSERVER_BINARY, "--data-dir", dataDir_.c_str(), "--port",
+                    port.c_str(), "--sandbox", "-", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         // Ready when the status page answers over TLS with the server's own CA.
@@ -102,6 +102,10 @@ TEST(DevServerCrash, KillNineDuringWritesLosesNoAcknowledgedRequest) {
             buy["uid"] = "com.bubbleclimb.gem01";
             buy["diamond"] = 10;
             while (go) {
+                buy["receipt"] = devserver_test::signedStoreReceipt(
+                    data + "/kit_secrets.json",
+                    "GPA." + std::to_string(w) + "." + std::to_string(sent[w].load()),
+                    "com.bubbleclimb.gem01");
                 ++sent[w];
                 Frame f = c.send(GF::PT::updateDiamondByShop, c.keyed(buy));
                 if (!f.transportOk) break;  // the server is gone
@@ -130,20 +134,24 @@ TEST(DevServerCrash, KillNineDuringWritesLosesNoAcknowledgedRequest) {
     }
 
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2((data + "/bubbleclimb.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open_v2((data + "/bubbleclimb.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
     sqlite3_stmt* s = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
     EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "ok");
     sqlite3_finalize(s);
     EXPECT_EQ(queryInt(db, "SELECT COUNT(*) FROM pragma_foreign_key_check"), 0);
-    EXPECT_EQ(queryInt(db, "SELECT COUNT(*) FROM accounts a WHERE a.diamond != (SELECT COALESCE(SUM(diamond), 0) "
-                           "FROM ledger l WHERE l.account_id = a.id) OR a.gold != (SELECT COALESCE(SUM(gold), 0) "
-                           "FROM ledger l WHERE l.account_id = a.id)"),
+    EXPECT_EQ(queryInt(db,
+                       "SELECT COUNT(*) FROM accounts a WHERE a.diamond != (SELECT COALESCE(SUM(diamond), 0) "
+                       "FROM ledger l WHERE l.account_id = a.id) OR a.gold != (SELECT COALESCE(SUM(gold), 0) "
+                       "FROM ledger l WHERE l.account_id = a.id)"),
               0);
     // One receipt per credited purchase.
-    EXPECT_EQ(queryInt(db, "SELECT COUNT(*) FROM receipts"), queryInt(db, "SELECT COUNT(*) FROM ledger WHERE pt = "
-                                                                           "'updateDiamondByShop'"));
+    EXPECT_EQ(queryInt(db, "SELECT COUNT(*) FROM receipts"),
+              queryInt(db,
+                       "SELECT COUNT(*) FROM ledger WHERE pt = "
+                       "'updateDiamondByShop'"));
     sqlite3_close(db);
 }
 
