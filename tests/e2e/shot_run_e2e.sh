@@ -10,3 +10,8 @@ start_dev_server 7919
 bot=""
 case "$script" in *autoplay*) bot="--autoplay" ;; esac
 run_host "$script" $bot
+# The bot plays honestly: the server must have taken each of its results.
+if [ -n "$bot" ]; then
+  grep -q "resultGame user=.* result=ok" "$work/server.log" || { echo "no game result was accepted" >&2; exit 1; }
+  if grep "resultGame user=.* result=fail" "$work/server.log" >&2; then echo "a game result was refused" >&2; exit 1; fi
+fi
