@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "bridge/KTImageSprite.h"
 #include "bridge/KwGameContentProxy.h"
 
 KTImageDownloader* KTImageDownloader::Inst() {

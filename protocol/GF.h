@@ -92,6 +92,8 @@ inline constexpr const char* presentRecv = "presentRecv";
 inline constexpr const char* slot = "slot";
 inline constexpr const char* reason = "reason";
 inline constexpr const char* lastScoreResetTimestamp = "lastScoreResetTimestamp";
+// the replay of a game, riding with "resultGame" (base64 of the compressed replay)
+inline constexpr const char* replay = "replay";
 }  // namespace Key
 
 /// Request names: the "pt" of an envelope and of its response.

@@ -10,13 +10,12 @@
 namespace protocol {
 namespace {
 
-constexpr const char* kStandard = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr const char* kUrlSafe = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 constexpr const char* kIssuer = "bubbleclimb-social-sandbox";
 // The header every token carries; a token naming another algorithm is refused, never tried.
 constexpr const char* kHeader = "{\"alg\":\"HS256\",\"typ\":\"JWT\"}";
 
-std::string encode(const std::string& bytes, const char* alphabet, bool pad) {
+std::string encode(const std::string& bytes, const char* alphabet) {
     std::string out;
     out.reserve((bytes.size() + 2) / 3 * 4);
     size_t i = 0;
@@ -36,17 +35,11 @@ std::string encode(const std::string& bytes, const char* alphabet, bool pad) {
         out += alphabet[(v >> 18) & 63];
         out += alphabet[(v >> 12) & 63];
         if (rest == 2) out += alphabet[(v >> 6) & 63];
-        if (pad) out.append(rest == 1 ? "==" : "=");
     }
     return out;
 }
 
-bool decode(std::string text, const char* alphabet, bool padded, std::string* out) {
-    if (padded) {
-        if (text.size() % 4 != 0) return false;
-        size_t pads = 0;
-        while (!text.empty() && text.back() == '=' && pads < 2) text.pop_back(), ++pads;
-    }
+bool decode(const std::string& text, const char* alphabet, std::string* out) {
     if (text.size() % 4 == 1) return false;
     int table[256];
     for (int& t : table) t = -1;
@@ -90,16 +83,10 @@ bool sameBytes(const std::string& a, const std::string& b) {
 }
 
 std::string base64UrlEncode(const std::string& bytes) {
-    return encode(bytes, kUrlSafe, false);
+    return encode(bytes, kUrlSafe);
 }
 bool base64UrlDecode(const std::string& text, std::string* out) {
-    return decode(text, kUrlSafe, false, out);
-}
-std::string base64Encode(const std::string& bytes) {
-    return encode(bytes, kStandard, true);
-}
-bool base64Decode(const std::string& text, std::string* out) {
-    return decode(text, kStandard, true, out);
+    return decode(text, kUrlSafe, out);
 }
 
 std::string issueAccessToken(const std::string& key, const std::string& userId, int64_t issuedAt,

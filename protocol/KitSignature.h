@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "protocol/Base64.h"
+
 namespace protocol {
 
 /// HMAC-SHA256 of `text` under `key` (32 raw bytes; empty on an OpenSSL fault).
@@ -20,8 +22,6 @@ bool sameBytes(const std::string& a, const std::string& b);
 std::string base64UrlEncode(const std::string& bytes);
 /// False on any character outside the URL-safe alphabet or a length no encoding has.
 bool base64UrlDecode(const std::string& text, std::string* out);
-std::string base64Encode(const std::string& bytes);
-bool base64Decode(const std::string& text, std::string* out);
 
 /// A token naming `userId`, issued at `issuedAt` and valid for `lifetimeSeconds`.
 std::string issueAccessToken(const std::string& key, const std::string& userId, int64_t issuedAt,

@@ -37,6 +37,9 @@ ROWS = [
     ("dev server readyGame + resultGame pairs/s / bare", "bench_devserver",
      "BM_DevServerResultGame / BM_BareHandler", "items_per_second", ">= 0.3"),
     ("whole --autoplay run headless, wall time / game time", "bubbleclimb", "autoplay", "ratio", "<= 0.025"),
+    ("verifying an autoplayed game's replay, wall time / game time", "bench_replay_verify", "BM_VerifyOneGame",
+     "wall_per_game_second", "<= 0.02"),
+    ("verifier pool, results/s with 8 at once", "bench_replay_verify", "BM_VerifierPool", "items_per_second", "-"),
 ]
 
 
@@ -83,7 +86,8 @@ def autoplay_ratio(build):
             os.makedirs(os.path.join(work, "data"))
             port = free_port()
             log = open(os.path.join(work, "server.log"), "w")
-            srv = subprocess.Popen([server, "--data-dir", os.path.join(work, "server"), "--port", str(port)],
+            srv = subprocess.Popen([server, "--data-dir", os.path.join(work, "server"), "--port", str(port),
+                                    "--verifier", host],
                                    stdout=log, stderr=subprocess.STDOUT)
             try:
                 ca = os.path.join(work, "server", "server-ca.pem")

@@ -78,6 +78,11 @@ bool DevServer::start(const ServerOptions& options, std::string* error) {
     trust_.tokens = tokens_.get();
     trust_.storeKey = secrets.storeKey;
     processor_ = std::make_unique<RequestProcessor>(rules_, storage_, options_.clock, trust_);
+    ResultCheckSettings results = options_.results;
+    if (results.verifier.gameDataFile.empty()) results.verifier.gameDataFile = options_.gameDataFile;
+    if (results.verifier.tempDir.empty()) results.verifier.tempDir = options_.dataDir;
+    results_ = std::make_unique<ResultVerification>(rules_, results, options_.log);
+    processor_->setResultCheck([this](const Json::Value& data, const Account& me) { return results_->check(data, me); });
 
     http_ = std::make_unique<HttpFront>();
     if (!options_.plainHttp) {

@@ -14,6 +14,7 @@
 #include "server/GameRules.h"
 #include "server/HttpFront.h"
 #include "server/RequestProcessor.h"
+#include "server/ResultVerification.h"
 #include "server/SqliteStorage.h"
 #include "server/TokenVerifier.h"
 
@@ -33,6 +34,9 @@ struct ServerOptions {
     /// The secrets shared with the social kit and the store (default: kit_secrets.json in the data
     /// folder, made on first start).
     std::string kitSecretsFile;
+    /// How game results are proven: the verifier binary, its pool, and whether a result without a replay
+    /// is taken on the per-game bounds alone (off by default).
+    ResultCheckSettings results;
 };
 
 class DevServer {
@@ -58,6 +62,8 @@ class DevServer {
     std::string caFile() const;
     Storage& storage() { return storage_; }
     const GameRules& rules() const { return rules_; }
+    /// The replay check of "resultGame" (null before start()).
+    ResultVerification* resultVerification() { return results_.get(); }
 
   private:
     HttpAnswer answer(const HttpRequest& request);
@@ -69,6 +75,7 @@ class DevServer {
     KitTrust trust_;
     CertificatePaths cert_;
     std::unique_ptr<RequestProcessor> processor_;
+    std::unique_ptr<ResultVerification> results_;
     std::unique_ptr<HttpFront> http_;
     std::thread thread_;
     int port_ = 0;

@@ -30,6 +30,7 @@ inline constexpr int noCookie = -7;
 inline constexpr int unavailable = -8;   // unknown item, offer over, nothing to claim
 inline constexpr int alreadyOwned = -9;  // owned already, or claimed already
 inline constexpr int noAccount = -10;
+inline constexpr int unverified = -13;   // a game result its replay does not prove
 }  // namespace Result
 
 /// What the rules trust beyond the account's keys: the social provider's tokens and the store's key.

@@ -112,6 +112,17 @@ std::mt19937_64& threadRandom() {
 RequestProcessor::RequestProcessor(const GameRules& rules, Storage& storage, Clock clock, KitTrust trust)
     : rules_(rules), storage_(storage), clock_(std::move(clock)), trust_(std::move(trust)) {}
 
+int RequestProcessor::authenticate(StorageTransaction& tx, const Json::Value& data, bool bothKeys,
+                                   Account* me) const {
+    std::string privateKey, publicKey;
+    if (!readString(data, K::privateKey, &privateKey) || privateKey.empty()) return Result::badSession;
+    if (!tx.findByPrivateKeyHash(sha256Hex(privateKey), me)) return tx.failed() ? Result::busy : Result::badSession;
+    // Both keys must belong to the same account: a foreign public key is refused.
+    if (bothKeys && (!readString(data, K::publicKey, &publicKey) || publicKey != me->publicKey))
+        return Result::badSession;
+    return Result::ok;
+}
+
 std::string RequestProcessor::handle(const std::string& body, RequestOutcome* outcome, uint64_t connection) {
     RequestOutcome local;
     RequestOutcome& o = outcome ? *outcome : local;
@@ -134,6 +145,19 @@ std::string RequestProcessor::handle(const std::string& body, RequestOutcome* ou
     if (found == ruleTable().end()) return fail(Result::invalid);
     const Rule& rule = found->second;
 
+    if (resultCheck_ && envelope.pt == GF::PT::resultGame) {
+        // The replay is played before the write transaction opens, on the account as it stands.
+        Account caller;
+        std::unique_ptr<StorageTransaction> read = storage_.begin(false);
+        if (read->failed()) return fail(Result::busy);
+        const int found = authenticate(*read, envelope.data, rule.keys == Keys::Both, &caller);
+        read.reset();
+        if (found != Result::ok) return fail(found);
+        o.userId = caller.userId;
+        const int checked = resultCheck_(envelope.data, caller);
+        if (checked != Result::ok) return fail(checked);
+    }
+
     std::unique_ptr<StorageTransaction> tx;
     if (rule.access != Access::NoStorage) {
         tx = storage_.begin(rule.access == Access::Write);
@@ -147,15 +171,8 @@ std::string RequestProcessor::handle(const std::string& body, RequestOutcome* ou
 
     Account me;
     if (rule.keys != Keys::None) {
-        std::string privateKey, publicKey;
-        if (!readString(envelope.data, K::privateKey, &privateKey) || privateKey.empty())
-            return fail(Result::badSession);
-        if (!tx->findByPrivateKeyHash(sha256Hex(privateKey), &me))
-            return fail(tx->failed() ? Result::busy : Result::badSession);
-        // Both keys must belong to the same account: a foreign public key is refused.
-        if (rule.keys == Keys::Both &&
-            (!readString(envelope.data, K::publicKey, &publicKey) || publicKey != me.publicKey))
-            return fail(Result::badSession);
+        if (int found = authenticate(*tx, envelope.data, rule.keys == Keys::Both, &me); found != Result::ok)
+            return fail(found);
         regenerateCookies(rules_.params(), c.now, &me);
         c.adopt(&me, false);
     }

@@ -8,6 +8,9 @@
 #include <functional>
 #include <string>
 
+#include <json/value.h>
+
+#include "server/Account.h"
 #include "server/GameRules.h"
 #include "server/RequestContext.h"
 #include "server/Storage.h"
@@ -32,7 +35,16 @@ class RequestProcessor {
     /// The compressed response frame for a compressed request body that came on `connection` (0: none).
     std::string handle(const std::string& body, RequestOutcome* outcome, uint64_t connection = 0);
 
+    /// A check of "resultGame" that runs for the authenticated account before the result's transaction
+    /// (its replay is verified there, without holding the database); a code other than Result::ok
+    /// refuses the request.
+    using ResultCheck = std::function<int(const Json::Value& data, const Account& me)>;
+    void setResultCheck(ResultCheck check) { resultCheck_ = std::move(check); }
+
   private:
+    /// The account of the request's keys, read in `tx`; Result::ok or the failure code.
+    int authenticate(StorageTransaction& tx, const Json::Value& data, bool bothKeys, Account* me) const;
+    ResultCheck resultCheck_;
     const GameRules& rules_;
     Storage& storage_;
     Clock clock_;

@@ -23,6 +23,16 @@ int main(int argc, char** argv) {
     app.add_option("--max-connections-per-peer", options.limits.maxConnectionsPerPeer,
                    "Open connections allowed from one address")
         ->check(CLI::Range(1, 100000));
+    app.add_option("--verifier", options.results.verifier.binary,
+                   "The game host binary that verifies each result's replay (bubbleclimb)");
+    app.add_flag("--accept-unverified", options.results.acceptUnverified,
+                 "Take a result without a replay on the per-game bounds alone");
+    app.add_option("--verifier-workers", options.results.verifier.workers,
+                   "Verifier processes at once (default and most: half the cores)")
+        ->check(CLI::Range(1, 1024));
+    app.add_option("--verifier-time-limit", options.results.verifier.timeLimitSeconds,
+                   "Seconds one verification may take before it is killed and the result refused")
+        ->check(CLI::Range(0.1, 600.0));
     CLI11_PARSE(app, argc, argv);
 
     // SIGINT and SIGTERM end the server cleanly: a thread waits for them, every other thread blocks them.

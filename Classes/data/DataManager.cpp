@@ -5,6 +5,8 @@
 
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
+#include "protocol/Envelope.h"
+#include "protocol/GameReplay.h"
 
 namespace {
 
@@ -70,6 +72,9 @@ bool DataManager::makeGameDataFromJSon(const std::string& json) {
         ENG_LOGE(kTag, "game data is not JSON: %s", error.c_str());
         return false;
     }
+    // Replays name the document they were played on; the server and its verifier compute it alike.
+    Json::Value document;
+    gameDataVersion_ = protocol::parseJson(json.data(), json.size(), &document) ? protocol::gameDataVersionOf(document) : "";
     return makeGameDataFromValue(root);
 }
 

@@ -70,6 +70,8 @@ class DataManager : public eng::Ref {
     bool makeGameDataFromJSon(const std::string& json);
     /// Takes the sections from a tree that is already parsed (the root must be a dictionary).
     bool makeGameDataFromValue(const eng::Value& root);
+    /// The version of the document makeGameDataFromJSon took last (a hash of its content), or "".
+    const std::string& gameDataVersion() const { return gameDataVersion_; }
 
     // Section getters: the section, or the shared null Value when the document lacks it.
     const eng::Value& getSection(Section s) const { return sections_[s]; }
@@ -143,6 +145,7 @@ class DataManager : public eng::Ref {
 
   private:
     ~DataManager() override = default;
+    std::string gameDataVersion_;
     void clearSections();
     void warnSettingOnce(const std::string& key, const char* why) const;
 

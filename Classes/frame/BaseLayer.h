@@ -60,7 +60,8 @@ class BaseLayer : public eng::Layer,
     std::function<void(eng::Ref*)> onResolveSelector(eng::Ref* target,
                                                      const std::string& selectorName) override;
 
-    /// The node the layout bound as `name`, or null.
+    /// The node the layout bound as `name`, or null without a word: for members a layout may leave out.
+    /// A member the screen cannot work without is read through GF_MEMBER, which logs its absence.
     eng::Node* getMemberNode(const std::string& name) const { return members_.find(name); }
     const MemberNodeMap& members() const { return members_; }
 
@@ -69,5 +70,6 @@ class BaseLayer : public eng::Layer,
 };
 
 /// The member `name` of a BaseLayer or GameObject as T*; a missing one writes an assertion message with
-/// this call's file and line to the error log and answers null.
+/// this call's file and line to the error log and answers null. Use it for the members a screen needs;
+/// getMemberNode is the silent lookup of optional ones.
 #define GF_MEMBER(T, name) memberAs<T>(members_, name, __FILE__, __LINE__)

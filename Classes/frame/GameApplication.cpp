@@ -4,6 +4,7 @@
 #include "Classes/frame/Constants.h"
 #include "Classes/frame/GlobalVars.h"
 #include "Classes/frame/Scenes.h"
+#include "Classes/game/gamelayer.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/io/Language.h"
 #include "engine/scene/Director.h"
@@ -48,7 +49,15 @@ void GameApplication::applicationDidFinishLaunching() {
     director.runWithScene(first);
 }
 
+namespace {
+// The game on the stage, whose replay notes the application's state; null outside a game.
+gamelayer* runningGame() {
+    return dynamic_cast<gamelayer*>(BaseLayer::getRunningLayer());
+}
+}  // namespace
+
 void GameApplication::applicationDidEnterBackground() {
+    if (gamelayer* game = runningGame()) game->recordApplicationState(true);
     eng::Director::instance().stopAnimation();
     eng::AudioEngine::instance().pauseBackgroundMusic();
     eng::AudioEngine::instance().pauseAllEffects();
@@ -56,6 +65,7 @@ void GameApplication::applicationDidEnterBackground() {
 
 void GameApplication::applicationWillEnterForeground() {
     if (GlobalVars::isGamePause) return;
+    if (gamelayer* game = runningGame()) game->recordApplicationState(false);
     eng::Director::instance().startAnimation();
     eng::AudioEngine::instance().resumeBackgroundMusic();
     eng::AudioEngine::instance().resumeAllEffects();

@@ -51,6 +51,7 @@ class GameObject : public eng::Node,
     /// Sets `font` on every system-font label in the subtree of `node`.
     virtual void changeFont(eng::Node* node, const std::string& font);
 
+    /// The node bound as `name`, or null without a word (optional members; GF_MEMBER for needed ones).
     eng::Node* getMemberNode(const std::string& name) const { return members_.find(name); }
     const MemberNodeMap& members() const { return members_; }
     /// Its layout's timelines (its user object), or null.

@@ -500,6 +500,8 @@ const std::vector<LayoutContract>& all() {
          {},
          {mb::onBtnClose},
          {}},
+        // The guided game's light inside the block layer.
+        {game::file, "gamelayer", {}, {gamelayer_art::spotlightTag}, {}, {}},
     };
     return contracts;
 }

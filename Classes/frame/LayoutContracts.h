@@ -773,4 +773,8 @@ constexpr const char* mSprCreature = "mSprCreature";
 constexpr const char* mLblPower = "mLblPower";
 }  // namespace profile
 
+namespace gamelayer_art {
+constexpr int spotlightTag = 1;  // the light sprite, a child of game::mBlockLayer
+}  // namespace gamelayer_art
+
 }  // namespace layout_contract

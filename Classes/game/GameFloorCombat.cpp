@@ -19,6 +19,8 @@ namespace {
 constexpr float kCloudScale = 1.25f;
 constexpr float kDamageRise = 20;
 constexpr float kDamageRiseSeconds = 0.5f;
+constexpr float kDamageMergePop = 1.3f;  // a figure that grows pops up a little
+constexpr float kDamageMergePopSeconds = 0.1f;
 const eng::Vec2 kDefaultTarget(320, 880);
 
 void playTimeline(eng::Node* node, const std::string& name) {
@@ -52,6 +54,9 @@ void GameFloorCombat::clear() {
     cloudShown_ = cloudLeaving_ = false;
     bonusCounter_ = 0;
     damageNumbers_ = 0;
+    if (liveDamage_) liveDamage_->removeFromParent();
+    liveDamage_.reset();
+    liveDamageTotal_ = 0;
 }
 
 GameFruitManager* GameFloorCombat::makeFruit() {
@@ -196,15 +201,29 @@ void GameFloorCombat::dropCoin(int value, const eng::Vec2& at) {
 
 void GameFloorCombat::showDamage(int damage, const eng::Vec2& at) {
     if (!setup_.objectEffectDepth) return;
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", damage);
-    eng::LabelBMFont* label = eng::LabelBMFont::create(text, kDamageFont);
-    label->setPosition(at);
-    setup_.objectEffectDepth->addChild(label);
-    label->runAction(
-        eng::Sequence::create({eng::MoveBy::create(kDamageRiseSeconds, eng::Vec2(0, kDamageRise)),
-                               eng::CallFunc::create([label] { label->removeFromParent(); })}));
     ++damageNumbers_;
+    // Hits that land while the last figure still rises add into it, so a burst of fruits reads as one
+    // growing sum instead of a pile of overlapping digits.
+    const bool rising = liveDamage_ && liveDamage_->getParent();
+    if (rising) {
+        liveDamageTotal_ += damage;
+    } else {
+        liveDamageTotal_ = damage;
+        liveDamageStart_ = at;
+        liveDamage_ = eng::LabelBMFont::create("", kDamageFont);
+        setup_.objectEffectDepth->addChild(liveDamage_.get());
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", liveDamageTotal_);
+    eng::LabelBMFont* label = liveDamage_.get();
+    label->setString(text);
+    label->stopAllActions();
+    label->setPosition(liveDamageStart_);
+    label->setScale(rising ? kDamageMergePop : 1.0f);
+    label->runAction(eng::Spawn::create(
+        {eng::ScaleTo::create(kDamageMergePopSeconds, 1.0f),
+         eng::Sequence::create({eng::MoveBy::create(kDamageRiseSeconds, eng::Vec2(0, kDamageRise)),
+                                eng::CallFunc::create([label] { label->removeFromParent(); })})}));
 }
 
 void GameFloorCombat::updateGoldCoins(float dt) {

@@ -17,6 +17,7 @@
 #include "Classes/game/GameShotRecords.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/LabelBMFont.h"
 
 namespace eng {
 class Node;
@@ -84,7 +85,12 @@ class GameFloorCombat : public GameShotHandler {
     const std::map<int, std::vector<eng::RefPtr<GameGoldManager>>>& goldPool() const { return goldPool_; }
     eng::Node* activeCloud() const { return cloud_; }
     bool isCloudShown() const { return cloudShown_; }
+    /// Hits that showed their damage (each adds to the figure on screen).
     int damageNumbersShown() const { return damageNumbers_; }
+    /// The figure rising now, or null once it has gone; hits while it rises add into it.
+    eng::LabelBMFont* risingDamage() const {
+        return liveDamage_ && liveDamage_->getParent() ? liveDamage_.get() : nullptr;
+    }
 
   private:
     void clear();
@@ -107,4 +113,7 @@ class GameFloorCombat : public GameShotHandler {
     bool cloudLeaving_ = false;
     int bonusCounter_ = 0;
     int damageNumbers_ = 0;
+    eng::RefPtr<eng::LabelBMFont> liveDamage_;
+    int liveDamageTotal_ = 0;
+    eng::Vec2 liveDamageStart_;
 };

@@ -19,7 +19,9 @@
 #include "Classes/game/GameBubbleField.h"
 #include "Classes/game/GameBubbleQueue.h"
 #include "Classes/game/GameCreatureBallManager.h"
+#include "Classes/game/GameReplayStore.h"
 #include "Classes/game/GameResultReport.h"
+#include "Classes/game/GameStateHash.h"
 #include "Classes/game/gamelayer.h"
 #include "Classes/game/ui_main_top_z.h"
 #include "Classes/lobby/PopupFriendShip.h"
@@ -32,6 +34,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/LayerColor.h"
+#include "protocol/GameReplay.h"
 
 namespace {
 constexpr const char* kDefaultTimeline = "default";
@@ -137,6 +140,7 @@ void gamelayer::prepareFlowEffects() {
             hand->setVisible(true);
             setChildText(hand, kHandTextTag, StringTable::String("str_tutorial_touch"));
         }
+        centreSpotlight();
         if (eng::Node* start = addEffectNode("TutorialStart", kTutorialStartFile, this, 320, 700)) {
             start->setVisible(true);
             playTimeline(start, kDefaultTimeline);
@@ -211,12 +215,16 @@ void gamelayer::onDlgFriendShipMsg(int index) {
     // The popup's own list: the index it answers is a place in it. No friend chosen (-1) adds no
     // creature, and the game starts all the same.
     const std::vector<AppUserInfo*> friends = PopupFriendShip::candidates();
-    if (index >= 0 && index < static_cast<int>(friends.size())) {
-        const CreatureInfo& top = friends[index]->getTopCreatureInfo();
-        if (!top.id.empty()) {
-            creatures_.push_back(top);
-            strike_.appendCreature(top);
-        }
+    CreatureInfo chosen;
+    if (index >= 0 && index < static_cast<int>(friends.size())) chosen = friends[index]->getTopCreatureInfo();
+    startWithFriendCreature(chosen);
+}
+
+void gamelayer::startWithFriendCreature(const CreatureInfo& top) {
+    replay_.recordFriendCreature({top.id, top.level, top.damage});
+    if (!top.id.empty()) {
+        creatures_.push_back(top);
+        strike_.appendCreature(top);
     }
     setChildText(getMemberNode(layout_contract::game::mCreatureBallFillObject), kCreatureCountTag,
                  intText(static_cast<int>(creatures_.size())));
@@ -331,6 +339,7 @@ void gamelayer::onDlgMagicTime(int result) {
         }
         return;
     }
+    replay_.record(protocol::ReplayInput::MagicTime, 0, 0, 0);
     waitingForMagicTime_ = false;
     ended_ = true;
     gameEndCallback();
@@ -349,6 +358,7 @@ void gamelayer::onKwGameMsgBoxResult(int tag, int button) {
 }
 
 void gamelayer::magicTimeStart() {
+    replay_.record(protocol::ReplayInput::MagicTime, 0, 0, 1);
     waitingForMagicTime_ = false;
     hideEffect("LastShot");
     hideEffect("Ani54321");
@@ -387,6 +397,9 @@ void gamelayer::gameEndCallback() {
     GlobalVars::expRatio = results_.expRatio;
     data()->setResultValues(results_.score, results_.bonusScore, results_.gold, results_.exp, results_.floor,
                             results_.soul);
+    replay_.finish({results_.score, results_.bonusScore, results_.gold, results_.exp, results_.floor,
+                    results_.soul});
+    keepReplay();
     if (bonusStage_) {
         openDialog(kBonusResultPopupFile, [](int) {});
         return;
@@ -400,8 +413,39 @@ void gamelayer::gameEndCallback() {
 
 void gamelayer::sendResults() {
     resultSent_ = true;
+    // A playback only shows the game again: its results were sent when it was played.
+    if (GameReplayRecorder::playback()) return;
     ServerRequest::Inst()->reqResultGame(results_.score + results_.bonusScore, results_.gold, results_.exp,
-                                         results_.floor, results_.soul);
+                                         results_.floor, results_.soul, replayBytes_);
+}
+
+void gamelayer::startRecording() {
+    MyUserInfo* me = MyUserInfo::Inst();
+    protocol::ReplayLoadout loadout;
+    loadout.tutorialStep = me->getGameTutorialStep();
+    loadout.character = me->getSelectedChar();
+    loadout.fruitLevel = me->getFruitLevel();
+    loadout.exp = me->exp;
+    loadout.topScore = me->topScore;
+    loadout.topFloor = me->topFloor;
+    for (const CreatureInfo& c : me->getEquipedCreature()) loadout.creatures.push_back({c.id, c.level, c.damage});
+    const eng::Value& items = data()->getCheckedItems();
+    if (items.isDictionary())
+        for (const auto& entry : items.dictionaryItems()) loadout.items.push_back(entry.first);
+    replay_.start(data()->gameDataVersion(), loadout);
+    replayBytes_.clear();
+    // Registered before every other timer of the game, so it ends each frame's count first.
+    schedule(
+        [this](float) {
+            if (replay_.endFrame()) replay_.addHash(gameStateHash(*this));
+        },
+        0, kReplayFrameKey);
+}
+
+void gamelayer::keepReplay() {
+    if (!protocol::writeGameReplay(replay_.replay(), &replayBytes_)) replayBytes_.clear();
+    if (GameReplayRecorder::playback() || replayBytes_.empty() || replay_.replay().events.empty()) return;
+    GameReplayStore::keep(replayBytes_);
 }
 
 void gamelayer::openResultPopup() {
@@ -446,6 +490,7 @@ void gamelayer::onDlgGameResult(int result) {
 
 void gamelayer::gamePause() {
     if (tutorialGame_ || GlobalVars::isGamePause) return;
+    replay_.record(protocol::ReplayInput::Pause);
     GlobalVars::isGamePause = true;
     eng::Director::instance().pause();
     SoundManager::Inst()->playBGM("", SoundManager::kPause, false);
@@ -454,6 +499,7 @@ void gamelayer::gamePause() {
 }
 
 void gamelayer::onDlgPauseMsg(int result) {
+    replay_.record(protocol::ReplayInput::Resume, 0, 0, result == DlgMessageBox::kResultOk ? 1 : 0);
     GlobalVars::isGamePause = false;
     eng::Director::instance().resume();
     eng::Director::instance().startAnimation();
@@ -506,6 +552,7 @@ void gamelayer::tutorialLanded() {
             text->setRotation(180);
         }
         setChildText(hand, kHandTextTag, StringTable::String("str_tutorial_creatureball"));
+        centreSpotlight();
     }
 }
 
@@ -557,6 +604,7 @@ void gamelayer::setUpFeverAndStrikes() {
 }
 
 void gamelayer::onBtnCreatureBallFire(eng::Ref*) {
+    replay_.record(protocol::ReplayInput::CreatureBall);
     if (tutorialGame_) {
         if (!tutorial_.allowsCreatureBall()) return;
         setGuideShown(false);

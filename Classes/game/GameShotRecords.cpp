@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "Classes/game/GameBubbleEffectManager.h"
 #include "Classes/game/GameBubbleField.h"
@@ -59,7 +60,9 @@ int GameShotRecords::popBubbleGroupPopProcess(std::vector<GameBubbleManager*>& p
     const float half = static_cast<float>(g.halfBubble());
     // Bubbles popped above the visible layer hit the monster at once instead of sending a fruit.
     const float aboveField = g.startTop();
-    float low = field_.top();
+    // The wave pops the lowest bubbles of the group. Starting from the field's top instead would pop
+    // nothing ever again once every bubble left in the group hangs above it, and the game would never end.
+    float low = std::numeric_limits<float>::max();
     for (GameBubbleManager* b : pop) low = std::min(low, b->getPositionY());
 
     int count = 0;

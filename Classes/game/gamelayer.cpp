@@ -37,11 +37,13 @@ gamelayer::~gamelayer() = default;
 
 void gamelayer::onEnter() {
     BaseLayer::onEnter();
+    startRecording();  // first: the seed must be in place before anything draws a random number
     tutorialGame_ = MyUserInfo::Inst()->getGameTutorialStep() == 0;
     tutorial_.start(tutorialGame_);
     setLayerName(tutorialGame_ ? Constants::LayerName::GameTutorial : Constants::LayerName::Game);
     initBubbleField();
     initValues();
+    replay_.loadout().bonusStage = bonusStage_;
     SoundManager::Inst()->playBGM(bonusStage_ ? kBgmBonus : kBgmMain, SoundManager::kPlay, true);
     SoundManager::Inst()->setBGMVolume(kBgmVolume);
     addDefaultBubbles();
@@ -61,6 +63,9 @@ void gamelayer::onEnter() {
 }
 
 void gamelayer::onExit() {
+    // A game left before its results is kept all the same: it can be watched again.
+    if (replay_.started() && !replay_.finished()) keepReplay();
+    unschedule(kReplayFrameKey);
     unschedule(kUpdateKey);
     unschedule(kStartKey);
     unschedule(kRealStartKey);
@@ -273,6 +278,11 @@ eng::Vec2 gamelayer::inBubbleLayer(const eng::Node* marker) const {
     return bubbleLayer_->convertToNodeSpace(world);
 }
 
+void gamelayer::recordTouch(protocol::ReplayInput kind, const eng::TouchSet& touches) {
+    const eng::Vec2 at = touches.front()->getLocation();
+    replay_.record(kind, at.x, at.y);
+}
+
 eng::Vec2 gamelayer::touchPoint(const eng::TouchSet& touches) const {
     const eng::Vec2 at = touches.front()->getLocation();
     return bubbleLayer_ ? bubbleLayer_->convertToNodeSpace(at) : at;
@@ -280,6 +290,7 @@ eng::Vec2 gamelayer::touchPoint(const eng::TouchSet& touches) const {
 
 void gamelayer::onTouchesBegan(const eng::TouchSet& touches) {
     if (touches.empty()) return;
+    recordTouch(protocol::ReplayInput::TouchBegan, touches);
     const GameTutorial::Answer a = tutorial_.touchBegan();
     if (a.hideGuide) setGuideShown(false);
     lastTouch_ = touchPoint(touches);
@@ -288,6 +299,7 @@ void gamelayer::onTouchesBegan(const eng::TouchSet& touches) {
 
 void gamelayer::onTouchesMoved(const eng::TouchSet& touches) {
     if (touches.empty()) return;
+    recordTouch(protocol::ReplayInput::TouchMoved, touches);
     const eng::Vec2 at = touchPoint(touches);
     const GameTutorial::Answer a = tutorial_.touchMoved(at.distance(lastTouch_));
     lastTouch_ = at;
@@ -296,6 +308,7 @@ void gamelayer::onTouchesMoved(const eng::TouchSet& touches) {
 
 void gamelayer::onTouchesEnded(const eng::TouchSet& touches) {
     if (touches.empty()) return;
+    recordTouch(protocol::ReplayInput::TouchEnded, touches);
     const GameTutorial::Answer a = tutorial_.touchEnded();
     if (a.hideGuide) setGuideShown(false);
     if (a.showGuide) setGuideShown(true);
@@ -308,9 +321,26 @@ void gamelayer::onTouchesEnded(const eng::TouchSet& touches) {
 void gamelayer::setGuideShown(bool on) {
     if (eng::Node* block = getMemberNode(layout_contract::game::mBlockLayer)) block->setVisible(on);
     if (eng::Node* hand = effectNode("TutorialHand")) hand->setVisible(on);
+    if (on) centreSpotlight();
 }
 
-void gamelayer::onTouchesCancelled(const eng::TouchSet&) {
+// The guide's light falls on what the hand asks for: the creature ball at the last step, else the hand
+// and its words. The rest of the field stays dim but readable.
+void gamelayer::centreSpotlight() {
+    namespace member = layout_contract::game;
+    eng::Node* block = getMemberNode(member::mBlockLayer);
+    eng::Node* light = block ? block->getChildByTag(layout_contract::gamelayer_art::spotlightTag) : nullptr;
+    if (!light) return;
+    eng::Node* ball = getMemberNode(member::mCreatureBallFillObject);
+    if (tutorial_.step() == 5 && ball) {
+        light->setPosition(ball->getPosition() + eng::Vec2(0, 82));
+    } else if (eng::Node* hand = effectNode("TutorialHand")) {
+        light->setPosition(hand->getPosition() + eng::Vec2(0, 10));
+    }
+}
+
+void gamelayer::onTouchesCancelled(const eng::TouchSet& touches) {
+    if (!touches.empty()) recordTouch(protocol::ReplayInput::TouchCancelled, touches);
     touchCancelled();
 }
 

@@ -28,6 +28,7 @@
 #include "Classes/game/GameFever.h"
 #include "Classes/game/GameFloorCombat.h"
 #include "Classes/game/GameFlowClock.h"
+#include "Classes/game/GameReplayRecorder.h"
 #include "Classes/game/GameResults.h"
 #include "Classes/game/GameShotRecords.h"
 #include "Classes/game/GameTutorial.h"
@@ -53,6 +54,8 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     static constexpr const char* kShotFlashName = "efAttack";
     static constexpr const char* kShotSound = "sound/17_shot_04.mp3";
     static constexpr const char* kUpdateKey = "movingBubblesPositionUpdate";
+    /// The per-frame timer that counts the game's frames for its replay; it runs before every other.
+    static constexpr const char* kReplayFrameKey = "replayFrame";
     static constexpr int kDefaultBlowCount = 20;
     static constexpr int kFruitBlowCount = 5;
     /// A touch that moved less than this from the last aim keeps that aim.
@@ -139,6 +142,8 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     void onDlgPauseMsg(int result);
     void onBackBtnClicked() override;
     void onDlgFriendShipMsg(int index);
+    /// Adds the friend's creature chosen in the friendship popup (none when its id is empty) and starts.
+    void startWithFriendCreature(const CreatureInfo& creature);
     void onDlgLevelupPopupMsg(int result);
     void onDlgGameResult(int result);
     void moveToLobby();
@@ -179,6 +184,12 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     const std::vector<CreatureInfo>& creatures() const { return creatures_; }
     /// The creatures that struck in this game, in order (reported with the results).
     const std::vector<CreatureInfo>& firedCreatures() const { return strike_.firedCreatures(); }
+    /// The recording of this game (its replay).
+    const GameReplayRecorder& replayRecorder() const { return replay_; }
+    /// The application went to the background (true) or came back; the replay notes it.
+    void recordApplicationState(bool background) {
+        replay_.record(background ? protocol::ReplayInput::Background : protocol::ReplayInput::Foreground);
+    }
     /// The results of the ended game (zero until then).
     const GameResults& results() const { return results_; }
     /// The named effect node `name` ("TimeOver", "LastShot", "Ani321Go", ...), or null.
@@ -266,6 +277,7 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     void openResultPopup();
     DlgMessageBox* openDialog(const char* file, std::function<void(int)> handler);
     void setGuideShown(bool on);
+    void centreSpotlight();
     void tutorialLanded();
     void trace(const char* step);
     /// Answers true when the bubble landed in this frame.
@@ -274,6 +286,7 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     void playPopNote(int index);
     eng::Vec2 inBubbleLayer(const eng::Node* marker) const;
     eng::Vec2 touchPoint(const eng::TouchSet& touches) const;
+    void recordTouch(protocol::ReplayInput kind, const eng::TouchSet& touches);
 
     eng::RefPtr<eng::Node> bubbleLayer_;
     eng::RefPtr<eng::Node> objectEffectDepth_;
@@ -313,6 +326,11 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     GameCreatureStrike strike_;
     GameFloorCombat combat_;
     void setUpFeverAndStrikes();
+    void startRecording();
+    /// Hands the finished recording on: kept in the data folder (not for a playback).
+    void keepReplay();
+    GameReplayRecorder replay_;
+    std::string replayBytes_;  // the compressed replay of the ended game, sent with its results
     std::vector<std::string>* trace_ = nullptr;
     eng::Vec2 lastTouch_;
     bool tutorialGame_ = false;

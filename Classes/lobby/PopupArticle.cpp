@@ -39,9 +39,12 @@ std::function<void(eng::Ref*)> PopupArticle::onResolveControlSelector(const std:
 }
 
 bool PopupArticle::bothAgreed() const {
-    eng::Node* first = getMemberNode(L::mSprAgree1S);
-    eng::Node* second = getMemberNode(L::mSprAgree2S);
-    return first && second && first->isVisible() && second->isVisible();
+    return isAgreed(1) && isAgreed(2);
+}
+
+bool PopupArticle::isAgreed(int box) const {
+    eng::Node* ticked = getMemberNode(box == 1 ? L::mSprAgree1S : L::mSprAgree2S);
+    return ticked && ticked->isVisible();
 }
 
 void PopupArticle::toggle(const char* ticked, const char* unticked) {

@@ -31,6 +31,8 @@ class PopupArticle : public DlgMessageBox {
 
     /// Both ticked boxes show.
     bool bothAgreed() const;
+    /// The ticked picture of box 1 (terms) or 2 (privacy) shows.
+    bool isAgreed(int box) const;
 
   private:
     void toggle(const char* ticked, const char* unticked);

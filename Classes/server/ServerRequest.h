@@ -95,7 +95,8 @@ class ServerRequest : public eng::Ref {
     bool reqRecvGameMsg(const std::string& senderId);
     bool reqSendCookie(const std::string& userId);
     bool reqInviteFriend(const std::string& userId);
-    bool reqResultGame(int score, int gold, int exp, int floor, int soul);
+    /// `replay`: the game's compressed replay, sent as one extra member when not empty.
+    bool reqResultGame(int score, int gold, int exp, int floor, int soul, const std::string& replay = "");
     bool reqUpdateGoldByShop(int diamond, int gold);
     /// A purchase (positive `diamond`) carries the store's signed `receipt` ({"receipt", "signature"}).
     bool reqUpdateDiamondByShop(const std::string& uid, int diamond,

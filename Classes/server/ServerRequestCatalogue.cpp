@@ -5,6 +5,7 @@
 #include "Classes/server/FakeFacebookUser.h"
 #include "Classes/server/ServerRequest.h"
 #include "Classes/server/ServerSettings.h"
+#include "protocol/Base64.h"
 #include "protocol/GF.h"
 
 namespace K = GF::Key;
@@ -199,13 +200,14 @@ bool ServerRequest::reqInviteFriend(const std::string& userId) {
     return sendRequest(GF::PT::inviteFriend, data);
 }
 
-bool ServerRequest::reqResultGame(int score, int gold, int exp, int floor, int soul) {
+bool ServerRequest::reqResultGame(int score, int gold, int exp, int floor, int soul, const std::string& replay) {
     Json::Value data = keyedData(kBoth);
     data[K::score] = score;
     data[K::gold] = gold;
     data[K::exp] = exp;
     data[K::floor] = floor;
     data[K::soul] = soul;
+    if (!replay.empty()) data[K::replay] = protocol::base64Encode(replay);
     return sendRequest(GF::PT::resultGame, data);
 }
 

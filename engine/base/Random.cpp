@@ -76,6 +76,11 @@ void setFixedSeed(uint32_t seed) {
     s.fixed = true;
 }
 
+void restartFrom(uint32_t seed) {
+    state().uniform.seed(seed);
+    seed48Raw(static_cast<long>(seed));
+}
+
 void clearFixedSeed() {
     state().fixed = false;
 }

@@ -27,6 +27,9 @@ void seed48FromTime();
 void seedFromSystem();
 /// Restarts both generators from `seed` and ignores later seed requests.
 void setFixedSeed(uint32_t seed);
+/// Restarts both generators from `seed` whether or not a fixed seed is set, and keeps the fixed flag as it
+/// is: a recorded game starts from its own seed so that it can be played again exactly.
+void restartFrom(uint32_t seed);
 /// Forgets the fixed seed (tests); the generators keep their state.
 void clearFixedSeed();
 bool hasFixedSeed();

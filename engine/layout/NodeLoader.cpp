@@ -1,7 +1,7 @@
 #include "engine/layout/NodeLoader.h"
 
-#include "engine/layout/LayoutValues.h"
-#include "engine/layout/ReadContext.h"
+#include "engine/layout/internal/LayoutValues.h"
+#include "engine/layout/internal/ReadContext.h"
 #include "engine/scene/Node.h"
 
 namespace eng {

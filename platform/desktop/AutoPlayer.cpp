@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Classes/frame/DlgCommonMsgBox.h"
+#include "Classes/lobby/PopupArticle.h"
 #include "Classes/game/BubbleTrajectory.h"
 #include "Classes/game/GameBubbleField.h"
 #include "Classes/game/GameBubbleManager.h"
@@ -196,6 +197,12 @@ bool AutoPlayer::walkMenus() {
 bool AutoPlayer::answerPopup(eng::Node* popup) {
     if (dynamic_cast<PopupGameResult*>(popup)) return press(popup, "onBtnMoveLobby");
     if (dynamic_cast<PopupGameReady*>(popup)) return press(popup, "onBtnStart");
+    // The terms: a player ticks both boxes, then continues.
+    if (auto* terms = dynamic_cast<PopupArticle*>(popup)) {
+        if (!terms->isAgreed(1)) return press(popup, "onBtnAgree1");
+        if (!terms->isAgreed(2)) return press(popup, "onBtnAgree2");
+        return press(popup, "onBtnClose");
+    }
     // Notices and questions are answered yes; offers and other popups are closed.
     if (dynamic_cast<DlgCommonMsgBox*>(popup) && press(popup, "onBtnOk")) return true;
     for (const char* selector : kDeclineSelectors)

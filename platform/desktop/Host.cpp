@@ -39,7 +39,6 @@ namespace {
 
 constexpr const char* kTag = "Host";
 constexpr double kFrameInterval = 1.0 / 60;
-constexpr double kMaxFrameTime = 0.1;
 constexpr int64_t kAccessTokenSeconds = 2 * 3600;  // how long a login's token lets the player in
 
 }  // namespace
@@ -184,12 +183,11 @@ void Host::loop() {
         peers_->drainCallbacks();  // peer reports run here, on the main thread, once per frame
         if (peers_->exitRequested()) running = false;
         systemBox_->update();
-        double dt = kFrameInterval;
-        if (!headless_) {
-            Clock::time_point now = Clock::now();
-            dt = std::min(kMaxFrameTime, std::chrono::duration<double>(now - last).count());
-            last = now;
-        }
+        // Every frame is exactly one frame interval of game time, in a window too: a game's outcome may
+        // not depend on how fast the machine drew, or its replay would not play it again. A slow machine
+        // plays slower instead of in bigger steps.
+        const double dt = kFrameInterval;
+        if (!headless_) last = Clock::now();
         if (scripted && !script.beforeFrame() && (!bot || script.failed())) break;
         if (bot && !bot->beforeFrame()) break;
         // Headless, a frame is rasterised only when someone looks at it: updates run every frame all the

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+
 namespace host {
 
 ParseResult parseHostOptions(int argc, char** argv) {
@@ -28,6 +30,10 @@ ParseResult parseHostOptions(int argc, char** argv) {
                    "Keys the social kit and the store sign with, shared with the game server (default: made in "
                    "the data folder)");
     app.add_flag("--autoplay", o.autoplay, "A bot plays a whole game and prints its score, floor and gold");
+    app.add_option("--replay", o.replayFile, "Play a recorded game again and print its score, floor and gold");
+    app.add_flag("--verify", o.verify,
+                 "With --replay: run headless without drawing; exit 0 only when the figures match the recording");
+    app.add_option("--game-data", o.gameDataFile, "With --replay: the game data document the game was played on");
     if (argc > 0 && argv[0]) o.argv0 = argv[0];
     try {
         app.parse(argc, argv);
@@ -36,6 +42,10 @@ ParseResult parseHostOptions(int argc, char** argv) {
         return result;
     }
     if (seedOption->count() > 0) o.seed = seed;
+    if (o.verify && o.replayFile.empty()) {
+        std::fprintf(stderr, "--verify needs --replay FILE\n");
+        result.exitCode = 2;
+    }
     return result;
 }
 

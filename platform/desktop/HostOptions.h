@@ -26,6 +26,9 @@ struct HostOptions {
     std::string kitSecrets;         // keys shared with the game server; default: kit_secrets.json in the data folder
     bool autoplay = false;          // a bot plays a whole game and the run ends with its result
     std::string argv0;              // the program name, to find the jar when /proc/self/exe is unreadable
+    std::string replayFile;         // play this recorded game again and print its figures
+    bool verify = false;            // with replayFile: headless, undrawn, exit 0 only when every figure matches
+    std::string gameDataFile;       // with replayFile: the game data document (default: the shipped one)
 };
 
 /// Parses argv. Answers the options, or an exit code when the program should stop (help, bad flags).

@@ -294,8 +294,12 @@ TEST_F(ShippedDocument, TablesAreLargeEnoughAndTheSettingsAreComplete) {
         EXPECT_EQ(row["lev"].asInt(), static_cast<int>(i + 1));
         for (const char* m : {"exp", "pay", "damage"}) EXPECT_TRUE(row[m].isIntegral()) << i << m;
         EXPECT_TRUE(row["bonus"].isNumber());
+        // The bonus is a share of the game's score that grows with the level, never a second copy of it.
+        EXPECT_GT(row["bonus"].asDouble(), 0) << i;
+        EXPECT_LT(row["bonus"].asDouble(), 1) << i;
         if (i > 0) {
             EXPECT_GT(row["exp"].asInt(), levels[i - 1]["exp"].asInt()) << i;
+            EXPECT_GT(row["bonus"].asDouble(), levels[i - 1]["bonus"].asDouble()) << i;
         }
     }
 

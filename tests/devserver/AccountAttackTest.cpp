@@ -48,7 +48,8 @@ Json::Value with(Json::Value data, std::initializer_list<std::pair<const char*, 
 class AccountAttacks : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(server_.start());
+        // Results without a replay go on to the per-game bounds, the check these attacks meet.
+        ASSERT_TRUE(server_.start(true, devserver_test::acceptUnverifiedResults));
         victimGuest_ = client();
         victimFacebook_ = client();
         attacker_ = client();

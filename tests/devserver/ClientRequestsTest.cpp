@@ -42,7 +42,7 @@ class GameClientAgainstDevServer : public testing_support::StageFixture {
         layer_ = BaseLayer::create();
         scene()->addChild(layer_);
         stepFrames(1);
-        ASSERT_TRUE(server_.start());
+        ASSERT_TRUE(server_.start(true, devserver_test::acceptUnverifiedResults));
         client()->setServerUrl(server_.server().url());
         eng::HttpClient::Settings settings;
         settings.caBundlePath = server_.server().caFile();

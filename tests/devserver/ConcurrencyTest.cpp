@@ -26,7 +26,7 @@ struct Totals {
 
 TEST(DevServerConcurrency, BalancesEqualStartPlusAcceptedChanges) {
     ServerUnderTest server;
-    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(server.start(true, devserver_test::acceptUnverifiedResults));
     const int port = server.server().port();
     const std::string ca = server.server().caFile();
 

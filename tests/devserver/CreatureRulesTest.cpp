@@ -20,7 +20,7 @@ namespace R = devserver::Result;
 class CreatureRules : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(server_.start());
+        ASSERT_TRUE(server_.start(true, devserver_test::acceptUnverifiedResults));
         client_ = std::make_unique<RawClient>(server_.server().port(), server_.server().caFile());
         ASSERT_TRUE(client_->registerGuest("guest_creatures"));  // 10 jewels, 5000 gold, 100 souls
     }

@@ -19,6 +19,11 @@
 
 namespace devserver_test {
 
+/// For suites that test other rules of "resultGame": results without a replay go on to the per-game bounds.
+inline void acceptUnverifiedResults(devserver::ServerOptions& options) {
+    options.results.acceptUnverified = true;
+}
+
 /// A dev server on 127.0.0.1:<free port> over HTTPS, in a scratch data folder.
 class ServerUnderTest {
   public:

@@ -19,7 +19,7 @@ namespace R = devserver::Result;
 class FaultTable : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(server_.start());
+        ASSERT_TRUE(server_.start(true, devserver_test::acceptUnverifiedResults));
         a_ = std::make_unique<RawClient>(server_.server().port(), server_.server().caFile());
         b_ = std::make_unique<RawClient>(server_.server().port(), server_.server().caFile());
         ASSERT_TRUE(a_->registerGuest("guest_a"));

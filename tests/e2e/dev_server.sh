@@ -1,6 +1,7 @@
 # Sourced by the e2e runners: a fresh work folder with a dev server of its own, and the host run against it.
 # The runner sets host, server and work first.
-#   start_dev_server PORT_OFFSET   (different runners use different offsets, so parallel runs do not meet)
+#   start_dev_server PORT_OFFSET   (different runners use different offsets, so parallel runs do not meet);
+#                                  the server verifies every game result by playing its replay in the host
 #   run_host SCRIPT [FLAGS...]     the host headless, --seed 1, on the work folder's data, under SCRIPT, with
 #                                  the kit secrets the server made (its tokens and receipts must check there)
 #   set_past_tutorial              the player accounts are set past the tutorial (the guided game and the
@@ -9,7 +10,7 @@
 start_dev_server() {
   rm -rf "$work" && mkdir -p "$work/server" "$work/data"
   port=$(( 20000 + ($$ + $1) % 20000 ))
-  "$server" --data-dir "$work/server" --port "$port" >"$work/server.log" 2>&1 &
+  "$server" --data-dir "$work/server" --port "$port" --verifier "$host" >"$work/server.log" 2>&1 &
   server_pid=$!
   trap 'kill "$server_pid" 2>/dev/null || true' EXIT
   # The server writes the CA that trusts it once it listens.

@@ -9,7 +9,10 @@ start_dev_server 7919
 # Scripts named *autoplay* leave the playing to the host's bot, whose game ends the run.
 bot=""
 case "$script" in *autoplay*) bot="--autoplay" ;; esac
-run_host "$script" $bot
+# Scripts named *_ko play in Korean, which a new player meets with the terms popup first.
+lang=""
+case "$script" in *_ko.script) lang="--lang ko" ;; esac
+run_host "$script" $bot $lang
 # The bot plays honestly: the server must have taken each of its results.
 if [ -n "$bot" ]; then
   grep -q "resultGame user=.* result=ok" "$work/server.log" || { echo "no game result was accepted" >&2; exit 1; }

@@ -18,6 +18,7 @@ struct Rule {
     const char* folder;                  // the files the rule is about, relative to the source root
     std::vector<const char*> forbidden;  // include prefixes they may not name
     const char* why;
+    const char* exempt = nullptr;  // files under this folder are not bound by the rule
 };
 
 const std::vector<Rule>& rules() {
@@ -36,7 +37,16 @@ const std::vector<Rule>& rules() {
          "the server shares only the protocol with the game"},
         {"Classes/", {"platform/", "server/", "SDL"}, "the game is written against the engine only"},
     };
-    return kRules;
+    static const std::vector<Rule> kAll = [] {
+        std::vector<Rule> all = kRules;
+        // A module's internal folder is its own business: callers use the headers beside it.
+        for (const char* folder :
+             {"engine/", "Classes/", "bridge/", "platform/", "server/", "tests/", "bench/"})
+            all.push_back(
+                {folder, {"engine/layout/internal/"}, "the layout module's internals", "engine/layout/"});
+        return all;
+    }();
+    return kAll;
 }
 
 /// "file:line: includes X (why)" for every include against the rules under `root`.
@@ -49,6 +59,8 @@ std::vector<std::string> layeringViolations(const fs::path& root) {
         for (const auto& entry : fs::recursive_directory_iterator(folder)) {
             const std::string ext = entry.path().extension().string();
             if (!entry.is_regular_file() || (ext != ".h" && ext != ".cpp" && ext != ".hpp")) continue;
+            const std::string relative = fs::relative(entry.path(), root).generic_string();
+            if (rule.exempt && relative.rfind(rule.exempt, 0) == 0) continue;
             std::ifstream in(entry.path());
             std::string line;
             for (int number = 1; std::getline(in, line); ++number) {
@@ -57,8 +69,8 @@ std::vector<std::string> layeringViolations(const fs::path& root) {
                 const std::string target = m[1];
                 for (const char* prefix : rule.forbidden) {
                     if (target.rfind(prefix, 0) != 0) continue;
-                    found.push_back(fs::relative(entry.path(), root).string() + ":" + std::to_string(number) +
-                                    ": includes " + target + " (" + rule.why + ")");
+                    found.push_back(relative + ":" + std::to_string(number) + ": includes " + target + " (" +
+                                    rule.why + ")");
                 }
             }
         }
@@ -93,13 +105,18 @@ TEST(Layering, NamesTheFileAndLineOfEachIncludeAgainstTheLayers) {
               "#include \"engine/base/Value.h\"\n#include \"engine/scene/Node.h\"\n");
     writeFile(root / "Classes/game/Field.cpp", "#include <SDL2/SDL.h>\n#include <vector>\n");
     writeFile(root / "engine/notes.txt", "#include \"Classes/x.h\"\n");
+    writeFile(root / "engine/layout/Reader.cpp", "#include \"engine/layout/internal/LabelLoader.h\"\n");
+    writeFile(root / "Classes/frame/Screens.cpp", "#include \"engine/layout/internal/LabelLoader.h\"\n");
 
     std::vector<std::string> found = layeringViolations(root);
     std::sort(found.begin(), found.end());
-    ASSERT_EQ(found.size(), 4u);
-    EXPECT_EQ(found[0].rfind("Classes/game/Field.cpp:1: includes SDL2/SDL.h", 0), 0u) << found[0];
-    EXPECT_EQ(found[1].rfind("bridge/Sound.cpp:2: includes Classes/data/SettingVal.h", 0), 0u) << found[1];
-    EXPECT_EQ(found[2].rfind("engine/scene/Node.h:3: includes Classes/frame/BaseLayer.h", 0), 0u) << found[2];
-    EXPECT_EQ(found[3].rfind("server/Rules.cpp:2: includes engine/scene/Node.h", 0), 0u) << found[3];
+    ASSERT_EQ(found.size(), 5u);
+    EXPECT_EQ(found[0].rfind("Classes/frame/Screens.cpp:1: includes engine/layout/internal/LabelLoader.h", 0),
+              0u)
+        << found[0];
+    EXPECT_EQ(found[1].rfind("Classes/game/Field.cpp:1: includes SDL2/SDL.h", 0), 0u) << found[1];
+    EXPECT_EQ(found[2].rfind("bridge/Sound.cpp:2: includes Classes/data/SettingVal.h", 0), 0u) << found[2];
+    EXPECT_EQ(found[3].rfind("engine/scene/Node.h:3: includes Classes/frame/BaseLayer.h", 0), 0u) << found[3];
+    EXPECT_EQ(found[4].rfind("server/Rules.cpp:2: includes engine/scene/Node.h", 0), 0u) << found[4];
     fs::remove_all(root);
 }

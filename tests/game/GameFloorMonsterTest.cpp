@@ -297,6 +297,33 @@ TEST_F(FloorCombatTest, FruitsHitTheMonsterAndDropCoins) {
     EXPECT_GE(combat.fruitPoolSize(), 60u);
 }
 
+TEST_F(FloorCombatTest, ABurstOfHitsShowsOneGrowingFigureAndALaterHitStartsAFreshOne) {
+    loadMonsters({{"m1", 1000, 0, 0, 1, 0}});
+    newTop();
+    GameFloorCombat& combat = newCombat();
+    waitForMonster();
+    auto figures = [this] {
+        int n = 0;
+        for (eng::Node* child : effects_->getChildren())
+            if (dynamic_cast<eng::LabelBMFont*>(child)) ++n;
+        return n;
+    };
+    for (int i = 0; i < 8; ++i) combat.sendFruit(eng::Vec2(280 + 10 * i, 300));
+    landAll(combat);
+    EXPECT_EQ(combat.damageNumbersShown(), 8);
+    EXPECT_EQ(figures(), 1);
+    ASSERT_NE(combat.risingDamage(), nullptr);
+    EXPECT_EQ(combat.risingDamage()->getString(), "24");  // 8 hits of 3
+
+    stepFrames(40);  // the figure has risen and gone
+    EXPECT_EQ(combat.risingDamage(), nullptr);
+    EXPECT_EQ(figures(), 0);
+    combat.sendFruit(eng::Vec2(300, 300));
+    landAll(combat);
+    ASSERT_NE(combat.risingDamage(), nullptr);
+    EXPECT_EQ(combat.risingDamage()->getString(), "3");
+}
+
 TEST_F(FloorCombatTest, FruitsArrivingDuringTheFloorChangeGiveGoldOnly) {
     loadMonsters({{"m1", 3, 0, 0, 1, 0}, {"m2", 100, 0, 0, 1, 0}});
     ui_main_top_z& top = newTop();

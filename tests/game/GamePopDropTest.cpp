@@ -152,6 +152,21 @@ TEST_F(PopDrop, BubblesPoppedAboveTheVisibleFieldHitTheMonsterAtOnce) {
     EXPECT_TRUE(handler.fruits.empty());
 }
 
+TEST_F(PopDrop, AGroupLeftHangingAboveTheFieldsTopAfterAShiftStillPopsWaveByWave) {
+    // The field shifted down while the group waited for its waves: every bubble left in it is now above
+    // the field's top. Each wave must still pop the lowest of them, or the shot never ends.
+    GameBubbleField& f = newField();
+    fieldFromText(f, {"YYY......", " YY......"});
+    Group pop(f.field().begin(), f.field().end());
+    f.setTop(f.top() - 3 * geometry_.lineHeight);
+    CountingHandler handler;
+    GameEffectPool blows;
+    GameShotRecords records(f, blows, handler);
+    EXPECT_EQ(records.popBubbleGroupPopProcess(pop, 0), 2) << "the lower row first";
+    EXPECT_EQ(records.popBubbleGroupPopProcess(pop, 2), 3);
+    EXPECT_TRUE(pop.empty());
+}
+
 TEST_F(PopDrop, FallingBubblesDropOffTheFieldThenSendAFruitAndGoBackToThePool) {
     GameBubbleField& f = newField();
     CountingHandler handler;

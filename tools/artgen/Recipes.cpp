@@ -16,6 +16,10 @@ constexpr Recipe kRecipes[] = {
     {"icon", drawIcon, nullptr},
     {"roulette", drawRoulette, nullptr},   {"rouletteGlow", drawRouletteGlow, nullptr},
     {"roulettePointer", drawRoulettePointer, nullptr}, {"stick", drawStick, nullptr},
+    {"burst", drawBurst, nullptr},         {"ring", drawRing, nullptr},
+    {"spotlight", drawSpotlight, nullptr},
+    {"scenery", drawScenery, nullptr},     {"logo", drawLogo, nullptr},
+    {"rays", drawRays, nullptr},           {"levelBadge", drawLevelBadge, nullptr},
 };
 
 }  // namespace

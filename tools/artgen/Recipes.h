@@ -56,6 +56,19 @@ void drawTransparent(cairo_t* cr, double w, double h, const RecipeParams& p, con
 void drawSolid(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
 void drawChecker(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
 
+// Effects: light and motion, no outline (RecipesEffects.cpp).
+void drawBurst(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+void drawRing(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+void drawSpotlight(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+void drawRays(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+
+// Rewards (RecipesRewards.cpp).
+void drawLevelBadge(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+
+// Full-screen scenery and the logo (RecipesScenery.cpp).
+void drawScenery(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+void drawLogo(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+
 // Icons (RecipesIcons.cpp).
 void drawIcon(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
 

@@ -1,6 +1,8 @@
 // Play-field pieces: bubbles, fruits, monsters, clouds, creatures, the character, backdrops and signs.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "tools/artgen/Painter.h"
 #include "tools/artgen/Recipes.h"
@@ -136,13 +138,30 @@ void drawMonster(cairo_t* cr, double w, double h, const RecipeParams& p, const R
     int index = std::max(1, p.integer("index", 1));
     Rgb base = p.color("color", kColors[(index - 1) % 10]);
     std::string pose = p.str("pose", "idle");
-    int horns = p.integer("horns", ((index - 1) / 10) % 3);
+    // The catalogue names its monsters in runs of four per kind (slimes, goblins, golems, imps, and
+    // again): each kind has its own build, not only its own colour.
+    static const char* kSpecies[] = {"slime", "goblin", "golem", "imp"};
+    std::string species = p.str("species", kSpecies[((index - 1) % 16) / 4]);
+    // A short run of named monsters (the bosses) lists its kinds in order: "slime,imp,golem,imp".
+    const std::string list = p.str("speciesList");
+    if (!list.empty()) {
+        std::vector<std::string> kinds;
+        size_t from = 0;
+        for (size_t comma; (comma = list.find(',', from)) != std::string::npos; from = comma + 1)
+            kinds.push_back(list.substr(from, comma - from));
+        kinds.push_back(list.substr(from));
+        species = kinds[(index - 1) % kinds.size()];
+    }
+    const bool goblin = species == "goblin", golem = species == "golem", imp = species == "imp";
+    int horns = p.integer("horns", imp ? 2 : golem ? 0 : ((index - 1) / 10) % 3);
     bool crown = p.flag("crown", index % 10 == 0);
     Dice dice(p.integer("seed", index));
     double s = std::min(w, h), line = lineFor(s) * 1.1;
     double cx = w / 2, bottom = h - line - 6;
-    double bodyW = w * 0.74, bodyH = h * (crown ? 0.66 : 0.74);
-    groundShadow(cr, cx, bottom + 2, bodyW * 0.48, h * 0.045);
+    double bodyW = w * (goblin ? 0.58 : golem ? 0.68 : imp ? 0.54 : 0.74);
+    double bodyH = h * (imp ? 0.56 : golem ? 0.7 : crown ? 0.66 : 0.74);
+    groundShadow(cr, cx, bottom + 2, bodyW * (imp ? 0.3 : 0.48), h * 0.045);
+    if (imp) bottom -= h * 0.14;  // imps hover over their shadow
 
     cairo_save(cr);
     // Poses bend the whole body about its feet.
@@ -173,26 +192,101 @@ void drawMonster(cairo_t* cr, double w, double h, const RecipeParams& p, const R
         cairo_close_path(cr);
         shadeAndOutline(cr, pal("paper"), hy - bodyH * 0.3, hy + bodyH * 0.06, line);
     }
-    // Body, feet and arms share one outline and one shade.
     double armY = pose == "attack" ? bodyCy - bodyH * 0.12 : bodyCy + bodyH * 0.12;
-    ellipsePath(cr, cx, bodyCy, bodyW / 2, bodyH / 2);
-    ellipsePath(cr, cx - bodyW * 0.24, bottom - bodyH * 0.07, bodyW * 0.16, bodyH * 0.09);
-    ellipsePath(cr, cx + bodyW * 0.24, bottom - bodyH * 0.07, bodyW * 0.16, bodyH * 0.09);
-    ellipsePath(cr, cx - bodyW * 0.5, armY, bodyW * 0.1, bodyH * 0.13);
-    ellipsePath(cr, cx + bodyW * 0.5, armY, bodyW * 0.1, bodyH * 0.13);
-    sphereAndOutline(cr, base, cx, bodyCy - bodyH * 0.05, bodyH * 0.6, line);
-    // Belly and spots.
-    ellipsePath(cr, cx, top + bodyH * 0.7, bodyW * 0.28, bodyH * 0.2);
-    setRgb(cr, lighter(base, 0.4), 0.85);
-    cairo_fill(cr);
-    for (int i = 0; i < 3; ++i) {
-        double sx = cx + (dice.next() - 0.5) * bodyW * 0.7, sy = top + bodyH * (0.12 + dice.next() * 0.15);
-        if (std::fabs(sx - cx) < bodyW * 0.12) sx += bodyW * 0.2;
-        ellipsePath(cr, sx, sy, bodyW * 0.045, bodyW * 0.04);
-        setRgb(cr, darker(base, 0.3), 0.45);
-        cairo_fill(cr);
+    const double earY = top + bodyH * 0.36;
+    if (goblin) {
+        // Long pointed ears swept out sideways.
+        for (int d = -1; d <= 1; d += 2) {
+            cairo_new_sub_path(cr);
+            cairo_move_to(cr, cx + d * bodyW * 0.36, earY - bodyH * 0.12);
+            cairo_curve_to(cr, cx + d * bodyW * 0.6, earY - bodyH * 0.2, cx + d * bodyW * 0.7,
+                           earY - bodyH * 0.3, cx + d * bodyW * 0.8, earY - bodyH * 0.34);
+            cairo_curve_to(cr, cx + d * bodyW * 0.72, earY - bodyH * 0.08, cx + d * bodyW * 0.56,
+                           earY + bodyH * 0.08, cx + d * bodyW * 0.36, earY + bodyH * 0.1);
+            cairo_close_path(cr);
+            shadeAndOutline(cr, darker(base, 0.12), earY - bodyH * 0.34, earY + bodyH * 0.1, line);
+        }
     }
-    gloss(cr, cx - bodyW * 0.22, top + bodyH * 0.16, bodyW * 0.16, bodyH * 0.08, 0.7);
+    if (imp) {
+        // Bat wings behind the body and a pointed tail.
+        for (int d = -1; d <= 1; d += 2) {
+            const double wx = cx + d * bodyW * 0.35, wy = bodyCy - bodyH * 0.1;
+            cairo_new_sub_path(cr);
+            cairo_move_to(cr, wx, wy + bodyH * 0.15);
+            cairo_line_to(cr, cx + d * bodyW * 0.86, wy - bodyH * 0.42);
+            cairo_curve_to(cr, cx + d * bodyW * 0.84, wy - bodyH * 0.1, cx + d * bodyW * 0.85,
+                           wy + bodyH * 0.02, cx + d * bodyW * 0.78, wy + bodyH * 0.08);
+            cairo_curve_to(cr, cx + d * bodyW * 0.72, wy - bodyH * 0.02, cx + d * bodyW * 0.66,
+                           wy + bodyH * 0.08, cx + d * bodyW * 0.6, wy + bodyH * 0.16);
+            cairo_curve_to(cr, cx + d * bodyW * 0.52, wy + bodyH * 0.08, cx + d * bodyW * 0.46,
+                           wy + bodyH * 0.16, wx, wy + bodyH * 0.15);
+            cairo_close_path(cr);
+            shadeAndOutline(cr, darker(base, 0.35), wy - bodyH * 0.42, wy + bodyH * 0.16, line);
+        }
+        cairo_move_to(cr, cx + bodyW * 0.2, bottom - bodyH * 0.1);
+        cairo_curve_to(cr, cx + bodyW * 0.5, bottom + bodyH * 0.1, cx + bodyW * 0.7, bottom,
+                       cx + bodyW * 0.66, bottom - bodyH * 0.22);
+        strokeLine(cr, palette::outline(), line * 3.2);
+        cairo_move_to(cr, cx + bodyW * 0.2, bottom - bodyH * 0.1);
+        cairo_curve_to(cr, cx + bodyW * 0.5, bottom + bodyH * 0.1, cx + bodyW * 0.7, bottom,
+                       cx + bodyW * 0.66, bottom - bodyH * 0.22);
+        strokeLine(cr, darker(base, 0.2), line * 1.4);
+        const double tx = cx + bodyW * 0.66, ty = bottom - bodyH * 0.22;
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, tx, ty - bodyH * 0.14);
+        cairo_line_to(cr, tx + bodyW * 0.1, ty + bodyH * 0.02);
+        cairo_line_to(cr, tx - bodyW * 0.1, ty + bodyH * 0.02);
+        cairo_close_path(cr);
+        shadeAndOutline(cr, darker(base, 0.2), ty - bodyH * 0.14, ty, line);
+    }
+    // Body, feet and arms share one outline and one shade: a blob for slimes, goblins and imps, a block
+    // of stone with heavy fists for golems; imps hover without feet.
+    if (golem) {
+        roundedRectPath(cr, cx - bodyW / 2, top, bodyW, bodyH, bodyW * 0.2);
+        roundedRectPath(cr, cx - bodyW * 0.4, bottom - bodyH * 0.14, bodyW * 0.3, bodyH * 0.16, bodyW * 0.05);
+        roundedRectPath(cr, cx + bodyW * 0.1, bottom - bodyH * 0.14, bodyW * 0.3, bodyH * 0.16, bodyW * 0.05);
+        roundedRectPath(cr, cx - bodyW * 0.66, armY - bodyH * 0.14, bodyW * 0.24, bodyH * 0.26, bodyW * 0.07);
+        roundedRectPath(cr, cx + bodyW * 0.42, armY - bodyH * 0.14, bodyW * 0.24, bodyH * 0.26, bodyW * 0.07);
+    } else {
+        ellipsePath(cr, cx, bodyCy, bodyW / 2, bodyH / 2);
+        if (!imp) {
+            ellipsePath(cr, cx - bodyW * 0.24, bottom - bodyH * 0.07, bodyW * 0.16, bodyH * 0.09);
+            ellipsePath(cr, cx + bodyW * 0.24, bottom - bodyH * 0.07, bodyW * 0.16, bodyH * 0.09);
+        }
+        const double armW = goblin ? 0.08 : 0.1;
+        ellipsePath(cr, cx - bodyW * 0.5, armY, bodyW * armW, bodyH * 0.13);
+        ellipsePath(cr, cx + bodyW * 0.5, armY, bodyW * armW, bodyH * 0.13);
+    }
+    sphereAndOutline(cr, base, cx, bodyCy - bodyH * 0.05, bodyH * 0.6, line);
+    if (golem) {
+        // Cracks in the stone and a cap of moss.
+        for (int i = 0; i < 3; ++i) {
+            double x = cx + (dice.next() - 0.5) * bodyW * 0.7, y = top + bodyH * (0.55 + dice.next() * 0.3);
+            if (std::fabs(x - cx) < bodyW * 0.15) x += bodyW * 0.25;
+            cairo_move_to(cr, x, y);
+            cairo_line_to(cr, x + bodyW * 0.05, y + bodyH * 0.06);
+            cairo_line_to(cr, x + bodyW * 0.02, y + bodyH * 0.12);
+            cairo_move_to(cr, x + bodyW * 0.05, y + bodyH * 0.06);
+            cairo_line_to(cr, x + bodyW * 0.1, y + bodyH * 0.08);
+            strokeLine(cr, darker(base, 0.45), line * 0.8);
+        }
+        cloudPath(cr, cx - bodyW * 0.36, top - bodyH * 0.08, bodyW * 0.72, bodyH * 0.2, index);
+        shadeAndOutline(cr, pal("leaf"), top - bodyH * 0.08, top + bodyH * 0.12, line * 0.8);
+    } else {
+        // Belly and spots.
+        ellipsePath(cr, cx, top + bodyH * 0.7, bodyW * 0.28, bodyH * 0.2);
+        setRgb(cr, lighter(base, 0.4), 0.85);
+        cairo_fill(cr);
+        for (int i = 0; i < 3; ++i) {
+            double sx = cx + (dice.next() - 0.5) * bodyW * 0.7,
+                   sy = top + bodyH * (0.12 + dice.next() * 0.15);
+            if (std::fabs(sx - cx) < bodyW * 0.12) sx += bodyW * 0.2;
+            ellipsePath(cr, sx, sy, bodyW * 0.045, bodyW * 0.04);
+            setRgb(cr, darker(base, 0.3), 0.45);
+            cairo_fill(cr);
+        }
+        gloss(cr, cx - bodyW * 0.22, top + bodyH * 0.16, bodyW * 0.16, bodyH * 0.08, 0.7);
+    }
 
     // Face.
     double eyeY = top + bodyH * 0.38, eyeDx = bodyW * 0.17, eyeR = bodyW * 0.11;
@@ -253,6 +347,16 @@ void drawMonster(cairo_t* cr, double w, double h, const RecipeParams& p, const R
     }
     blush(cr, cx - bodyW * 0.3, mouthY - bodyH * 0.04, bodyW * 0.06);
     blush(cr, cx + bodyW * 0.3, mouthY - bodyH * 0.04, bodyW * 0.06);
+    if (goblin) {
+        // A big hooked nose between the eyes and the mouth.
+        ellipsePath(cr, cx, (eyeY + mouthY) / 2 + bodyH * 0.01, bodyW * 0.09, bodyH * 0.07);
+        sphereAndOutline(cr, darker(base, 0.1), cx, (eyeY + mouthY) / 2, bodyW * 0.1, line * 0.8);
+    }
+    if (golem) {
+        // A heavy stone brow over the eyes.
+        roundedRectPath(cr, cx - bodyW * 0.36, eyeY - eyeR * 1.9, bodyW * 0.72, eyeR * 0.7, eyeR * 0.3);
+        shadeAndOutline(cr, darker(base, 0.15), eyeY - eyeR * 1.9, eyeY - eyeR * 1.2, line * 0.8);
+    }
 
     if (crown) {
         double cw = bodyW * 0.42, ch = bodyH * 0.24, bx = cx - cw / 2, by = top + bodyH * 0.04;

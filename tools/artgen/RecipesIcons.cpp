@@ -181,6 +181,39 @@ void pyramid(int n, double w, double h, double margin, F item) {
     }
 }
 
+// A baked round cookie: a wavy golden edge, a darker baked rim, chocolate chips and a crumb of light.
+void cookie(cairo_t* cr, double cx, double cy, double r, double line) {
+    const int bumps = 11;
+    cairo_new_sub_path(cr);
+    for (int i = 0; i <= 72; ++i) {
+        const double a = 2 * kPi * i / 72, rr = r * (0.96 + 0.04 * std::cos(a * bumps));
+        cairo_line_to(cr, cx + std::cos(a) * rr, cy + std::sin(a) * rr);
+    }
+    cairo_close_path(cr);
+    sphereAndOutline(cr, pal("wood"), cx, cy, r, line);
+    // The lighter top, baked darker towards the rim.
+    ellipsePath(cr, cx - r * 0.05, cy - r * 0.06, r * 0.74, r * 0.7);
+    setRgb(cr, lighter(pal("wood"), 0.3), 0.8);
+    cairo_fill(cr);
+    const double chips[][3] = {{-0.38, -0.3, 0.15}, {0.22, -0.42, 0.12}, {0.42, 0.05, 0.14},
+                               {-0.1, 0.08, 0.13},  {-0.42, 0.32, 0.11}, {0.12, 0.45, 0.13}};
+    for (const auto& c : chips) {
+        const double x = cx + c[0] * r, y = cy + c[1] * r, cr2 = c[2] * r;
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, x - cr2, y + cr2 * 0.5);
+        cairo_curve_to(cr, x - cr2, y - cr2, x + cr2 * 0.6, y - cr2 * 1.1, x + cr2, y + cr2 * 0.3);
+        cairo_curve_to(cr, x + cr2 * 0.6, y + cr2 * 0.9, x - cr2 * 0.5, y + cr2 * 0.9, x - cr2,
+                       y + cr2 * 0.5);
+        cairo_close_path(cr);
+        setRgb(cr, pal("ink"));
+        cairo_fill(cr);
+        ellipsePath(cr, x - cr2 * 0.3, y - cr2 * 0.35, cr2 * 0.35, cr2 * 0.2);
+        setRgb(cr, palette::white(), 0.45);
+        cairo_fill(cr);
+    }
+    gloss(cr, cx - r * 0.35, cy - r * 0.5, r * 0.28, r * 0.12, 0.5);
+}
+
 void elementBacking(cairo_t* cr, double cx, double cy, double r, const Rgb& c, double line) {
     ellipsePath(cr, cx, cy, r, r);
     sphereAndOutline(cr, lighter(c, 0.65), cx, cy, r, line);
@@ -402,6 +435,8 @@ void drawIcon(cairo_t* cr, double w, double h, const RecipeParams& p, const Reci
         setRgb(cr, palette::white());
         cairo_set_line_width(cr, line * 1.6);
         cairo_stroke(cr);
+    } else if (shape == "cookie") {
+        cookie(cr, cx, cy, r, line);
     } else {
         starPath(cr, cx, cy, r, r * 0.45, 5, 0);
         shadeAndOutline(cr, pal("pink"), cy - r, cy + r, line);
