@@ -405,6 +405,25 @@ TEST_F(AccountAttacks, TheHonestWaysInStillWork) {
     EXPECT_EQ(guestAgain.myInfo()["gold"].asInt64(), guestBefore["gold"].asInt64() + 720);
 }
 
+TEST_F(AccountAttacks, AGuestFromBeforeDeviceSecretsBelongsToTheFirstDeviceThatShowsOne) {
+    const std::string oldGuest = "20261225090000_795755684";
+    {
+        std::unique_ptr<devserver::StorageTransaction> tx = server_.server().storage().begin(true);
+        devserver::Account account;
+        account.userId = oldGuest;
+        account.guest = true;
+        account.diamond = 77;
+        ASSERT_TRUE(tx->insertAccount(&account));
+        ASSERT_TRUE(tx->commit());
+    }
+    RawClient device(server_.server().port(), server_.server().caFile());
+    ASSERT_TRUE(device.registerGuest(oldGuest));
+    EXPECT_EQ(device.myInfo()["diamond"].asInt(), 77);
+    EXPECT_EQ(attacker_->send(GF::PT::registerUser, guestLogin(oldGuest, guestSecretOf("mine"))).errCode,
+              R::badSession);
+    EXPECT_TRUE(device.registerGuest(oldGuest));
+}
+
 // A sandbox of many friends, to reach the daily caps of invitation and cookie rewards.
 class SocialRewardCaps : public ::testing::Test {
   protected:
