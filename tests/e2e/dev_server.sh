@@ -9,13 +9,26 @@
 
 start_dev_server() {
   rm -rf "$work" && mkdir -p "$work/server" "$work/data"
-  port=$(( 20000 + ($$ + $1) % 20000 ))
-  "$server" --data-dir "$work/server" --port "$port" --verifier "$host" >"$work/server.log" 2>&1 &
-  server_pid=$!
+  server_pid=""
   trap 'kill "$server_pid" 2>/dev/null || true' EXIT
   # The server writes the CA that trusts it once it listens.
   ca="$work/server/server-ca.pem"
-  for _ in $(seq 1 100); do grep -q "listening" "$work/server.log" 2>/dev/null && [ -f "$ca" ] && break; sleep 0.1; done
+  # Other runs on this machine may hold the port: a server that exits at once is tried on another one.
+  for attempt in 0 1 2 3 4; do
+    port=$(( 20000 + ($$ + $1 + attempt * 7717) % 20000 ))
+    "$server" --data-dir "$work/server" --port "$port" --verifier "$host" >"$work/server.log" 2>&1 &
+    server_pid=$!
+    for _ in $(seq 1 300); do
+      grep -q "listening" "$work/server.log" 2>/dev/null && [ -f "$ca" ] && return 0
+      kill -0 "$server_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$server_pid" 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+  done
+  echo "dev_server.sh: the dev server did not start:" >&2
+  cat "$work/server.log" >&2
+  exit 1
 }
 
 run_host() {
