@@ -12,6 +12,7 @@
 #include "protocol/ZlibBuffer.h"
 #include "server/LogText.h"
 #include "server/SandboxSeed.h"
+#include "server/StorageFactory.h"
 
 namespace devserver {
 namespace {
@@ -36,18 +37,23 @@ bool readFile(const std::string& path, std::string* out) {
     return true;
 }
 
-int64_t systemSeconds() { return static_cast<int64_t>(std::time(nullptr)); }
+int64_t systemSeconds() {
+    return static_cast<int64_t>(std::time(nullptr));
+}
 
 }  // namespace
 
 DevServer::DevServer() = default;
 
-DevServer::~DevServer() { stop(); }
+DevServer::~DevServer() {
+    stop();
+}
 
 bool DevServer::start(const ServerOptions& options, std::string* error) {
     options_ = options;
     if (!options_.clock) options_.clock = systemSeconds;
-    if (!options_.log) options_.log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    if (!options_.log)
+        options_.log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     if (options_.gameDataFile.empty())
         options_.gameDataFile = std::string(BC_SOURCE_RESOURCES_DIR) + "/gamedata/gamedata.json";
     if (options_.sandboxFile.empty())
@@ -63,9 +69,10 @@ bool DevServer::start(const ServerOptions& options, std::string* error) {
         return false;
     }
     if (!rules_.load(document, error)) return false;
-    if (!storage_.open(options_.dataDir + "/bubbleclimb.db", error)) return false;
+    storage_ = openStorage(options_.database, options_.dataDir, error);
+    if (!storage_) return false;
     if (options_.sandboxFile != "-" &&
-        seedSandboxFriends(options_.sandboxFile, rules_, storage_, options_.clock(), error) < 0)
+        seedSandboxFriends(options_.sandboxFile, rules_, *storage_, options_.clock(), error) < 0)
         return false;
     if (options_.sandboxFile != "-") {
         rules_.setSandboxGifts(readSandboxGifts(options_.sandboxFile));
@@ -77,7 +84,7 @@ bool DevServer::start(const ServerOptions& options, std::string* error) {
     tokens_ = std::make_unique<SignedTokenVerifier>(secrets.tokenSecret);
     trust_.tokens = tokens_.get();
     trust_.storeKey = secrets.storeKey;
-    processor_ = std::make_unique<RequestProcessor>(rules_, storage_, options_.clock, trust_);
+    processor_ = std::make_unique<RequestProcessor>(rules_, *storage_, options_.clock, trust_);
     ResultCheckSettings results = options_.results;
     if (results.verifier.gameDataFile.empty()) results.verifier.gameDataFile = options_.gameDataFile;
     if (results.verifier.tempDir.empty()) results.verifier.tempDir = options_.dataDir;
@@ -96,7 +103,8 @@ bool DevServer::start(const ServerOptions& options, std::string* error) {
     limits.maxBody = protocol::kBufferSize;
     limits.workers = options_.threads > 0 ? options_.threads : 8;
     thread_ = std::thread([this, limits] {
-        http_->run(limits, [this](const HttpRequest& request) { return answer(request); }, options_.log);
+        http_->run(
+            limits, [this](const HttpRequest& request) { return answer(request); }, options_.log);
     });
     return true;
 }
@@ -116,12 +124,13 @@ HttpAnswer DevServer::answer(const HttpRequest& request) {
     RequestOutcome outcome;
     answer.contentType = "application/octet-stream";
     answer.body = processor_->handle(request.body, &outcome, request.connectionId);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     char time[32];
     std::snprintf(time, sizeof time, "%.2f ms", ms);
-    options_.log("bubbleclimb-server: " + logField(outcome.pt, 64) + " user=" + logField(outcome.userId, 128) +
-                 " result=" + (outcome.succ ? "ok" : "fail") + " errCode=" + std::to_string(outcome.errCode) + " " +
-                 time);
+    options_.log("bubbleclimb-server: " + logField(outcome.pt, 64) +
+                 " user=" + logField(outcome.userId, 128) + " result=" + (outcome.succ ? "ok" : "fail") +
+                 " errCode=" + std::to_string(outcome.errCode) + " " + time);
     return answer;
 }
 
@@ -139,9 +148,12 @@ void DevServer::requestStop() {
 }
 
 std::string DevServer::url() const {
-    return std::string(options_.plainHttp ? "http://" : "https://") + options_.host + ":" + std::to_string(port_);
+    return std::string(options_.plainHttp ? "http://" : "https://") + options_.host + ":" +
+           std::to_string(port_);
 }
 
-std::string DevServer::caFile() const { return options_.plainHttp ? std::string() : cert_.certFile; }
+std::string DevServer::caFile() const {
+    return options_.plainHttp ? std::string() : cert_.certFile;
+}
 
 }  // namespace devserver

@@ -15,22 +15,23 @@
 #include "server/HttpFront.h"
 #include "server/RequestProcessor.h"
 #include "server/ResultVerification.h"
-#include "server/SqliteStorage.h"
+#include "server/Storage.h"
 #include "server/TokenVerifier.h"
 
 namespace devserver {
 
 struct ServerOptions {
-    std::string dataDir;       ///< database, certificate and key live here (created when missing)
+    std::string dataDir;   ///< database, certificate and key live here (created when missing)
+    std::string database;  ///< empty: SQLite in dataDir; or a postgresql:// URI shared by processes
     std::string host = "127.0.0.1";
     int port = 8443;           ///< 0: any free port (see DevServer::port())
     bool plainHttp = false;    ///< serve without TLS
     std::string gameDataFile;  ///< default: the shipped resources/gamedata/gamedata.json
     std::string sandboxFile;   ///< default: the shipped resources/sandbox/friends.json; "-" for none
     int threads = 16;          ///< request workers (they run complete requests only; idle sockets cost none)
-    HttpLimits limits;         ///< deadlines, keep-alive and connection caps (maxBody and workers are set here)
-    RequestProcessor::Clock clock;                 ///< default: the system clock
-    std::function<void(const std::string&)> log;   ///< default: one line to stderr
+    HttpLimits limits;  ///< deadlines, keep-alive and connection caps (maxBody and workers are set here)
+    RequestProcessor::Clock clock;                ///< default: the system clock
+    std::function<void(const std::string&)> log;  ///< default: one line to stderr
     /// The secrets shared with the social kit and the store (default: kit_secrets.json in the data
     /// folder, made on first start).
     std::string kitSecretsFile;
@@ -60,7 +61,7 @@ class DevServer {
     std::string url() const;
     /// The certificate to trust (empty with plain HTTP).
     std::string caFile() const;
-    Storage& storage() { return storage_; }
+    Storage& storage() { return *storage_; }
     const GameRules& rules() const { return rules_; }
     /// The replay check of "resultGame" (null before start()).
     ResultVerification* resultVerification() { return results_.get(); }
@@ -70,7 +71,7 @@ class DevServer {
 
     ServerOptions options_;
     GameRules rules_;
-    SqliteStorage storage_;
+    std::unique_ptr<Storage> storage_;
     std::unique_ptr<TokenVerifier> tokens_;
     KitTrust trust_;
     CertificatePaths cert_;

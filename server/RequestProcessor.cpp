@@ -107,13 +107,8 @@ std::mt19937_64& threadRandom() {
     return engine;
 }
 
-}  // namespace
-
-RequestProcessor::RequestProcessor(const GameRules& rules, Storage& storage, Clock clock, KitTrust trust)
-    : rules_(rules), storage_(storage), clock_(std::move(clock)), trust_(std::move(trust)) {}
-
-int RequestProcessor::authenticate(StorageTransaction& tx, const Json::Value& data, bool bothKeys,
-                                   Account* me) const {
+// The account of the request's keys, read in `tx`; Result::ok or the failure code.
+int authenticate(StorageTransaction& tx, const Json::Value& data, bool bothKeys, Account* me) {
     std::string privateKey, publicKey;
     if (!readString(data, K::privateKey, &privateKey) || privateKey.empty()) return Result::badSession;
     if (!tx.findByPrivateKeyHash(sha256Hex(privateKey), me)) return tx.failed() ? Result::busy : Result::badSession;
@@ -122,6 +117,62 @@ int RequestProcessor::authenticate(StorageTransaction& tx, const Json::Value& da
         return Result::badSession;
     return Result::ok;
 }
+
+// One attempt at the request in its own transaction: the rule's result, its response data when ok, and
+// whether a failure may pass when run again.
+// `trust`, `connection` and `lookups` reach the rules as the request context's own.
+int runOnce(const GameRules& rules, Storage& storage, int64_t now, const Rule& rule, const Envelope& envelope,
+            const KitTrust& trust, uint64_t connection, LookupBudget* lookups, Json::Value* response,
+            std::string* logUserId, bool* retry) {
+    std::unique_ptr<StorageTransaction> tx;
+    // Whatever way this attempt ends, a transaction that may be run again says so.
+    struct RetryMark {
+        std::unique_ptr<StorageTransaction>& tx;
+        bool* retry;
+        ~RetryMark() { *retry = tx && tx->failed() && tx->mayRetry(); }
+    } mark{tx, retry};
+    if (rule.access != Access::NoStorage) {
+        tx = storage.begin(rule.access == Access::Write);
+        if (tx->failed()) return Result::busy;
+    }
+    RequestContext c{rules,         tx.get(),  envelope.data,
+                     envelope.uuid, now,       threadRandom(),
+                     nullptr,       Account{}, Json::Value(Json::objectValue),
+                     std::string()};
+    c.trust = &trust;
+    c.connection = connection;
+    c.lookups = lookups;
+
+    Account me;
+    if (rule.keys != Keys::None) {
+        if (int found = authenticate(*tx, envelope.data, rule.keys == Keys::Both, &me); found != Result::ok)
+            return found;
+        regenerateCookies(rules.params(), c.now, &me);
+        c.adopt(&me, false);
+    }
+
+    const int result = rule.run(c);
+    *logUserId = c.logUserId;
+    if (result != Result::ok) return result;
+    if (rule.access == Access::Write) {
+        if (c.me && c.me->id != 0) {
+            LedgerLine line{envelope.pt, c.me->diamond - c.startDiamond, c.me->gold - c.startGold,
+                            c.me->soul - c.startSoul, c.me->cookie - c.startCookie};
+            if (!tx->saveAccount(c.me)) return Result::busy;
+            if ((line.diamond || line.gold || line.soul || line.cookie) &&
+                !tx->addLedger(c.me->id, line, c.now))
+                return Result::busy;
+        }
+        if (!tx->commit()) return Result::busy;
+    }
+    *response = std::move(c.response);
+    return Result::ok;
+}
+
+}  // namespace
+
+RequestProcessor::RequestProcessor(const GameRules& rules, Storage& storage, Clock clock, KitTrust trust)
+    : rules_(rules), storage_(storage), clock_(std::move(clock)), trust_(std::move(trust)) {}
 
 std::string RequestProcessor::handle(const std::string& body, RequestOutcome* outcome, uint64_t connection) {
     RequestOutcome local;
@@ -134,9 +185,9 @@ std::string RequestProcessor::handle(const std::string& body, RequestOutcome* ou
 
     thread_local std::vector<unsigned char> inflated(protocol::kBufferSize);
     size_t size = inflated.size();
-    if (body.empty() || protocol::ezuncompress(inflated.data(), &size,
-                                               reinterpret_cast<const unsigned char*>(body.data()),
-                                               body.size()) != 0)
+    if (body.empty() ||
+        protocol::ezuncompress(inflated.data(), &size, reinterpret_cast<const unsigned char*>(body.data()),
+                               body.size()) != 0)
         return fail(Result::invalid);  // not zlib, truncated, or inflating past the buffer
     Envelope envelope;
     if (!readEnvelope(inflated.data(), size, &envelope)) return fail(Result::invalid);
@@ -158,41 +209,21 @@ std::string RequestProcessor::handle(const std::string& body, RequestOutcome* ou
         if (checked != Result::ok) return fail(checked);
     }
 
-    std::unique_ptr<StorageTransaction> tx;
-    if (rule.access != Access::NoStorage) {
-        tx = storage_.begin(rule.access == Access::Write);
-        if (tx->failed()) return fail(Result::busy);
+    // A clash with a concurrent request (another process holding the same rows) left nothing behind:
+    // the request runs again from the start, on fresh data, a few times before it answers busy.
+    constexpr int kAttempts = 4;
+    Json::Value response;
+    int result = Result::busy;
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+        bool retry = false;
+        result = runOnce(rules_, storage_, clock_(), rule, envelope, trust_, connection, &lookups_, &response,
+                         &o.userId, &retry);
+        if (result == Result::ok || !retry) break;
     }
-    RequestContext c{rules_, tx.get(), envelope.data, envelope.uuid, clock_(), threadRandom(),
-                     nullptr,  Account{}, Json::Value(Json::objectValue), std::string()};
-    c.trust = &trust_;
-    c.connection = connection;
-    c.lookups = &lookups_;
-
-    Account me;
-    if (rule.keys != Keys::None) {
-        if (int found = authenticate(*tx, envelope.data, rule.keys == Keys::Both, &me); found != Result::ok)
-            return fail(found);
-        regenerateCookies(rules_.params(), c.now, &me);
-        c.adopt(&me, false);
-    }
-
-    const int result = rule.run(c);
-    o.userId = c.logUserId;
     if (result != Result::ok) return fail(result);
-    if (rule.access == Access::Write) {
-        if (c.me && c.me->id != 0) {
-            LedgerLine line{envelope.pt, c.me->diamond - c.startDiamond, c.me->gold - c.startGold,
-                            c.me->soul - c.startSoul, c.me->cookie - c.startCookie};
-            if (!tx->saveAccount(c.me)) return fail(Result::busy);
-            if ((line.diamond || line.gold || line.soul || line.cookie) && !tx->addLedger(c.me->id, line, c.now))
-                return fail(Result::busy);
-        }
-        if (!tx->commit()) return fail(Result::busy);
-    }
     o.succ = true;
     o.errCode = GF::ErrCode::succ;
-    return compressFrame(o.pt, true, GF::ErrCode::succ, c.response);
+    return compressFrame(o.pt, true, GF::ErrCode::succ, response);
 }
 
 }  // namespace devserver

@@ -42,8 +42,6 @@ class RequestProcessor {
     void setResultCheck(ResultCheck check) { resultCheck_ = std::move(check); }
 
   private:
-    /// The account of the request's keys, read in `tx`; Result::ok or the failure code.
-    int authenticate(StorageTransaction& tx, const Json::Value& data, bool bothKeys, Account* me) const;
     ResultCheck resultCheck_;
     const GameRules& rules_;
     Storage& storage_;

@@ -74,17 +74,16 @@ GameRules::SandboxFriends readSandboxFriends(const std::string& file) {
     return out;
 }
 
-int seedSandboxFriends(const std::string& file, const GameRules& rules, Storage& storage, int64_t now,
-                       std::string* error) {
-    Json::Value root;
-    if (!readRoot(file, &root, error)) return -1;
-    const Json::Value* friends = member(root, "friends");
-    if (!friends || !friends->isArray()) return 0;
+namespace {
 
+// One attempt in one transaction. False when it could not commit; `retry` when another server process
+// seeded the same friends at the same moment (the next attempt finds them).
+bool seedOnce(const Json::Value& friends, const GameRules& rules, Storage& storage, int64_t now,
+              int* createdOut, bool* retry) {
     auto tx = storage.begin(true);
     int created = 0;
     const int64_t week = (now + 3 * 86400) / (7 * 86400);
-    for (const Json::Value& f : *friends) {
+    for (const Json::Value& f : friends) {
         const std::string id = stringOr(f, "id");
         const Json::Value* installed = member(f, "installed");
         if (id.empty() || (installed && installed->isBool() && !installed->asBool())) continue;
@@ -120,11 +119,29 @@ int seedSandboxFriends(const std::string& file, const GameRules& rules, Storage&
         if (!tx->insertAccount(&a)) break;
         ++created;
     }
-    if (tx->failed() || !tx->commit()) {
-        *error = "storage failed while seeding the sandbox friends";
-        return -1;
+    *retry = tx->mayRetry();
+    if (tx->failed() || !tx->commit()) return false;
+    *createdOut = created;
+    return true;
+}
+
+}  // namespace
+
+int seedSandboxFriends(const std::string& file, const GameRules& rules, Storage& storage, int64_t now,
+                       std::string* error) {
+    Json::Value root;
+    if (!readRoot(file, &root, error)) return -1;
+    const Json::Value* friends = member(root, "friends");
+    if (!friends || !friends->isArray()) return 0;
+
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        int created = 0;
+        bool retry = false;
+        if (seedOnce(*friends, rules, storage, now, &created, &retry)) return created;
+        if (!retry) break;
     }
-    return created;
+    *error = "storage failed while seeding the sandbox friends";
+    return -1;
 }
 
 }  // namespace devserver

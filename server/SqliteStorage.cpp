@@ -7,72 +7,13 @@
 #include <cstdio>
 #include <map>
 
+#include "server/AccountColumns.h"
+#include "server/StorageMigrations.h"
+
 namespace devserver {
-namespace {
-
-constexpr const char* kAccountColumns =
-    "user_id, private_key_hash, public_key, fb_user_name, is_guest, is_sandbox, diamond, gold, soul, cookie, "
-    "cookie_last_used_at, exp, fruit_level, tutorial_step, migrated, selected_char, game_msg, "
-    "mission_clear_date, today_reward_date, latest_gacha_creature, top_score, top_floor, score_week, "
-    "rewarded_level, play_day, plays_today, draws, game_tickets, created_at";
-constexpr int kAccountColumnCount = 29;
-
-}  // namespace
 
 const std::vector<const char*>& SqliteStorage::migrations() {
-    static const std::vector<const char*> list = {
-        // 1: accounts, their keyed entries, store receipts and the balance ledger.
-        "CREATE TABLE accounts ("
-        " id INTEGER PRIMARY KEY,"
-        " user_id TEXT NOT NULL UNIQUE,"
-        " private_key_hash TEXT UNIQUE,"
-        " public_key TEXT NOT NULL DEFAULT '',"
-        " fb_user_name TEXT NOT NULL DEFAULT '',"
-        " is_guest INTEGER NOT NULL DEFAULT 0,"
-        " is_sandbox INTEGER NOT NULL DEFAULT 0,"
-        " diamond INTEGER NOT NULL DEFAULT 0 CHECK (diamond >= 0),"
-        " gold INTEGER NOT NULL DEFAULT 0 CHECK (gold >= 0),"
-        " soul INTEGER NOT NULL DEFAULT 0 CHECK (soul >= 0),"
-        " cookie INTEGER NOT NULL DEFAULT 0 CHECK (cookie >= 0),"
-        " cookie_last_used_at INTEGER NOT NULL DEFAULT 0,"
-        " exp INTEGER NOT NULL DEFAULT 0 CHECK (exp >= 0),"
-        " fruit_level INTEGER NOT NULL DEFAULT 1,"
-        " tutorial_step INTEGER NOT NULL DEFAULT 0,"
-        " migrated INTEGER NOT NULL DEFAULT 0,"
-        " selected_char TEXT NOT NULL DEFAULT '',"
-        " game_msg TEXT NOT NULL DEFAULT '',"
-        " mission_clear_date TEXT NOT NULL DEFAULT '',"
-        " today_reward_date TEXT NOT NULL DEFAULT '',"
-        " latest_gacha_creature TEXT NOT NULL DEFAULT '',"
-        " top_score INTEGER NOT NULL DEFAULT 0,"
-        " top_floor INTEGER NOT NULL DEFAULT 0,"
-        " score_week INTEGER NOT NULL DEFAULT 0,"
-        " rewarded_level INTEGER NOT NULL DEFAULT 1,"
-        " play_day TEXT NOT NULL DEFAULT '',"
-        " plays_today INTEGER NOT NULL DEFAULT 0,"
-        " draws INTEGER NOT NULL DEFAULT 0,"
-        " game_tickets INTEGER NOT NULL DEFAULT 0,"
-        " created_at INTEGER NOT NULL DEFAULT 0);"
-        "CREATE TABLE account_entries ("
-        " account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,"
-        " kind TEXT NOT NULL, key TEXT NOT NULL,"
-        " ival INTEGER NOT NULL DEFAULT 0, sval TEXT NOT NULL DEFAULT '',"
-        " PRIMARY KEY (account_id, kind, key)) WITHOUT ROWID;"
-        "CREATE TABLE receipts ("
-        " account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,"
-        " receipt TEXT NOT NULL, product TEXT NOT NULL, amount INTEGER NOT NULL,"
-        " credited_at INTEGER NOT NULL, claimed_by TEXT NOT NULL DEFAULT '',"
-        " PRIMARY KEY (account_id, receipt));"
-        "CREATE TABLE ledger ("
-        " id INTEGER PRIMARY KEY,"
-        " account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,"
-        " at INTEGER NOT NULL, pt TEXT NOT NULL,"
-        " diamond INTEGER NOT NULL, gold INTEGER NOT NULL, soul INTEGER NOT NULL, cookie INTEGER NOT NULL);"
-        "CREATE INDEX ledger_account ON ledger(account_id);",
-        // 2: a store order is credited once whichever account shows it, so receipts are found by order.
-        "CREATE INDEX receipts_by_receipt ON receipts(receipt);",
-    };
-    return list;
+    return sqliteMigrations();
 }
 
 // One open database handle with its prepared statements.
@@ -151,29 +92,16 @@ class SqliteTransaction : public StorageTransaction {
     }  // the writer lock goes last, after the transaction ended
 
     bool findByPrivateKeyHash(const std::string& hash, Account* out) override {
-        return findBy(
-            "SELECT id, user_id, private_key_hash, public_key, fb_user_name, is_guest, is_sandbox, "
-            "diamond, gold, soul, cookie, cookie_last_used_at, exp, fruit_level, tutorial_step, "
-            "migrated, selected_char, game_msg, mission_clear_date, today_reward_date, "
-            "latest_gacha_creature, top_score, top_floor, score_week, rewarded_level, play_day, "
-            "plays_today, draws, game_tickets, created_at FROM accounts WHERE private_key_hash = ?1",
-            hash, out);
+        static const std::string sql = accountSelectSql('?', "private_key_hash");
+        return findBy(sql.c_str(), hash, out);
     }
     bool findByUserId(const std::string& userId, Account* out) override {
-        return findBy(
-            "SELECT id, user_id, private_key_hash, public_key, fb_user_name, is_guest, is_sandbox, "
-            "diamond, gold, soul, cookie, cookie_last_used_at, exp, fruit_level, tutorial_step, "
-            "migrated, selected_char, game_msg, mission_clear_date, today_reward_date, "
-            "latest_gacha_creature, top_score, top_floor, score_week, rewarded_level, play_day, "
-            "plays_today, draws, game_tickets, created_at FROM accounts WHERE user_id = ?1",
-            userId, out);
+        static const std::string sql = accountSelectSql('?', "user_id");
+        return findBy(sql.c_str(), userId, out);
     }
 
     bool insertAccount(Account* a) override {
-        static const std::string sql =
-            std::string("INSERT INTO accounts (") + kAccountColumns +
-            ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, "
-            "?15, ?16, ?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26, ?27, ?28, ?29)";
+        static const std::string sql = accountInsertSql('?');
         sqlite3_stmt* s = c_->statement(sql.c_str());
         if (!s) return fail();
         bindAccount(s, *a);
@@ -184,18 +112,11 @@ class SqliteTransaction : public StorageTransaction {
     }
 
     bool saveAccount(Account* a) override {
-        static const std::string sql =
-            "UPDATE accounts SET user_id = ?1, private_key_hash = ?2, public_key = ?3, fb_user_name = ?4, "
-            "is_guest = ?5, is_sandbox = ?6, diamond = ?7, gold = ?8, soul = ?9, cookie = ?10, "
-            "cookie_last_used_at = ?11, exp = ?12, fruit_level = ?13, tutorial_step = ?14, migrated = ?15, "
-            "selected_char = ?16, game_msg = ?17, mission_clear_date = ?18, today_reward_date = ?19, "
-            "latest_gacha_creature = ?20, top_score = ?21, top_floor = ?22, score_week = ?23, "
-            "rewarded_level = ?24, play_day = ?25, plays_today = ?26, draws = ?27, game_tickets = ?28, "
-            "created_at = ?29 WHERE id = ?30";
+        static const std::string sql = accountUpdateSql('?');
         sqlite3_stmt* s = c_->statement(sql.c_str());
         if (!s) return fail();
         bindAccount(s, *a);
-        sqlite3_bind_int64(s, kAccountColumnCount + 1, a->id);
+        sqlite3_bind_int64(s, static_cast<int>(accountColumns().size()) + 1, a->id);
         if (sqlite3_step(s) != SQLITE_DONE || sqlite3_changes(c_->db()) != 1) return fail();
         return writeEntries(a);
     }
@@ -267,32 +188,48 @@ class SqliteTransaction : public StorageTransaction {
     }
 
     static void bindAccount(sqlite3_stmt* s, const Account& a) {
-        bindText(s, 1, a.userId);
-        if (a.privateKeyHash.empty())
-            sqlite3_bind_null(s, 2);
-        else
-            bindText(s, 2, a.privateKeyHash);
-        bindText(s, 3, a.publicKey);
-        bindText(s, 4, a.fbUserName);
-        sqlite3_bind_int(s, 5, a.guest ? 1 : 0);
-        sqlite3_bind_int(s, 6, a.sandbox ? 1 : 0);
-        const int64_t ints[] = {a.diamond, a.gold,       a.soul,         a.cookie,  a.cookieLastUsedAt,
-                                a.exp,     a.fruitLevel, a.tutorialStep, a.migrated};
-        for (int i = 0; i < 9; ++i) sqlite3_bind_int64(s, 7 + i, ints[i]);
-        bindText(s, 16, a.selectedChar);
-        bindText(s, 17, a.gameMsg);
-        bindText(s, 18, a.missionClearDate);
-        bindText(s, 19, a.todayRewardDate);
-        bindText(s, 20, a.latestGachaCreature);
-        sqlite3_bind_int64(s, 21, a.topScore);
-        sqlite3_bind_int64(s, 22, a.topFloor);
-        sqlite3_bind_int64(s, 23, a.scoreWeek);
-        sqlite3_bind_int64(s, 24, a.rewardedLevel);
-        bindText(s, 25, a.playDay);
-        sqlite3_bind_int64(s, 26, a.playsToday);
-        sqlite3_bind_int64(s, 27, a.draws);
-        sqlite3_bind_int64(s, 28, a.gameTickets);
-        sqlite3_bind_int64(s, 29, a.createdAt);
+        int i = 0;
+        for (const AccountColumn& c : accountColumns()) {
+            ++i;
+            switch (c.type) {
+                case AccountColumn::Type::KeyText:
+                    if ((a.*c.text).empty()) {
+                        sqlite3_bind_null(s, i);
+                        break;
+                    }
+                    [[fallthrough]];
+                case AccountColumn::Type::Text:
+                    bindText(s, i, a.*c.text);
+                    break;
+                case AccountColumn::Type::Integer:
+                    sqlite3_bind_int64(s, i, a.*c.integer);
+                    break;
+                case AccountColumn::Type::Flag:
+                    sqlite3_bind_int(s, i, (a.*c.flag) ? 1 : 0);
+                    break;
+            }
+        }
+    }
+
+    // Column 0 is the row id, the table's columns follow in order.
+    static void loadAccount(sqlite3_stmt* s, Account* a) {
+        a->id = sqlite3_column_int64(s, 0);
+        int i = 0;
+        for (const AccountColumn& c : accountColumns()) {
+            ++i;
+            switch (c.type) {
+                case AccountColumn::Type::KeyText:
+                case AccountColumn::Type::Text:
+                    a->*c.text = columnText(s, i);
+                    break;
+                case AccountColumn::Type::Integer:
+                    a->*c.integer = sqlite3_column_int64(s, i);
+                    break;
+                case AccountColumn::Type::Flag:
+                    a->*c.flag = sqlite3_column_int(s, i) != 0;
+                    break;
+            }
+        }
     }
 
     bool findBy(const char* sql, const std::string& key, Account* out) {
@@ -303,30 +240,7 @@ class SqliteTransaction : public StorageTransaction {
         if (rc == SQLITE_DONE) return false;
         if (rc != SQLITE_ROW) return fail();
         Account a;
-        a.id = sqlite3_column_int64(s, 0);
-        a.userId = columnText(s, 1);
-        a.privateKeyHash = columnText(s, 2);
-        a.publicKey = columnText(s, 3);
-        a.fbUserName = columnText(s, 4);
-        a.guest = sqlite3_column_int(s, 5) != 0;
-        a.sandbox = sqlite3_column_int(s, 6) != 0;
-        int64_t* ints[] = {&a.diamond, &a.gold,       &a.soul,         &a.cookie,  &a.cookieLastUsedAt,
-                           &a.exp,     &a.fruitLevel, &a.tutorialStep, &a.migrated};
-        for (int i = 0; i < 9; ++i) *ints[i] = sqlite3_column_int64(s, 7 + i);
-        a.selectedChar = columnText(s, 16);
-        a.gameMsg = columnText(s, 17);
-        a.missionClearDate = columnText(s, 18);
-        a.todayRewardDate = columnText(s, 19);
-        a.latestGachaCreature = columnText(s, 20);
-        a.topScore = sqlite3_column_int64(s, 21);
-        a.topFloor = sqlite3_column_int64(s, 22);
-        a.scoreWeek = sqlite3_column_int64(s, 23);
-        a.rewardedLevel = sqlite3_column_int64(s, 24);
-        a.playDay = columnText(s, 25);
-        a.playsToday = sqlite3_column_int64(s, 26);
-        a.draws = sqlite3_column_int64(s, 27);
-        a.gameTickets = sqlite3_column_int64(s, 28);
-        a.createdAt = sqlite3_column_int64(s, 29);
+        loadAccount(s, &a);
         sqlite3_reset(s);
 
         sqlite3_stmt* e =
@@ -400,28 +314,44 @@ bool SqliteStorage::open(const std::string& path, std::string* error) {
         *error = sqlite3_errmsg(c->db());
         return false;
     }
-    int version = 0;
-    sqlite3_stmt* read = c->statement("SELECT MAX(version) FROM schema_version");
-    if (!read || sqlite3_step(read) != SQLITE_ROW) {
-        *error = "the database " + path +
-                 " is damaged: its schema version cannot be read: " + sqlite3_errmsg(c->db());
-        return false;
-    }
-    version = sqlite3_column_int(read, 0);
-    sqlite3_reset(read);
-    const auto& steps = migrations();
-    for (size_t i = static_cast<size_t>(version); i < steps.size(); ++i) {
-        // Each migration and its version mark commit together, or not at all.
-        bool ok = c->exec("BEGIN IMMEDIATE") && c->exec(steps[i]);
+    // Each migration and its version mark commit together, or not at all. The version is read inside the
+    // write lock, so a second server process starting on the same file at the same time waits and then
+    // finds the schema up to date.
+    const MigrationList& steps = *migrations_;
+    for (;;) {
+        if (!c->exec("BEGIN IMMEDIATE")) {
+            *error =
+                "the database " + path + " cannot be locked for its migrations: " + sqlite3_errmsg(c->db());
+            return false;
+        }
+        sqlite3_stmt* read = c->statement("SELECT MAX(version) FROM schema_version");
+        if (!read || sqlite3_step(read) != SQLITE_ROW) {
+            *error = "the database " + path +
+                     " is damaged: its schema version cannot be read: " + sqlite3_errmsg(c->db());
+            c->exec("ROLLBACK");
+            return false;
+        }
+        const int version = sqlite3_column_int(read, 0);
+        sqlite3_reset(read);
+        *error = newerSchemaError("the database " + path, version, steps.size());
+        if (!error->empty()) {
+            c->exec("ROLLBACK");
+            return false;
+        }
+        if (version == static_cast<int>(steps.size())) {
+            c->exec("COMMIT");
+            break;
+        }
+        bool ok = c->exec(steps[static_cast<size_t>(version)]);
         sqlite3_stmt* mark = ok ? c->statement("INSERT INTO schema_version (version) VALUES (?1)") : nullptr;
         if (mark) {
-            sqlite3_bind_int(mark, 1, static_cast<int>(i + 1));
+            sqlite3_bind_int(mark, 1, version + 1);
             ok = sqlite3_step(mark) == SQLITE_DONE;
             sqlite3_reset(mark);
         }
         ok = ok && mark && c->exec("COMMIT");
         if (!ok) {
-            *error = std::string("migration ") + std::to_string(i + 1) + ": " + sqlite3_errmsg(c->db());
+            *error = std::string("migration ") + std::to_string(version + 1) + ": " + sqlite3_errmsg(c->db());
             c->exec("ROLLBACK");
             return false;
         }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "server/Storage.h"
+#include "server/StorageMigrations.h"
 
 struct sqlite3;
 
@@ -29,6 +30,8 @@ class SqliteStorage : public Storage {
     /// readable, a write reaches the file) and brings its schema up to date. False with `error`, which
     /// says what is wrong, on failure.
     bool open(const std::string& path, std::string* error);
+    /// Another migration list for the next open() (tests of older and newer schemas).
+    void useMigrations(const MigrationList* list) { migrations_ = list; }
 
     std::unique_ptr<StorageTransaction> begin(bool write) override;
     int schemaVersion() override;
@@ -40,6 +43,7 @@ class SqliteStorage : public Storage {
     void release(std::unique_ptr<SqliteConnection> connection);
 
     std::string path_;
+    const MigrationList* migrations_ = &sqliteMigrations();
     std::mutex mutex_;
     std::mutex writer_;  // one writer at a time in this process: no busy-wait sleeps inside SQLite
     std::vector<std::unique_ptr<SqliteConnection>> idle_;

@@ -1,7 +1,7 @@
 // The storage interface of the dev server. Every request runs in exactly one transaction: begin(),
 // reads and writes through the transaction, commit(); a transaction dropped without commit() rolls
 // back, so a rejected or failed request changes nothing. SQLite is the embedded backend
-// (SqliteStorage); another database can sit behind the same two classes.
+// (SqliteStorage); PostgresStorage is the shared one that several server processes use at once.
 #pragma once
 
 #include <cstdint>
@@ -28,14 +28,18 @@ class StorageTransaction {
 
     enum class ReceiptResult { Added, Duplicate, Error };
     /// Records a store receipt once: a receipt that any account has recorded before is a Duplicate.
-    virtual ReceiptResult addReceipt(int64_t accountId, const std::string& receipt, const std::string& product,
-                                     int64_t amount, int64_t now) = 0;
+    virtual ReceiptResult addReceipt(int64_t accountId, const std::string& receipt,
+                                     const std::string& product, int64_t amount, int64_t now) = 0;
     /// Ties the oldest receipt of `product` that no offer has claimed yet to `claim`; false when none.
     virtual bool claimReceipt(int64_t accountId, const std::string& product, const std::string& claim) = 0;
     virtual bool addLedger(int64_t accountId, const LedgerLine& line, int64_t now) = 0;
 
     /// True once any statement of this transaction failed: the request must not commit.
     virtual bool failed() const = 0;
+    /// True when the failure left nothing behind and may pass (a deadlock with a concurrent transaction,
+    /// two registrations of one id at once, a connection lost before the commit): the whole request may
+    /// run again from the start.
+    virtual bool mayRetry() const { return false; }
     virtual bool commit() = 0;
 };
 

@@ -1,6 +1,7 @@
-// bubbleclimb-server --data-dir D --port P [--http]: the dev game server on its embedded database.
-#include <CLI/CLI.hpp>
+// bubbleclimb-server --data-dir D --port P [--http] [--db postgresql://...]: the dev game server, on its
+// embedded SQLite database or on a PostgreSQL database that several server processes share.
 #include <signal.h>
+#include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <thread>
@@ -10,8 +11,12 @@
 int main(int argc, char** argv) {
     devserver::ServerOptions options;
     options.dataDir = "bubbleclimb-server-data";
-    CLI::App app{"bubbleclimb-server: the dev game server (HTTPS, POST /req/, SQLite)"};
+    CLI::App app{"bubbleclimb-server: the dev game server (HTTPS, POST /req/, SQLite or PostgreSQL)"};
     app.add_option("--data-dir", options.dataDir, "Folder of the database, certificate and key");
+    app.add_option(
+        "--db", options.database,
+        "PostgreSQL URI (postgresql://user@host:port/db) shared by server processes; default: SQLite "
+        "in the data folder");
     app.add_option("--port", options.port, "TCP port (0: any free port)")->check(CLI::Range(0, 65535));
     app.add_flag("--http", options.plainHttp, "Serve plain HTTP instead of HTTPS");
     app.add_option("--host", options.host, "Address to listen on");

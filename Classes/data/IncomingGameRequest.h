@@ -16,11 +16,3 @@ class IncomingGameRequest : public eng::Ref {
     eng::Value data;        // the request's data dictionary ("sentAt" among it), null when it has none
 };
 
-/// True when a goes before b in the inbox: the newer "sentAt" (compared as strings) first. Requests
-/// without a data dictionary never go first.
-struct MsgInfoCompare {
-    bool operator()(const IncomingGameRequest* a, const IncomingGameRequest* b) const {
-        if (!a->data.isDictionary() || !b->data.isDictionary()) return false;
-        return a->data["sentAt"].asString() > b->data["sentAt"].asString();
-    }
-};

@@ -1,6 +1,8 @@
 #include "Classes/data/InfoManager.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "Classes/data/DataManager.h"
 #include "Classes/data/OrderedCatalogue.h"
@@ -33,6 +35,18 @@ void buildCatalogue(const eng::Value& section, std::map<std::string, Record>& ma
         Record& slot = map[id];
         slot = std::move(record);
         if (list) list->push_back(&slot);
+    });
+}
+
+// Gives each record of `map` the texts of its row built again in the language now loaded; the records
+// stay where they are, so pointers and references that screens hold keep working.
+template <class Record, class IdOf, class CopyTexts>
+void relocalizeCatalogue(const eng::Value& section, std::map<std::string, Record>& map, IdOf idOf,
+                         CopyTexts copyTexts) {
+    forEachCatalogueRow(section, [&](const std::string&, const eng::Value& row) {
+        const Record fresh = Record::fromRow(row);
+        auto it = map.find(idOf(fresh));
+        if (it != map.end()) copyTexts(it->second, fresh);
     });
 }
 
@@ -126,6 +140,36 @@ void InfoManager::buildAllFromGameData() {
     updateCreatureFromServer();
     makeOtherAppInstallInfoListFromServer();
     makeInGameEvnetInfoFromServer();
+}
+
+void InfoManager::relocalizeTexts() {
+    relocalizeCatalogue(
+        data().getCharacter(), characters_, [](const ShopCharacterItem& c) { return c.uid; },
+        [](ShopCharacterItem& to, const ShopCharacterItem& from) {
+            to.name = from.name;
+            to.nickname = from.nickname;
+            to.desc = from.desc;
+            to.challengedesc = from.challengedesc;
+            to.abilitydesc = from.abilitydesc;
+        });
+    relocalizeCatalogue(
+        data().getMonsterInfo(), monsters_, [](const MonsterInfo& m) { return m.uid; },
+        [](MonsterInfo& to, const MonsterInfo& from) {
+            to.name = from.name;
+            to.nickname = from.nickname;
+            to.desc = from.desc;
+        });
+    relocalizeCatalogue(
+        data().getMissionInfo(), missions_, [](const MissionInfo& m) { return m.uid; },
+        [](MissionInfo& to, const MissionInfo& from) { to.desc = from.desc; });
+    relocalizeCatalogue(
+        data().getOtherAppInstallInfo(), otherApps_, [](const OtherAppInstallInfo& o) { return o.intid; },
+        [](OtherAppInstallInfo& to, const OtherAppInstallInfo& from) { to.appname = from.appname; });
+    size_t i = 0;
+    forEachCatalogueRow(data().getTip(), [this, &i](const std::string&, const eng::Value& row) {
+        if (i < tips_.size()) tips_[i].text = TipInfo::fromRow(row).text;
+        ++i;
+    });
 }
 
 // Lookups --------------------------------------------------------------------------------------------
@@ -228,18 +272,23 @@ std::vector<eng::RefPtr<IncomingGameRequest>> InfoManager::makeSortedMsgInfo() {
 
 std::vector<eng::RefPtr<IncomingGameRequest>> InfoManager::sortMsgInfo(
     const std::vector<eng::RefPtr<IncomingGameRequest>>& pending) const {
-    std::vector<eng::RefPtr<IncomingGameRequest>> kept;
+    // Newest first, the "sentAt" texts compared as strings. Each kept request's text is read once, beside
+    // it: the ranking compares it O(n log n) times and a dictionary lookup per comparison dominated it.
+    std::vector<std::pair<std::string, eng::RefPtr<IncomingGameRequest>>> kept;
+    kept.reserve(pending.size());
     const double expireDay = static_cast<int>(gameInfo_.messageExpireDay);
     for (const auto& request : pending) {
         if (!request || !request->data.isDictionary()) continue;
         const eng::Value& sentAt = request->data["sentAt"];
         if (!sentAt.isString() || request->type != 0 || request->consumed) continue;
         if (gameInfo_.serverClock > static_cast<double>(sentAt.asInt64()) + expireDay) continue;
-        kept.push_back(request);
+        kept.emplace_back(sentAt.asString(), request);
     }
-    std::stable_sort(kept.begin(), kept.end(),
-                     [](const auto& a, const auto& b) { return MsgInfoCompare()(a.get(), b.get()); });
+    std::stable_sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     const int limit = gameInfo_.messageLimit;
     if (limit >= 0 && kept.size() > static_cast<size_t>(limit)) kept.resize(static_cast<size_t>(limit));
-    return kept;
+    std::vector<eng::RefPtr<IncomingGameRequest>> ranked;
+    ranked.reserve(kept.size());
+    for (auto& entry : kept) ranked.push_back(std::move(entry.second));
+    return ranked;
 }

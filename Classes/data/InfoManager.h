@@ -48,6 +48,9 @@ class InfoManager {
     void makeInGameEvnetInfoFromServer();
     /// Every builder, in the order the load sequence runs them.
     void buildAllFromGameData();
+    /// After a language change: the names, descriptions and tips of the records already built show the
+    /// new language; no record moves.
+    void relocalizeTexts();
 
     // Lookups: the record, or the shared empty record of its kind.
     const ShopCharacterItem& getCharacterItemById(const std::string& uid) const;

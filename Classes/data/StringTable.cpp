@@ -3,7 +3,15 @@
 #include "Classes/data/DataManager.h"
 #include "Classes/data/OrderedCatalogue.h"
 #include "Classes/data/SettingVal.h"
+#include "engine/base/Log.h"
 #include "engine/io/Language.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/LocalizedText.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+const char* const kTag = "StringTable";
+}
 
 StringTable* StringTable::Inst() {
     static StringTable* instance = new StringTable();
@@ -13,12 +21,20 @@ StringTable* StringTable::Inst() {
 StringTable::StringTable() {
     texts_["str_exit_game"] = "Do you want to exit?";
     texts_["str_errcode_0"] = "Network error occurred.";
+    // Layout labels that name a key read their text from this table.
+    eng::localized_text::setLookup([](const std::string& key) { return String(key); });
 }
 
 const std::string& StringTable::get(const std::string& key) {
     auto it = texts_.find(key);
     if (it != texts_.end()) return it->second;
-    return missing_.emplace(key, key).first->second;
+    auto entry = missing_.emplace(key, key).first;
+    // Before the first load every key but the built-in two is missing; after it, a missing key is a
+    // fault in the game data, named once so the log does not fill with it every frame.
+    if (loaded_ && !key.empty() && reported_.insert(key).second) {
+        ENG_LOGW(kTag, "no text for key '%s'; it shows as the key", key.c_str());
+    }
+    return entry->second;
 }
 
 void StringTable::loadSupportLang() {
@@ -47,6 +63,9 @@ void StringTable::loadTable() {
     loadStringTable("en");
     std::string lang = playerLanguage();
     if (lang != "en" && isSupportLanguage(lang)) loadStringTable(lang);
+    loaded_ = true;
+    // A screen already on the stage (the title, or any screen at a language change) shows the new texts.
+    if (eng::Director::exists()) eng::localized_text::refresh(eng::Director::instance().getRunningScene());
 }
 
 std::vector<std::string> StringTable::getSupportLangList() const {

@@ -1,9 +1,10 @@
 // Every user-visible text by key, in the player's language over English. A key without text shows as
 // itself. Two texts are built in so that the exit question and the network error work before any game
-// data has arrived.
+// data has arrived. Once the table has been loaded, a key without text is logged once.
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,4 +35,6 @@ class StringTable {
     std::map<std::string, std::string> languages_;
     // Keys asked for without a text: String answers a reference to a stored copy of the key.
     std::map<std::string, std::string> missing_;
+    std::set<std::string> reported_;
+    bool loaded_ = false;
 };

@@ -1,5 +1,6 @@
 #include "Classes/frame/DlgCommonMsgBox.h"
 
+#include "Classes/data/StringTable.h"
 #include "Classes/frame/BaseLayer.h"
 #include "Classes/frame/LayoutContracts.h"
 #include "engine/scene/Label.h"
@@ -15,7 +16,20 @@ void setButtonImage(eng::ControlButton* button, const char* frameName) {
     }
 }
 
+// The captions of the two buttons by string key, so they follow a language change; "" leaves the label
+// empty where the button's picture carries the word.
+void setCaptions(const MemberNodeMap& members, const char* okKey, const char* closeKey) {
+    namespace M = layout_contract::message_box;
+    if (auto* ok = dynamic_cast<eng::Label*>(members.find(M::mSprOk))) ok->setTextKey(okKey);
+    if (auto* close = dynamic_cast<eng::Label*>(members.find(M::mSprClose))) close->setTextKey(closeKey);
+}
+
 }  // namespace
+
+const char* DlgCommonMsgBox::cancelImage() {
+    // The Korean picture carries its word; every other language gets the English one.
+    return StringTable::playerLanguage() == "ko" ? "button_cancel_kr.png" : "button_cancel_en.png";
+}
 
 DlgCommonMsgBox* DlgCommonMsgBox::create() {
     return eng::autoreleased(new DlgCommonMsgBox());
@@ -49,14 +63,18 @@ void DlgCommonMsgBox::setMsgBoxType(int type) {
             ok->setPositionX(0);
             setButtonImage(ok, "button_dial_01.png");
             close->setVisible(false);
+            setCaptions(members_, "str_common_ok", "");
             break;
         case kOkCancel:
             setButtonImage(ok, "button_dial_01.png");
-            setButtonImage(close, "button_cancel_kr.png");
+            setButtonImage(close, cancelImage());
+            setCaptions(members_, "str_common_ok", "");
             break;
         case kYesNo:
+            // Plain pictures: both answers are captions, or the second button would be blank.
             setButtonImage(ok, "button_dial_02.png");
             setButtonImage(close, "button_dial_03.png");
+            setCaptions(members_, "str_common_yes", "str_common_no");
             break;
         default:
             break;

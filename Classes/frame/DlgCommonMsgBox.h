@@ -24,7 +24,10 @@ class DlgCommonMsgBox : public DlgMessageBox {
     static DlgCommonMsgBox* createDialog(eng::Node* handlerNode, int tag, const std::string& text,
                                          int boxType);
 
+    /// Sets the buttons' pictures and captions for the type, in the player's language.
     void setMsgBoxType(int type);
+    /// The cancel button's picture (its word is drawn in): the Korean one in Korean, else the English one.
+    static const char* cancelImage();
     void hideAllBtns();
     void onBtnOk(eng::Ref* sender) override;
     void onBtnClose(eng::Ref* sender) override;

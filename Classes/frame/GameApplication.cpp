@@ -74,8 +74,14 @@ void GameApplication::applicationWillEnterForeground() {
 std::string GameApplication::loadLocalizedSpriteFrames() {
     std::string code = SettingVal::getLang();
     if (code.empty()) code = eng::currentLanguageCode();
-    if (code == "ko")
-        for (const std::string& sheet : localizedSheets())
-            eng::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);
+    // Korean pictures with words win over the default ones whenever those load; another language (a
+    // change in the options) drops them again, so the default pictures show.
+    eng::SpriteFrameCache& cache = eng::SpriteFrameCache::instance();
+    for (const std::string& sheet : localizedSheets()) {
+        if (code == "ko")
+            cache.addPreferredSpriteFramesWithFile(sheet);
+        else
+            cache.removeSpriteFramesFromFile(sheet);
+    }
     return code;
 }

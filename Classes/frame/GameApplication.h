@@ -23,7 +23,8 @@ class GameApplication {
     /// Restarts them, unless the in-game pause popup is open (it owns resuming).
     void applicationWillEnterForeground();
 
-    /// Loads the Korean text sheets when the stored language, else the device's, is "ko". Answers the code.
+    /// Loads the Korean text sheets (ahead of the default pictures) when the stored language, else the
+    /// device's, is "ko", and drops them for any other. Answers the code.
     static std::string loadLocalizedSpriteFrames();
 
   private:

@@ -1,5 +1,6 @@
 #include "Classes/frame/RegisterNodeLoader.h"
 
+#include "Classes/data/StringTable.h"
 #include "Classes/frame/DlgCommonMsgBox.h"
 #include "Classes/frame/DlgMessageBox.h"
 #include "Classes/frame/GameObject.h"
@@ -69,6 +70,7 @@ RegisterNodeLoader::RegisterNodeLoader(eng::NodeLoaderLibrary& library) : librar
 RegisterNodeLoader* RegisterNodeLoader::Inst() {
     static RegisterNodeLoader* instance = nullptr;
     if (!instance) {
+        StringTable::Inst();  // installs the lookup that fills the labels layouts name by key
         instance = new RegisterNodeLoader(eng::NodeLoaderLibrary::instance());
         registerAll(instance->library_);
     }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Classes/data/InfoManager.h"
+#include "Classes/data/StringTable.h"
 #include "Classes/frame/LayoutContracts.h"
 #include "Classes/frame/NodeContent.h"
 #include "Classes/server/MyUserInfo.h"
@@ -46,7 +47,8 @@ void CommonCookiePanel::updateCookieTxt() {
     if (cookies > cap) {
         std::snprintf(text, sizeof text, "+%d", cookies - cap);
     } else if (cookies == cap) {
-        std::snprintf(text, sizeof text, "Max");
+        node_content::setText(getMemberNode(L::mLblTxt), StringTable::String("str_cookie_max"));
+        return;
     } else {
         const int left = static_cast<int>(info.cookieRegenInterval) -
                          static_cast<int>(info.serverClock - static_cast<double>(me->getCookieLastUsedAt()));

@@ -12,7 +12,6 @@
 #include "Classes/frame/NodeContent.h"
 #include "Classes/frame/Utils.h"
 #include "Classes/lobby/LobbyMainLayer.h"
-#include "Classes/lobby/LobbyTexts.h"
 #include "Classes/lobby/ShopTexts.h"
 #include "Classes/server/FBManager.h"
 #include "Classes/server/MyUserInfo.h"
@@ -64,7 +63,6 @@ void LobbyLeaderBoardItem::setUserInfo(LobbyMainLayer* lobby, AppUserInfo* user)
     user_ = user;
     lobby_ = lobby;
     if (!user_) return;
-    lobby_texts::showStringKeys(this);
     isMe_ = MyUserInfo::Inst()->isMe(user_->userId);
     changeAnimation(isMe_ ? L::meTimeline : L::otherTimeline);
 

@@ -18,7 +18,6 @@
 #include "Classes/frame/Utils.h"
 #include "Classes/lobby/LobbyEventOffers.h"
 #include "Classes/lobby/LobbyLeaderBoardItemDataSource.h"
-#include "Classes/lobby/LobbyTexts.h"
 #include "Classes/lobby/LocalizedLabels.h"
 #include "Classes/lobby/PopupGameMessage.h"
 #include "Classes/lobby/PopupInGameEvent.h"
@@ -93,7 +92,6 @@ void LobbyMainLayer::onEnter() {
     BaseLayer::onEnter();
     setLayerName(Constants::LayerName::Lobby);
     leaving_ = false;
-    lobby_texts::showStringKeys(this);
     emulateDlgTouchEnabled(true);
     inflateItemUsingTblView();
     SoundManager* sound = SoundManager::Inst();
@@ -121,7 +119,6 @@ void LobbyMainLayer::onEnter() {
 }
 
 void LobbyMainLayer::showTextsAgain() {
-    lobby_texts::showStringKeys(this);
     if (GlobalVars::GuestMode)
         setText(getMemberNode(L::mFBLoginRewardLabel), StringTable::String("str_facebooklogin_reward_1"));
     refreshMyInfo();
@@ -224,7 +221,6 @@ void LobbyMainLayer::updateNextScoreDay() {
 DlgMessageBox* LobbyMainLayer::openPopup(const std::string& file, std::function<void(int)> handler) {
     DlgMessageBox* box = DlgMessageBox::openOver(this, file);
     if (!box) return nullptr;
-    lobby_texts::showStringKeys(box);
     if (handler) box->setHandler(std::move(handler));
     return box;
 }

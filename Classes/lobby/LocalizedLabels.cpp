@@ -1,6 +1,8 @@
 #include "Classes/lobby/LocalizedLabels.h"
 
+#include "Classes/data/InfoManager.h"
 #include "Classes/data/StringTable.h"
+#include "Classes/frame/GameApplication.h"
 #include "Classes/frame/MemberNodeMap.h"
 #include "Classes/frame/NodeContent.h"
 #include "engine/base/NotificationCenter.h"
@@ -21,7 +23,9 @@ void forget(const void* observer) {
 }
 
 void reloadLanguage() {
+    GameApplication::loadLocalizedSpriteFrames();
     StringTable::Inst()->loadTable();
+    InfoManager::Inst()->relocalizeTexts();
     eng::NotificationCenter::instance().postNotification(kLanguageChanged);
 }
 

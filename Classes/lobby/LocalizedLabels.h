@@ -26,7 +26,8 @@ void apply(const MemberNodeMap& members, const std::vector<Entry>& entries);
 /// Calls `refresh` after every later language change, until forget(observer).
 void observe(const void* observer, std::function<void()> refresh);
 void forget(const void* observer);
-/// Loads the stored language's texts over English and tells every observer.
+/// Loads the stored language's texts and pictures over English, shows them on every keyed label of the
+/// stage and in the catalogue's names and descriptions, then tells every observer.
 void reloadLanguage();
 
 /// A format text from the game data filled with integers: each %d takes the next value, %% is a

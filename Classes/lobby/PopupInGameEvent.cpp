@@ -13,7 +13,6 @@
 #include "Classes/frame/Utils.h"
 #include "Classes/lobby/InGameEventPlayCount.h"
 #include "Classes/lobby/LobbyEventOffers.h"
-#include "Classes/lobby/LobbyTexts.h"
 #include "Classes/lobby/StoreOrders.h"
 #include "Classes/server/ServerRequest.h"
 #include "bridge/KwGameIAP.h"
@@ -61,7 +60,6 @@ PopupInGameEvent* PopupInGameEvent::create() {
 
 void PopupInGameEvent::onEnter() {
     DlgMessageBox::onEnter();
-    lobby_texts::showStringKeys(this);
     KwGameIAP* store = KwGameIAP::sharedInstance();
     store->setHandlerImpl(this);
     rewardArmed_ = true;

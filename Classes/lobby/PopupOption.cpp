@@ -13,6 +13,7 @@
 #include "Classes/lobby/PopupOptionBtn.h"
 #include "Classes/lobby/PopupOptionLang.h"
 #include "Classes/lobby/PopupOptionLangFlat.h"
+#include "Classes/lobby/ShopTexts.h"
 #include "Classes/server/FBManager.h"
 #include "Classes/server/LoginMarkers.h"
 #include "Classes/server/MyUserInfo.h"
@@ -47,9 +48,12 @@ const std::vector<localized_labels::Entry>& texts() {
 }
 
 std::string versionText() {
-    const std::string version = KwGameUtils::sharedInstance()->getAppVersion();
-    if (GlobalVars::GuestMode) return "App Version : " + version;
-    return "App Version : " + version + "\nFacebook ID : " + MyUserInfo::Inst()->userId;
+    using shop_texts::formatWithOne;
+    const std::string version = formatWithOne(StringTable::String("str_option_app_version"),
+                                              KwGameUtils::sharedInstance()->getAppVersion());
+    if (GlobalVars::GuestMode) return version;
+    return version + "\n" +
+           formatWithOne(StringTable::String("str_option_facebook_id"), MyUserInfo::Inst()->userId);
 }
 
 void logAccountEvent(const char* event) {

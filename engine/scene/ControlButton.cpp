@@ -4,6 +4,7 @@
 
 #include "engine/input/Touch.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/LocalizedText.h"
 #include "engine/scene/Scale9Sprite.h"
 
 namespace eng {
@@ -106,11 +107,17 @@ void ControlButton::setMargins(float horizontal, float vertical) {
 }
 
 void ControlButton::setTitleForState(const std::string& title, State state) {
+    if (state == State::Normal) titleKey_.clear();
     StateLook& look = looks_[indexOf(state)];
     look.hasTitle = true;
     look.title = title;
     if (!titleLabel_) setTitleLabel(Label::create(title, "", 20));
     needsLayout();
+}
+
+void ControlButton::setTitleKey(const std::string& key) {
+    setTitleForState(localized_text::lookup(key), State::Normal);
+    titleKey_ = key;
 }
 
 std::string ControlButton::getTitleForState(State state) const {

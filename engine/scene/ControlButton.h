@@ -78,6 +78,10 @@ class ControlButton : public Layer {
     void setTitleForState(const std::string& title, State state);
     /// The state's title, or the normal one when the state has none.
     std::string getTitleForState(State state) const;
+    /// Sets the normal title to the text of a string key (localized_text::lookup) and keeps the key for
+    /// localized_text::refresh; a title set as it is for the normal state drops the key.
+    void setTitleKey(const std::string& key);
+    const std::string& getTitleKey() const { return titleKey_; }
     /// Gives the state its own title colour; the getter falls back to the normal state's.
     void setTitleColorForState(const Color3B& color, State state);
     Color3B getTitleColorForState(State state) const;
@@ -142,6 +146,7 @@ class ControlButton : public Layer {
 
     StateLook looks_[kStateCount];
     RefPtr<Label> titleLabel_;
+    std::string titleKey_;
     Node* currentBackground_ = nullptr;  // one of looks_[i].background
     Size preferredSize_;
     float marginH_ = 24, marginV_ = 12;

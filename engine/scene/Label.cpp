@@ -1,7 +1,10 @@
 #include "engine/scene/Label.h"
 
+#include <algorithm>
+
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/LocalizedText.h"
 
 namespace eng {
 namespace {
@@ -41,6 +44,15 @@ Label::Label() : vertices_(4) {
 }
 
 void Label::setString(const std::string& text) {
+    textKey_.clear();
+    if (text == spec_.text) return;
+    spec_.text = text;
+    relayout();
+}
+
+void Label::setTextKey(const std::string& key) {
+    std::string text = key.empty() ? std::string() : localized_text::lookup(key);
+    textKey_ = key;
     if (text == spec_.text) return;
     spec_.text = text;
     relayout();
@@ -96,18 +108,38 @@ void Label::relayout() {
         render(*renderer);
     } else {
         texture_.reset();
+        shownFontSize_ = spec_.fontSize;
         updateContentSize(NullRenderer::estimateTextSize(spec_));
     }
 }
 
+BackendTexture Label::renderFitted(Renderer& renderer) {
+    TextSpec shown = spec_;
+    const Size& box = spec_.dimensions;
+    const bool boxed = box.width > 0 && box.height > 0;
+    // A box is rendered wrapped to its width only, so the texture's height says whether the text fits;
+    // draw() then places the text in the box by the vertical alignment.
+    if (boxed) shown.dimensions.height = 0;
+    const float smallest = spec_.fontSize * 0.5f;
+    BackendTexture backend = renderer.renderText(shown);
+    while (boxed && backend.valid() && backend.height > box.height + 0.5f && shown.fontSize > smallest) {
+        renderer.releaseTexture(backend);
+        shown.fontSize = std::max(smallest, shown.fontSize * 0.92f);
+        backend = renderer.renderText(shown);
+    }
+    shownFontSize_ = shown.fontSize;
+    return backend;
+}
+
 void Label::render(Renderer& renderer) {
     dirty_ = false;  // a text the backend cannot render is not retried every frame
+    shownFontSize_ = spec_.fontSize;
     if (spec_.text.empty()) {
         texture_.reset();
         updateContentSize(Size());
         return;
     }
-    BackendTexture backend = renderer.renderText(spec_);
+    BackendTexture backend = renderFitted(renderer);
     if (!backend.valid()) {
         texture_.reset();
         updateContentSize(NullRenderer::estimateTextSize(spec_));

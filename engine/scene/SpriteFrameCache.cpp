@@ -84,6 +84,14 @@ SpriteFrameCache& SpriteFrameCache::instance() {
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
+    return addSheet(plistName, false);
+}
+
+bool SpriteFrameCache::addPreferredSpriteFramesWithFile(const std::string& plistName) {
+    return addSheet(plistName, true);
+}
+
+bool SpriteFrameCache::addSheet(const std::string& plistName, bool preferred) {
     if (sheets_.count(plistName)) return true;
     bool found = false;
     std::string text = FileUtils::instance().getDataFromFile(plistName, &found);
@@ -117,6 +125,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
     Texture2D* texture = TextureCache::instance().addImage(resolveTextureName(textureName, plistName));
 
     auto& added = sheets_[plistName];
+    if (preferred) preferredSheets_.insert(plistName);
+    auto& into = preferred ? preferredFrames_ : frames_;
     for (const auto& [name, entry] : frames->dictionaryItems()) {
         Rect rect;
         bool rotated = false;
@@ -130,7 +140,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistName) {
         }
         RefPtr<SpriteFrame> frame =
             RefPtr<SpriteFrame>::adopt(new SpriteFrame(texture, rect, rotated, offset, sourceSize));
-        frames_[name] = frame;
+        into[name] = frame;
         added.emplace_back(name, frame);
     }
     return true;
@@ -147,27 +157,33 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
 }
 
 SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
+    auto preferred = preferredFrames_.find(name);
+    if (preferred != preferredFrames_.end()) return preferred->second.get();
     auto it = frames_.find(name);
     return it == frames_.end() ? nullptr : it->second.get();
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
     frames_.clear();
+    preferredFrames_.clear();
+    preferredSheets_.clear();
     sheets_.clear();
 }
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plistName) {
     auto sheet = sheets_.find(plistName);
     if (sheet == sheets_.end()) return;
+    auto& from = preferredSheets_.erase(plistName) ? preferredFrames_ : frames_;
     // A later sheet may have replaced a name: only the frames this sheet made go.
     for (const auto& [name, frame] : sheet->second) {
-        auto it = frames_.find(name);
-        if (it != frames_.end() && it->second.get() == frame.get()) frames_.erase(it);
+        auto it = from.find(name);
+        if (it != from.end() && it->second.get() == frame.get()) from.erase(it);
     }
     sheets_.erase(sheet);
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    preferredFrames_.erase(name);
     frames_.erase(name);
 }
 

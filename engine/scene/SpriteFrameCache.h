@@ -27,6 +27,10 @@ class SpriteFrameCache {
     /// not read again. A missing or malformed sheet logs one Error naming it and adds nothing; a frame with
     /// wrong member types is skipped with one Error. Answers whether the sheet is (now) loaded.
     bool addSpriteFramesWithFile(const std::string& plistName);
+    /// The same for a sheet whose frames win over every frame of the same name, whenever that was or is
+    /// loaded: a language's pictures with words replace the default ones without regard to load order.
+    /// Removing the sheet shows the default frames again.
+    bool addPreferredSpriteFramesWithFile(const std::string& plistName);
     /// Whether `plistName` was loaded (by the name given to addSpriteFramesWithFile).
     bool isSheetLoaded(const std::string& plistName) const { return sheets_.count(plistName) != 0; }
     /// Adds or replaces one frame.
@@ -43,12 +47,15 @@ class SpriteFrameCache {
     void removeSpriteFramesFromFile(const std::string& plistName);
     /// Drops one frame; sprites showing it keep theirs.
     void removeSpriteFrameByName(const std::string& name);
-    size_t frameCount() const { return frames_.size(); }
+    size_t frameCount() const { return frames_.size() + preferredFrames_.size(); }
 
   private:
     SpriteFrameCache() = default;
+    bool addSheet(const std::string& plistName, bool preferred);
 
     std::map<std::string, RefPtr<SpriteFrame>> frames_;
+    std::map<std::string, RefPtr<SpriteFrame>> preferredFrames_;  // looked up before frames_
+    std::set<std::string> preferredSheets_;
     // sheet -> the frames it added, by name
     std::map<std::string, std::vector<std::pair<std::string, RefPtr<SpriteFrame>>>> sheets_;
     std::set<std::string> warned_;  // missing frame names already logged

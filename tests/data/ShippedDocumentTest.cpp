@@ -14,9 +14,10 @@
 
 namespace {
 
+// From the build's resource folder, not from __FILE__: a compiler cache with a base folder makes that
+// path relative, and the tests run from another folder.
 std::string shippedPath() {
-    std::string here = __FILE__;
-    return here.substr(0, here.rfind("/tests/")) + "/resources/gamedata/gamedata.json";
+    return std::string(BC_SOURCE_RESOURCES_DIR) + "/gamedata/gamedata.json";
 }
 
 enum class Kind { Str, Int, Num, Obj, Any };

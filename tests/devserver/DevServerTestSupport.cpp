@@ -24,6 +24,8 @@ int64_t ServerUnderTest::now() const {
 bool ServerUnderTest::start(bool quiet, const Adjust& adjust) {
     devserver::ServerOptions options;
     options.dataDir = dir_.path() + "/server";
+    if (database_.empty()) database_ = freshTestDatabase();  // a restart keeps its database
+    options.database = database_;
     options.port = 0;
     options.threads = 48;
     options.clock = [this] { return now(); };

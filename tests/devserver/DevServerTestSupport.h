@@ -19,6 +19,32 @@
 
 namespace devserver_test {
 
+/// True when this run puts the dev server on PostgreSQL (BC_TEST_DB=postgresql, the devserver-pg runs);
+/// SQLite in the data folder otherwise.
+bool usingPostgres();
+/// A new empty database on the private PostgreSQL instance as the server's --db value, or "" (SQLite).
+std::string freshTestDatabase();
+/// A PostgreSQL instance of one test's own (a test that restarts its database must not restart the one
+/// the other tests share); stopped and removed when it goes.
+class OwnPostgres {
+  public:
+    OwnPostgres();
+    ~OwnPostgres();
+    /// Empty when it could not start (see whyNot()).
+    const std::string& url() const { return url_; }
+    const std::string& whyNot() const { return whyNot_; }
+    /// A new empty database on it, as a --db value.
+    std::string freshDatabase();
+    /// pg_ctl restart (fast shutdown, same port); false when it fails.
+    bool restart();
+
+  private:
+    testing_support::TempDir state_;
+    std::string url_, whyNot_;
+};
+/// The first column of the first row of `sql` on a server's database (`database` as in --db; SQLite:
+/// the file in `dataDir`); -1 when the query fails.
+int64_t queryDatabaseInt(const std::string& database, const std::string& dataDir, const std::string& sql);
 /// For suites that test other rules of "resultGame": results without a replay go on to the per-game bounds.
 inline void acceptUnverifiedResults(devserver::ServerOptions& options) {
     options.results.acceptUnverified = true;
@@ -35,6 +61,8 @@ class ServerUnderTest {
     void stop() { server_.stop(); }
     devserver::DevServer& server() { return server_; }
     const std::string& dataDir() const { return dir_.path(); }
+    /// The --db value the server runs on ("" for SQLite in its data folder).
+    const std::string& database() const { return database_; }
     /// Moves the server clock by `seconds`.
     void advance(int64_t seconds) { offset_ += seconds; }
     int64_t now() const;
@@ -49,6 +77,7 @@ class ServerUnderTest {
 
   private:
     testing_support::TempDir dir_;
+    std::string database_;
     devserver::DevServer server_;
     std::atomic<int64_t> offset_{0};
     mutable std::mutex logMutex_;

@@ -1,6 +1,7 @@
 // The server binary is killed with SIGKILL in the middle of a burst of writes and started again on the
 // same data folder: every write it acknowledged is there, and the database is consistent (integrity,
-// foreign keys, and every balance equal to the sum of its ledger).
+// foreign keys, and every balance equal to the sum of its ledger). On PostgreSQL the database outlives
+// the killed process, and the same holds.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -16,70 +17,21 @@
 
 #include "protocol/GF.h"
 #include "tests/devserver/DevServerTestSupport.h"
+#include "tests/devserver/ServerProcess.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 using devserver_test::Frame;
+using devserver_test::queryDatabaseInt;
 using devserver_test::RawClient;
-
-class ServerProcess {
-  public:
-    ServerProcess(std::string dataDir, int port) : dataDir_(std::move(dataDir)), port_(port) {}
-    ~ServerProcess() { kill(SIGTERM); }
-    bool start() {
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            const std::string port = std::to_string(port_);
-            const std::string log = dataDir_ + ".log";
-            FILE* out = std::freopen(log.c_str(), "a", stderr);
-            (void)out;
-            ::execl(BC_DEVSERVER_BINARY, BC_DEVSERVER_BINARY, "--data-dir", dataDir_.c_str(), "--port",
-                    port.c_str(), "--sandbox", "-", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        // Ready when the status page answers over TLS with the server's own CA.
-        for (int i = 0; i < 200; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-            struct stat st {};
-            if (::stat(caFile().c_str(), &st) != 0) continue;
-            httplib::SSLClient probe("127.0.0.1", port_);
-            probe.set_ca_cert_path(caFile().c_str());
-            probe.enable_server_certificate_verification(true);
-            auto res = probe.Get("/status");
-            if (res && res->status == 200) return true;
-        }
-        return false;
-    }
-    void kill(int signal) {
-        if (pid_ <= 0) return;
-        ::kill(pid_, signal);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-    }
-    std::string caFile() const { return dataDir_ + "/server-ca.pem"; }
-    int port() const { return port_; }
-
-  private:
-    std::string dataDir_;
-    int port_;
-    pid_t pid_ = -1;
-};
-
-int64_t queryInt(sqlite3* db, const std::string& sql) {
-    sqlite3_stmt* s = nullptr;
-    int64_t v = -1;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
-        v = sqlite3_column_int64(s, 0);
-    sqlite3_finalize(s);
-    return v;
-}
+using devserver_test::ServerProcess;
 
 TEST(DevServerCrash, KillNineDuringWritesLosesNoAcknowledgedRequest) {
     testing_support::TempDir dir;
     const std::string data = dir.path() + "/data";
-    ServerProcess first(data, testing_support::unusedLoopbackPort());
+    const std::string database = devserver_test::freshTestDatabase();
+    ServerProcess first(data, testing_support::unusedLoopbackPort(), database);
     ASSERT_TRUE(first.start());
 
     constexpr int kWriters = 4;
@@ -121,7 +73,7 @@ TEST(DevServerCrash, KillNineDuringWritesLosesNoAcknowledgedRequest) {
     go = false;
     for (std::thread& t : writers) t.join();
 
-    ServerProcess second(data, testing_support::unusedLoopbackPort());
+    ServerProcess second(data, testing_support::unusedLoopbackPort(), database);
     ASSERT_TRUE(second.start());
     for (int w = 0; w < kWriters; ++w) {
         RawClient c(second.port(), second.caFile());
@@ -133,26 +85,27 @@ TEST(DevServerCrash, KillNineDuringWritesLosesNoAcknowledgedRequest) {
         EXPECT_GT(acked[w].load(), 0) << w;
     }
 
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2((data + "/bubbleclimb.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
-              SQLITE_OK);
-    sqlite3_stmt* s = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
-    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "ok");
-    sqlite3_finalize(s);
-    EXPECT_EQ(queryInt(db, "SELECT COUNT(*) FROM pragma_foreign_key_check"), 0);
-    EXPECT_EQ(queryInt(db,
-                       "SELECT COUNT(*) FROM accounts a WHERE a.diamond != (SELECT COALESCE(SUM(diamond), 0) "
-                       "FROM ledger l WHERE l.account_id = a.id) OR a.gold != (SELECT COALESCE(SUM(gold), 0) "
-                       "FROM ledger l WHERE l.account_id = a.id)"),
+    auto query = [&](const std::string& sql) { return queryDatabaseInt(database, data, sql); };
+    if (database.empty()) {
+        // SQLite: every page readable and every reference sound after the kill.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2((data + "/bubbleclimb.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        sqlite3_stmt* s = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "ok");
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        EXPECT_EQ(query("SELECT COUNT(*) FROM pragma_foreign_key_check"), 0);
+    }
+    EXPECT_EQ(query("SELECT COUNT(*) FROM accounts a WHERE a.diamond != (SELECT COALESCE(SUM(diamond), 0) "
+                    "FROM ledger l WHERE l.account_id = a.id) OR a.gold != (SELECT COALESCE(SUM(gold), 0) "
+                    "FROM ledger l WHERE l.account_id = a.id)"),
               0);
     // One receipt per credited purchase.
-    EXPECT_EQ(queryInt(db, "SELECT COUNT(*) FROM receipts"),
-              queryInt(db,
-                       "SELECT COUNT(*) FROM ledger WHERE pt = "
-                       "'updateDiamondByShop'"));
-    sqlite3_close(db);
+    EXPECT_EQ(query("SELECT COUNT(*) FROM receipts"),
+              query("SELECT COUNT(*) FROM ledger WHERE pt = 'updateDiamondByShop'"));
 }
 
 }  // namespace

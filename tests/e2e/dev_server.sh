@@ -1,6 +1,7 @@
 # Sourced by the e2e runners: a fresh work folder with a dev server of its own, and the host run against it.
 # The runner sets host, server and work first.
-#   start_dev_server PORT_OFFSET   (different runners use different offsets, so parallel runs do not meet);
+#   start_dev_server               on a port the system picks (--port 0), read back from the server's first
+#                                  line, so parallel runs and other servers on the machine never meet;
 #                                  the server verifies every game result by playing its replay in the host
 #   run_host SCRIPT [FLAGS...]     the host headless, --seed 1, on the work folder's data, under SCRIPT, with
 #                                  the kit secrets the server made (its tokens and receipts must check there)
@@ -9,26 +10,18 @@
 
 start_dev_server() {
   rm -rf "$work" && mkdir -p "$work/server" "$work/data"
-  server_pid=""
+  "$server" --data-dir "$work/server" --port 0 --verifier "$host" >"$work/server.log" 2>&1 &
+  server_pid=$!
   trap 'kill "$server_pid" 2>/dev/null || true' EXIT
   # The server writes the CA that trusts it once it listens.
   ca="$work/server/server-ca.pem"
-  # Other runs on this machine may hold the port: a server that exits at once is tried on another one.
-  for attempt in 0 1 2 3 4; do
-    port=$(( 20000 + ($$ + $1 + attempt * 7717) % 20000 ))
-    "$server" --data-dir "$work/server" --port "$port" --verifier "$host" >"$work/server.log" 2>&1 &
-    server_pid=$!
-    for _ in $(seq 1 300); do
-      grep -q "listening" "$work/server.log" 2>/dev/null && [ -f "$ca" ] && return 0
-      kill -0 "$server_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill "$server_pid" 2>/dev/null || true
-    wait "$server_pid" 2>/dev/null || true
-  done
-  echo "dev_server.sh: the dev server did not start:" >&2
-  cat "$work/server.log" >&2
-  exit 1
+  for _ in $(seq 1 100); do grep -q "listening" "$work/server.log" 2>/dev/null && [ -f "$ca" ] && break; sleep 0.1; done
+  port=$(sed -n 's|.*listening on https://127\.0\.0\.1:\([0-9]*\).*|\1|p' "$work/server.log" | head -1)
+  if [ -z "$port" ]; then
+    echo "the dev server did not start:" >&2
+    cat "$work/server.log" >&2
+    exit 1
+  fi
 }
 
 run_host() {

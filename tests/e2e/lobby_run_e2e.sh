@@ -8,7 +8,7 @@ set -eu
 host=$1 server=$2 work=$3 case=$4
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/dev_server.sh"
-start_dev_server 4241
+start_dev_server
 run() { run_host "$here/$1"; }
 case "$case" in
   facebook)

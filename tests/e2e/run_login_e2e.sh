@@ -7,7 +7,7 @@ set -eu
 host=$1 server=$2 work=$3 case=$4
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/dev_server.sh"
-start_dev_server 0
+start_dev_server
 run() { run_host "$here/$1"; }
 case "$case" in
   guest) run login_guest_first_start.script && run login_second_start.script ;;

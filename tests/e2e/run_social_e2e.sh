@@ -7,7 +7,7 @@ set -eu
 host=$1 server=$2 work=$3
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/dev_server.sh"
-start_dev_server 4099
+start_dev_server
 run() { run_host "$here/$1"; }
 # The player signs up through Facebook, is set past the tutorial and comes back.
 run login_facebook.script

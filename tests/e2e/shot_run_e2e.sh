@@ -5,7 +5,7 @@
 set -eu
 host=$1 server=$2 work=$3 script=$4
 . "$(dirname "$0")/dev_server.sh"
-start_dev_server 7919
+start_dev_server
 # Scripts named *autoplay* leave the playing to the host's bot, whose game ends the run.
 bot=""
 case "$script" in *autoplay*) bot="--autoplay" ;; esac

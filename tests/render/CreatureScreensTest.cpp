@@ -33,7 +33,7 @@ class CreatureScreens : public render_testing::GameScreenStage,
     void SetUp() override {
         GameScreenStage::SetUp();
         loadGameData();
-        StringTable::Inst()->loadStringTable(GetParam());
+        useLanguage(GetParam());
         MyUserInfo* me = MyUserInfo::Inst();
         me->diamond = 120;
         me->gold = 48500;

@@ -13,6 +13,7 @@
 #include "Classes/data/StringTable.h"
 #include "Classes/frame/BackBtnManager.h"
 #include "Classes/frame/BaseLayer.h"
+#include "Classes/frame/GameApplication.h"
 #include "Classes/frame/GlobalVars.h"
 #include "Classes/frame/RegisterNodeLoader.h"
 #include "Classes/frame/TouchPriorityManager.h"
@@ -22,6 +23,7 @@
 #include "engine/audio/NullAudioEngine.h"
 #include "engine/base/Random.h"
 #include "engine/io/FileUtils.h"
+#include "engine/io/Language.h"
 #include "engine/net/HttpClient.h"
 #include "tests/render/RenderTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -45,6 +47,10 @@ class GameScreenStage : public HeadlessStage {
         ServerRequest::Inst()->setServerUrl("http://127.0.0.1:9");
     }
     void TearDown() override {
+        if (!language_.empty()) {
+            eng::setLanguageOverride("");
+            GameApplication::loadLocalizedSpriteFrames();  // the Korean pictures give way again
+        }
         eng::HttpClient::instance().cancelAll(ServerRequest::Inst());
         HeadlessStage::TearDown();
         BackBtnManager::Inst()->clear();
@@ -66,6 +72,14 @@ class GameScreenStage : public HeadlessStage {
     static std::string shippedGameData() {
         return testing_support::readFile(std::string(BC_SOURCE_RESOURCES_DIR) + "/gamedata/gamedata.json");
     }
+    /// The stage as a player of that language sees it: the device language, its pictures with words and its
+    /// texts. Undone at the end of the test.
+    void useLanguage(const std::string& code) {
+        language_ = code;
+        eng::setLanguageOverride(code);
+        GameApplication::loadLocalizedSpriteFrames();
+        StringTable::Inst()->loadStringTable(code);
+    }
     /// A plain screen to open popups over, already on the stage.
     BaseLayer* openScreen() {
         BaseLayer* screen = BaseLayer::create();
@@ -78,6 +92,7 @@ class GameScreenStage : public HeadlessStage {
     }
 
     float frameSeconds_ = 1.0f / 60;
+    std::string language_;
     std::vector<std::string> savedPaths_;
     std::unique_ptr<eng::AudioEngine> previousAudio_;
 };

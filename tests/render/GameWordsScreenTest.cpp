@@ -1,16 +1,19 @@
 // The big words of a game's flow drawn by the real renderer: GO! at the start, TIME OVER and LAST SHOT!
-// at the end, each an outlined word picture centred over the field; the combo beside the creature ball,
-// clear of the shooter; and the hurry-up tint over the field but never over the top bar. Each frame is
-// written beside the test (game_go_screen.png, game_time_over_screen.png, game_last_shot_screen.png,
-// game_combo_screen.png) for a look.
+// at the end, each an outlined word picture centred over the field, in English and in Korean; the combo
+// beside the creature ball, clear of the shooter; and the hurry-up tint over the field but never over the
+// top bar. Each frame is written beside the test (game_go_screen.png, game_time_over_screen.png,
+// game_last_shot_screen.png, the same with _ko for Korean, game_combo_screen.png) for a look.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
+#include "Classes/frame/GameApplication.h"
 #include "Classes/frame/LayoutContracts.h"
 #include "Classes/frame/Scenes.h"
 #include "Classes/game/gamelayer.h"
 #include "Classes/server/MyUserInfo.h"
+#include "engine/io/Language.h"
 #include "engine/scene/Sprite.h"
 #include "tests/render/GameScreenStage.h"
 
@@ -61,25 +64,47 @@ class GameWordsScreen : public render_testing::GameScreenStage {
     }
 };
 
-TEST_F(GameWordsScreen, GoTimeOverAndLastShotShowCentredOverTheField) {
+// The word pictures of a language: Korean ones replace the English ones of the same name.
+class GameWordsInLanguage : public GameWordsScreen, public ::testing::WithParamInterface<const char*> {
+  protected:
+    void SetUp() override {
+        GameWordsScreen::SetUp();
+        eng::setLanguageOverride(GetParam());
+        GameApplication::loadLocalizedSpriteFrames();
+    }
+    void TearDown() override {
+        eng::setLanguageOverride("");
+        GameApplication::loadLocalizedSpriteFrames();
+        GameWordsScreen::TearDown();
+    }
+    std::string picture(const char* screen) const {
+        const std::string lang = GetParam();
+        return std::string(screen) + (lang == "en" ? "" : "_" + lang) + ".png";
+    }
+};
+
+TEST_P(GameWordsInLanguage, GoTimeOverAndLastShotShowCentredOverTheField) {
     gamelayer* layer = enterGame();
     ASSERT_NE(layer, nullptr);
     // The start runs by its own timer: 3-2-1 for 2.4 s, then GO!
     step(60 * 2.4 + 8);
     expectCentredWord(layer->effectNode("Ani321Go"), "GO!");
-    EXPECT_TRUE(renderer_.saveScreenshot("game_go_screen.png"));
+    EXPECT_TRUE(renderer_.saveScreenshot(picture("game_go_screen")));
 
     layer->timeOverProcess();
     step(30);
     expectCentredWord(layer->effectNode("TimeOver"), "TIME OVER");
-    EXPECT_TRUE(renderer_.saveScreenshot("game_time_over_screen.png"));
+    EXPECT_TRUE(renderer_.saveScreenshot(picture("game_time_over_screen")));
 
     layer->lastShotReadyProcess();
     step(30);
     EXPECT_FALSE(layer->effectNode("TimeOver")->isVisible());
     expectCentredWord(layer->effectNode("LastShot"), "LAST SHOT!");
-    EXPECT_TRUE(renderer_.saveScreenshot("game_last_shot_screen.png"));
+    EXPECT_TRUE(renderer_.saveScreenshot(picture("game_last_shot_screen")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, GameWordsInLanguage, ::testing::Values("en", "ko"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return info.param; });
 
 TEST_F(GameWordsScreen, TheComboStaysOffTheShooterAndTheHurryTintOffTheTopBar) {
     gamelayer* layer = enterGame();

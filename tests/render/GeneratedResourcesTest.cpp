@@ -34,6 +34,7 @@ std::vector<std::string> framesTheGameUses() {
                                       "button_dial_02.png",
                                       "button_dial_03.png",
                                       "button_cancel_kr.png",
+                                      "button_cancel_en.png",
                                       "feverline.png",
                                       "monster_bonus.png",
                                       "monster_00f.png",
@@ -160,16 +161,22 @@ TEST_F(GeneratedResources, TheNamesTheGameAsksForExist) {
         EXPECT_TRUE(files.isFileExist(file)) << "no file " << file;
 }
 
-TEST_F(GeneratedResources, KoreanTextSheetsReplaceExactlyTheDefaultTextFrames) {
+// A Korean sheet only replaces pictures: each of its frames has a default-language frame of that name (in
+// its "resen/" twin, which holds the same text frames, or in a default sheet such as the common one).
+TEST_F(GeneratedResources, KoreanSheetsReplaceOnlyFramesTheDefaultLanguageHas) {
+    std::set<std::string> defaults;
+    for (const std::string& plist : index_["sheets"].getMemberNames())
+        if (plist.rfind("resko/", 0) != 0)
+            for (const std::string& name : frameNames(plist)) defaults.insert(name);
     int pairs = 0;
     for (const std::string& plist : index_["sheets"].getMemberNames()) {
         if (plist.rfind("resko/", 0) != 0) continue;
         std::string fallback = "resen/" + plist.substr(6);
         ASSERT_TRUE(index_["sheets"].isMember(fallback)) << plist << " has no default-language twin";
-        std::vector<std::string> ko = frameNames(plist), en = frameNames(fallback);
-        std::sort(ko.begin(), ko.end());
-        std::sort(en.begin(), en.end());
-        EXPECT_EQ(ko, en) << plist;
+        std::vector<std::string> ko = frameNames(plist);
+        for (const std::string& name : frameNames(fallback))
+            EXPECT_NE(std::find(ko.begin(), ko.end(), name), ko.end()) << plist << " lacks " << name;
+        for (const std::string& name : ko) EXPECT_TRUE(defaults.count(name)) << plist << ": " << name;
         ++pairs;
     }
     EXPECT_EQ(pairs, 6);

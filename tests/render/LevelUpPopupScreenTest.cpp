@@ -20,7 +20,7 @@ class LevelUpPopupScreen : public render_testing::GameScreenStage,
 
 TEST_P(LevelUpPopupScreen, TheNewLevelSitsOnTheMedalAndTheRaysTurn) {
     loadGameData();
-    StringTable::Inst()->loadStringTable(GetParam());
+    useLanguage(GetParam());
     BaseLayer* screen = openScreen();
     DlgMessageBox* box = DlgMessageBox::openOver(screen, kFile);
     ASSERT_NE(box, nullptr);

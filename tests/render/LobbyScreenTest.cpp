@@ -18,7 +18,6 @@
 #include "Classes/lobby/LobbyLeaderBoardItem.h"
 #include "Classes/lobby/LobbyLeaderBoardItemDataSource.h"
 #include "Classes/lobby/LobbyMainLayer.h"
-#include "Classes/lobby/LobbyTexts.h"
 #include "Classes/lobby/PopupInGameEvent.h"
 #include "Classes/server/MyUserInfo.h"
 #include "engine/scene/Label.h"
@@ -55,7 +54,6 @@ class LobbyScreen : public render_testing::GameScreenStage {
         info.serverClock = 1000000;
         info.serverTime = 1000000;
     }
-    void useLanguage(const char* code) { StringTable::Inst()->loadStringTable(code); }
     LobbyMainLayer* openLobby() {
         auto* lobby = dynamic_cast<LobbyMainLayer*>(RegisterNodeLoader::Inst()->loadNodeFromLayout(L::file));
         if (lobby) scene_->addChild(lobby);
@@ -138,7 +136,6 @@ TEST_F(LobbyScreen, TheEventPopupsAndTheLobbyNoticesInBothLanguages) {
             SCOPED_TRACE(std::string(shot.name) + lang.suffix);
             DlgMessageBox* box = DlgMessageBox::openOver(screen, shot.file);
             ASSERT_NE(box, nullptr);
-            lobby_texts::showStringKeys(box);
             if (*shot.event) {
                 auto* popup = dynamic_cast<PopupInGameEvent*>(box);
                 ASSERT_NE(popup, nullptr);

@@ -28,7 +28,7 @@ class SceneryScreen : public render_testing::GameScreenStage,
 
 TEST_P(SceneryScreen, TheLoadingScreenIsPaintedBehindItsTip) {
     loadGameData();
-    StringTable::Inst()->loadStringTable(GetParam());
+    useLanguage(GetParam());
     InfoManager::Inst()->buildAllFromGameData();  // the tips in the chosen language
     GameLoadingScene* loading = GameLoadingScene::create();
     ASSERT_NE(loading, nullptr);

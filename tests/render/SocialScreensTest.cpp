@@ -44,7 +44,7 @@ class SocialScreens : public render_testing::GameScreenStage,
         StringTable::Inst()->loadSupportLang();
         if (GetParam() != "en") {
             // The catalogue takes its names from the texts, so it is built again over the other language.
-            StringTable::Inst()->loadStringTable(GetParam());
+            useLanguage(GetParam());
             InfoManager::clearAll();
             InfoManager::Inst()->buildAllFromGameData();
         }

@@ -35,7 +35,7 @@ class UpgradeShopScreen : public render_testing::GameScreenStage,
         GameScreenStage::SetUp();
         loadGameData();
         LevelTable::Inst()->loadTable(Singleton<DataManager>::instance()->getLevel());
-        StringTable::Inst()->loadStringTable(language());
+        useLanguage(language());
         InfoManager::Inst()->buildAllFromGameData();  // the localized catalogue texts
         MyUserInfo* me = MyUserInfo::Inst();
         me->gold = 23450;
@@ -94,7 +94,7 @@ TEST_P(UpgradeShopScreen, WithTwoCharactersTheListStillShowsFourCards) {
     doc["char"]["order"].append("char_01");
     doc["char"]["order"].append("char_04");
     loadGameData(Json::writeString(Json::StreamWriterBuilder(), doc));
-    StringTable::Inst()->loadStringTable(language());
+    useLanguage(language());
     MyUserInfo::Inst()->getCharInfo().erase("char_02");  // owned characters are all in the catalogue
     InfoManager::Inst()->buildAllFromGameData();
     MyUserInfo::Inst()->fruitLevel = 12;

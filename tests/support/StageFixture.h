@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/base/Ref.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Director.h"
@@ -23,6 +26,18 @@ protected:
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
             stepFrames(1);
+        }
+        return done();
+    }
+    /// Steps until `done()` while work on other threads (a request in flight) runs, a millisecond of wall
+    /// time between frames, for at most `seconds`: a loaded machine may need many frames for it.
+    template <class Pred>
+    bool stepUntilWithin(Pred done, double seconds) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (done()) return true;
+            stepFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return done();
     }

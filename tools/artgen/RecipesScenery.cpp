@@ -175,8 +175,9 @@ void drawScenery(cairo_t* cr, double w, double h, const RecipeParams& p, const R
 }
 
 // The game's logo: "BUBBLE" over "CLIMB" in fat outlined letters on a ribbon, with bubbles around it.
-// The name is the brand and reads the same in every language.
-void drawLogo(cairo_t* cr, double w, double h, const RecipeParams&, const RecipeContext& ctx) {
+// A language's sheet names its own two words ("top", "bottom"), so a Korean title reads its name too.
+void drawLogo(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx) {
+    const std::string upper = p.str("top", "BUBBLE"), lower = p.str("bottom", "CLIMB");
     // The ribbon behind the lower word.
     const double ry = h * 0.64, rh = h * 0.3;
     cairo_move_to(cr, w * 0.04, ry);
@@ -195,10 +196,10 @@ void drawLogo(cairo_t* cr, double w, double h, const RecipeParams&, const Recipe
     bottom.size = h * 0.3;
     bottom.top = palette::white();
     bottom.bottom = pal("sky");
-    top = fitText(cr, ctx.font, "BUBBLE", top, w * 0.92, h * 0.5);
-    bottom = fitText(cr, ctx.font, "CLIMB", bottom, w * 0.6, h * 0.3);
-    drawText(cr, ctx.font, "BUBBLE", top, w / 2, h * 0.3);
-    drawText(cr, ctx.font, "CLIMB", bottom, w / 2, ry + rh * 0.45);
+    top = fitText(cr, ctx.font, upper, top, w * 0.92, h * 0.5);
+    bottom = fitText(cr, ctx.font, lower, bottom, w * 0.6, h * 0.3);
+    drawText(cr, ctx.font, upper, top, w / 2, h * 0.3);
+    drawText(cr, ctx.font, lower, bottom, w / 2, ry + rh * 0.45);
     // Bubbles rising off the corners.
     static const char* kColors[] = {"red", "blue", "yellow"};
     const double spots[][3] = {

@@ -52,6 +52,12 @@ void drawButton(cairo_t* cr, double w, double h, const RecipeParams& p, const Re
     if (!text.empty()) {
         TextStyle style = labelStyle(p.num("fontSize", fh * 0.5), darker(base, 0.65));
         if (disabled) style.bottom = lighter(pal("grey"), 0.6);
+        if (p.flag("plainText", false)) {
+            // Reads like a layout label set on a plain button, so it matches the buttons beside it.
+            style.bottom = style.top;
+            style.outlineWidth = 0;
+            style.shadow = false;
+        }
         style = fitText(cr, ctx.font, text, style, fw - r, fh * 0.82);
         drawText(cr, ctx.font, text, style, w / 2, fy + fh / 2);
     }

@@ -54,6 +54,11 @@ bool ControlButtonLoader::onHandleProperty(Node* node, const std::string& name, 
         button->setTitleForState(value.stringRef(), ControlButton::State::Normal);
         return true;
     }
+    if (name == "titleKey") {
+        if (!value.isString()) return ctx.badValue(name, "a string key");
+        button->setTitleKey(value.stringRef());
+        return true;
+    }
     if (name == "titleColor") {
         Color3B c;
         if (!readColor3(value, c)) return ctx.badValue(name, "[r, g, b]");

@@ -18,6 +18,11 @@ bool LabelLoader::onHandleProperty(Node* node, const std::string& name, const Va
             label->setString(value.stringRef());
             return true;
         }
+        if (name == "textKey") {
+            if (!value.isString()) return ctx.badValue(name, "a string key");
+            label->setTextKey(value.stringRef());
+            return true;
+        }
         if (name == "fontName") {
             if (!value.isString()) return ctx.badValue(name, "a font name");
             label->setFontName(value.stringRef());

@@ -31,6 +31,7 @@ void ScaledCopyCache::forget(SDL_Texture* texture) {
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         it = scalings_.erase(it);
     }
+    scratchImage_.reset();  // it may hold pixels of `texture`
 }
 
 void ScaledCopyCache::clear() {
@@ -38,37 +39,68 @@ void ScaledCopyCache::clear() {
         if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
     }
     scalings_.clear();
+    scratchImage_.reset();
     clearScratch();
     for (auto& entry : sources_) SDL_FreeSurface(entry.second);
     sources_.clear();
+}
+
+SDL_Surface* ScaledCopyCache::scale(SDL_Surface* source, const SDL_Rect& src, int width, int height) {
+    SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, source->format->format);
+    if (!sized) return nullptr;
+    // A plain nearest-pixel copy: blending and modulation happen when the sized pixels are drawn.
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_GetSurfaceBlendMode(source, &mode);
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+    SDL_Rect from = src, to{0, 0, width, height};
+    const bool ok = SDL_BlitScaled(source, &from, sized, &to) == 0;
+    SDL_SetSurfaceBlendMode(source, mode);
+    if (ok) return sized;
+    SDL_FreeSurface(sized);
+    return nullptr;
+}
+
+ScaledCopyCache::Scaling& ScaledCopyCache::use(const Key& key, bool& repeated) {
+    Scaling& scaling = scalings_[key];
+    repeated = scaling.lastFrame != 0 && scaling.lastFrame + 1 >= frame_;
+    scaling.lastFrame = frame_;
+    return scaling;
 }
 
 SDL_Texture* ScaledCopyCache::scaled(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src,
                                      int width, int height) {
     auto source = sources_.find(texture);
     if (source == sources_.end()) return nullptr;
-    Scaling& scaling = scalings_[Key(texture, src.x, src.y, src.w, src.h, width, height)];
-    const bool repeated = scaling.lastFrame != 0 && scaling.lastFrame + 1 >= frame_;
-    scaling.lastFrame = frame_;
+    bool repeated = false;
+    Scaling& scaling = use(Key(texture, src.x, src.y, src.w, src.h, width, height), repeated);
     if (scaling.texture) return scaling.texture;
 
-    SDL_Surface* pixels = source->second;
-    SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, pixels->format->format);
+    SDL_Surface* sized = scale(source->second, src, width, height);
     if (!sized) return nullptr;
-    // A plain nearest-pixel copy: blending and modulation happen when the sized texture is drawn.
-    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-    SDL_GetSurfaceBlendMode(pixels, &mode);
-    SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
-    SDL_Rect from = src, to{0, 0, width, height};
-    const bool ok = SDL_BlitScaled(pixels, &from, sized, &to) == 0;
-    SDL_SetSurfaceBlendMode(pixels, mode);
-    SDL_Texture* out = nullptr;
-    if (ok)
-        out = repeated ? (scaling.texture = SDL_CreateTextureFromSurface(renderer, sized))
-                       : scratch(renderer, sized);
+    SDL_Texture* out = repeated ? (scaling.texture = SDL_CreateTextureFromSurface(renderer, sized))
+                                : scratch(renderer, sized);
     SDL_FreeSurface(sized);
     if (out) SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
     return out;
+}
+
+const CanvasImage* ScaledCopyCache::scaledImage(SDL_Texture* texture, const SDL_Rect& src, int width,
+                                                int height) {
+    auto source = sources_.find(texture);
+    if (source == sources_.end()) return nullptr;
+    bool repeated = false;
+    Scaling& scaling = use(Key(texture, src.x, src.y, src.w, src.h, width, height), repeated);
+    if (scaling.image) return scaling.image.get();
+
+    SDL_Surface* sized = scale(source->second, src, width, height);
+    if (!sized) return nullptr;
+    auto image = std::make_unique<CanvasImage>(sized);
+    SDL_FreeSurface(sized);
+    if (!image->valid()) return nullptr;
+    // Kept from the second consecutive frame, as the textures are; one-offs live until the next call.
+    std::unique_ptr<CanvasImage>& slot = repeated ? scaling.image : scratchImage_;
+    slot = std::move(image);
+    return slot.get();
 }
 
 SDL_Texture* ScaledCopyCache::scratch(SDL_Renderer* renderer, SDL_Surface* sized) {

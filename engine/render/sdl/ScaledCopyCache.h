@@ -10,8 +10,11 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <unordered_map>
+
+#include "engine/render/sdl/CanvasImage.h"
 
 namespace eng {
 
@@ -33,16 +36,24 @@ class ScaledCopyCache {
     /// call); null when the pixels of `texture` are unknown or on failure (copy it scaled then).
     SDL_Texture* scaled(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& src, int width,
                         int height);
+    /// The same scaling as pixels for the headless renderer's own drawing (valid until the next call);
+    /// null when the pixels of `texture` are unknown or on failure.
+    const CanvasImage* scaledImage(SDL_Texture* texture, const SDL_Rect& src, int width, int height);
     /// Ends a frame: scalings unused for a while are dropped.
     void endFrame();
 
   private:
     using Key = std::tuple<SDL_Texture*, int, int, int, int, int, int>;
     struct Scaling {
-        SDL_Texture* texture = nullptr;  // null until asked for in two consecutive frames
+        SDL_Texture* texture = nullptr;      // null until asked for in two consecutive frames
+        std::unique_ptr<CanvasImage> image;  // the same, for scaledImage
         uint64_t lastFrame = 0;
     };
 
+    /// `src` of the pixels `source` scaled to `width` x `height` by nearest pixel; null on failure.
+    static SDL_Surface* scale(SDL_Surface* source, const SDL_Rect& src, int width, int height);
+    /// The scaling of `key`, marked used in this frame; `repeated` when it was used in the frame before.
+    Scaling& use(const Key& key, bool& repeated);
     /// A texture of `sized`'s size holding its pixels, reused for one-off scalings of that size.
     SDL_Texture* scratch(SDL_Renderer* renderer, SDL_Surface* sized);
     void clearScratch();
@@ -50,6 +61,7 @@ class ScaledCopyCache {
     std::unordered_map<SDL_Texture*, SDL_Surface*> sources_;
     std::map<std::tuple<Uint32, int, int>, SDL_Texture*> scratch_;
     std::map<Key, Scaling> scalings_;
+    std::unique_ptr<CanvasImage> scratchImage_;  // the last one-off scaledImage
     uint64_t frame_ = 1;
 };
 

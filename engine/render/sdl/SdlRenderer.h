@@ -17,8 +17,10 @@
 #include <unordered_set>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/sdl/CanvasImage.h"
 #include "engine/render/sdl/OpaqueMask.h"
 #include "engine/render/sdl/ScaledCopyCache.h"
+#include "engine/render/sdl/SoftwareCanvas.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -81,6 +83,10 @@ class SdlRenderer : public Renderer {
     /// A pixel of the current frame (top-left origin); transparent black outside the target.
     Color4B readPixel(int x, int y);
 
+    /// Headless, textured quads are drawn by this renderer's own copy and triangle loops (the same pixels,
+    /// several times faster); false hands them to SDL's software renderer instead, to compare the two.
+    void setOwnRaster(bool own) { ownRaster_ = own; }
+
     /// The font file a TextSpec::fontName stands for: the name as a file, as a resource name, as
     /// "font/<name>[.ttf]", else the game's default font. "" when not even the default exists.
     static std::string resolveFontFile(const std::string& fontName);
@@ -109,6 +115,17 @@ class SdlRenderer : public Renderer {
     /// axis-aligned rectangles go through a texture copy instead, which is exact. False: not such a quad.
     bool copyAsRect(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
                     const std::vector<int>& indices);
+    /// A copy (see copyAsRect) drawn by the canvas; false when it is not one the canvas takes.
+    bool copyOnCanvas(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, int flip,
+                      const SDL_Color& color);
+    /// Textured triangles of one colour that are not an axis-aligned rectangle (rotated or sheared quads),
+    /// drawn by the canvas; false when they are something else.
+    bool drawTurnedOnCanvas(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
+                            const std::vector<int>& indices);
+    /// Whether this frame is drawn by the canvas (headless, software target), and what it needs first:
+    /// SDL's queued draws carried out, so that the two keep their order.
+    bool canvasDraws() const { return ownRaster_ && surface_ != nullptr && softwareRaster_; }
+    void syncCanvas();
     BackendTexture adoptSurface(SDL_Surface* surface, int pointsWide, int pointsHigh);
     void destroyAll();
 
@@ -128,6 +145,11 @@ class SdlRenderer : public Renderer {
     std::unordered_map<SDL_Texture*, std::unique_ptr<OpaqueMask>> opaque_;
     // Software raster only: repeated scaled copies, scaled once.
     ScaledCopyCache scaledCopies_;
+    // Headless only: the pixels of each texture, and the drawing that reads them.
+    std::unordered_map<SDL_Texture*, std::unique_ptr<CanvasImage>> images_;
+    SoftwareCanvas canvas_;
+    bool ownRaster_ = true;
+    bool sdlQueued_ = false;  // SDL holds draws not carried out yet
     std::unique_ptr<Fonts> fonts_;
 };
 

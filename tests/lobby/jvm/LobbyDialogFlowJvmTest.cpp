@@ -352,7 +352,7 @@ TEST_F(LobbyDialogFlow, ARefusedGiftLetsTheLaterNoticesCome) {
     ASSERT_EQ(ServerRequest::Inst()->getLastRequestPt(), "todayRewardDate");
     EXPECT_EQ(newestPopup(), "") << "the flow waits for the answer";
     // The stage's server is not there: the request fails in transport.
-    ASSERT_TRUE(stepUntil([&] { return newestPopup() == "box:0"; }, 120));
+    ASSERT_TRUE(stepUntilWithin([&] { return newestPopup() == "box:0"; }, 10));
     // The refusal's own message shows, and the daily-connection reward is there with it.
     auto* reward = findFirst<PopupInGameEvent>();
     ASSERT_NE(reward, nullptr);

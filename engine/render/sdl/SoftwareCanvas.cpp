@@ -1,0 +1,231 @@
+#include "engine/render/sdl/SoftwareCanvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace eng {
+namespace {
+
+using namespace pixel_blend;
+
+// Blends `n` pixels of `in` over `out`, two at a time where the pair blend is there.
+template <class Pair, class One>
+[[gnu::always_inline]] inline void blendRow(uint32_t* out, const uint32_t* in, int n, Pair pair, One one) {
+    int i = 0;
+    for (; i + 1 < n; i += 2) {
+        uint64_t s2, d2;
+        std::memcpy(&s2, in + i, sizeof s2);
+        std::memcpy(&d2, out + i, sizeof d2);
+        const uint64_t r = pair(s2, d2);
+        std::memcpy(out + i, &r, sizeof r);
+    }
+    for (; i < n; ++i) out[i] = one(in[i], out[i]);
+}
+
+// Asks for the target pixels of the next row early: rows are a pitch apart, so each row's first lines
+// would otherwise wait on memory.
+inline void prefetchRow(const uint32_t* row, int n) {
+    for (int i = 0; i < n; i += 16) __builtin_prefetch(row + i, 1);
+}
+
+int64_t floorDiv(int64_t a, int64_t b) {  // b > 0
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+int64_t ceilDiv(int64_t a, int64_t b) {  // b > 0
+    return -floorDiv(-a, b);
+}
+
+// An edge P -> Q of a triangle wound so that its inside is on the left of every edge, in doubled pixel
+// coordinates (pixel centres are odd). Narrows the columns [lo, hi] of row `y` to the pixels inside.
+struct Edge {
+    int64_t px, py, dx, dy;
+    bool ownsTies;  // top and left edges own the pixel centres that lie exactly on them
+
+    Edge(int64_t x0, int64_t y0, int64_t x1, int64_t y1)
+        : px(2 * x0), py(2 * y0), dx(x1 - x0), dy(y1 - y0), ownsTies(dy < 0 || (dy == 0 && dx > 0)) {}
+
+    // E(x) = dx * (2y + 1 - py) - dy * (2x + 1 - px); a centre is inside when E > 0, or E == 0 and owned.
+    void narrow(int y, int64_t& lo, int64_t& hi) const {
+        const int64_t k = dx * (2 * static_cast<int64_t>(y) + 1 - py);
+        if (dy == 0) {
+            if (k < 0 || (k == 0 && !ownsTies)) hi = lo - 1;
+            return;
+        }
+        if (dy < 0) {  // E grows with x: a lower bound
+            const int64_t n = -dy * (px - 1) - k, d = -2 * dy;
+            lo = std::max(lo, ownsTies ? ceilDiv(n, d) : floorDiv(n, d) + 1);
+        } else {  // E falls with x: an upper bound
+            const int64_t m = k + dy * (px - 1), d = 2 * dy;
+            hi = std::min(hi, ownsTies ? floorDiv(m, d) : ceilDiv(m, d) - 1);
+        }
+    }
+};
+
+}  // namespace
+
+void SoftwareCanvas::setTarget(SDL_Surface* target) {
+    target_ = target && target->format->format == SDL_PIXELFORMAT_RGBA32 ? target : nullptr;
+    clip_ = target_ ? SDL_Rect{0, 0, target_->w, target_->h} : SDL_Rect{0, 0, 0, 0};
+}
+
+void SoftwareCanvas::setClip(const SDL_Rect& rect) {
+    if (!target_) return;
+    const SDL_Rect whole{0, 0, target_->w, target_->h};
+    if (!SDL_IntersectRect(&rect, &whole, &clip_)) clip_ = SDL_Rect{0, 0, 0, 0};
+}
+
+void SoftwareCanvas::copy(const CanvasImage& image, SDL_Rect src, int x, int y, bool flipX, bool flipY,
+                          Modulation mod, bool replace) {
+    if (!target_ || !image.valid() || src.w <= 0 || src.h <= 0) return;
+    if (mod.a == 0 && !replace) return;
+    const SDL_Rect dst{x, y, src.w, src.h};
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&dst, &clip_, &area)) return;
+    const bool neutral = mod.isNeutral();
+    const ModulationLanes lanes = modulationLanes(mod);
+    // The source columns that land inside the clip.
+    const int from = flipX ? src.x + (dst.x + dst.w - (area.x + area.w)) : src.x + (area.x - dst.x);
+    const int to = from + area.w;
+    for (int ty = area.y; ty < area.y + area.h; ++ty) {
+        const int sy = flipY ? src.y + src.h - 1 - (ty - y) : src.y + (ty - y);
+        const uint32_t* s = image.row(sy);
+        uint32_t* d = targetRow(ty);
+        if (ty + 1 < area.y + area.h) prefetchRow(targetRow(ty + 1) + area.x, area.w);
+        // Target column of source column sx: x + sx - src.x, or mirrored x + src.x + src.w - 1 - sx.
+        const int shift = x - src.x, mirror = x + src.x + src.w - 1;
+        if (replace && !flipX) {
+            uint32_t* out = d + area.x;
+            const uint32_t* in = s + from;
+            if (neutral) {
+                std::memcpy(out, in, static_cast<size_t>(area.w) * sizeof(uint32_t));
+            } else {
+                for (int i = 0; i < area.w; ++i) out[i] = tinted(in[i], mod);
+            }
+            continue;
+        }
+        for (const CanvasImage::Run* run = image.runsBegin(sy); run != image.runsEnd(sy); ++run) {
+            const int r0 = std::max<int>(run->x, from), r1 = std::min<int>(run->x + run->length, to);
+            if (r0 >= r1) continue;
+            if (!flipX) {
+                uint32_t* out = d + shift + r0;
+                const uint32_t* in = s + r0;
+                const int n = r1 - r0;
+                if (run->opaque && neutral) {
+                    std::memcpy(out, in, static_cast<size_t>(n) * sizeof(uint32_t));
+                } else if (replace) {
+                    for (int i = 0; i < n; ++i) out[i] = tinted(in[i], mod);
+                } else if (neutral) {
+                    blendRow(
+                        out, in, n, [](uint64_t a, uint64_t b) { return blendPlain2(a, b); },
+                        [](uint32_t a, uint32_t b) { return blendPlain(a, b); });
+                } else {
+                    blendRow(
+                        out, in, n, [&lanes](uint64_t a, uint64_t b) { return blendModulated2(a, b, lanes); },
+                        [&mod](uint32_t a, uint32_t b) { return blendModulated(a, b, mod); });
+                }
+            } else {
+                for (int sx = r0; sx < r1; ++sx) {
+                    uint32_t& out = d[mirror - sx];
+                    if (replace || (run->opaque && neutral))
+                        out = neutral ? s[sx] : tinted(s[sx], mod);
+                    else
+                        out = neutral ? blendPlain(s[sx], out) : blendModulated(s[sx], out, mod);
+                }
+            }
+        }
+    }
+}
+
+void SoftwareCanvas::drawTriangle(const CanvasImage& image, const Corner& a, const Corner& b, const Corner& c,
+                                  Modulation mod) {
+    if (!target_ || !image.valid() || mod.a == 0 || clip_.w <= 0 || clip_.h <= 0) return;
+    const Corner* k[3] = {&a, &b, &c};
+    int64_t X[3], Y[3];
+    for (int i = 0; i < 3; ++i) {
+        X[i] = static_cast<int64_t>(static_cast<int>(k[i]->x));  // corners snap to whole pixels
+        Y[i] = static_cast<int64_t>(static_cast<int>(k[i]->y));
+    }
+    int64_t det = (X[1] - X[0]) * (Y[2] - Y[0]) - (X[2] - X[0]) * (Y[1] - Y[0]);
+    if (det == 0) return;
+    if (det < 0) {  // wind so that the inside lies left of every edge
+        std::swap(k[1], k[2]);
+        std::swap(X[1], X[2]);
+        std::swap(Y[1], Y[2]);
+        det = -det;
+    }
+    // The texel map: the triangle's texture rectangle, its far side pulled in by one texel.
+    const int tw = image.width(), th = image.height();
+    double U[3], V[3];
+    for (int i = 0; i < 3; ++i) {
+        U[i] = static_cast<double>(k[i]->u * static_cast<float>(tw));
+        V[i] = static_cast<double>(k[i]->v * static_cast<float>(th));
+    }
+    auto squeeze = [](double* t, int& lo, int& hi) {
+        const double mn = std::min({t[0], t[1], t[2]}), mx = std::max({t[0], t[1], t[2]});
+        lo = static_cast<int>(mn);
+        const int span = static_cast<int>(mx) - lo;
+        if (span > 0)
+            for (int i = 0; i < 3; ++i) t[i] = lo + (t[i] - lo) * (span - 1) / span;
+        hi = lo + std::max(span, 1) - 1;
+    };
+    int uLo, uHi, vLo, vHi;
+    squeeze(U, uLo, uHi);
+    squeeze(V, vLo, vHi);
+    uLo = std::max(uLo, 0);
+    vLo = std::max(vLo, 0);
+    uHi = std::min(uHi, tw - 1);
+    vHi = std::min(vHi, th - 1);
+    if (uLo > uHi || vLo > vHi) return;
+    const double fdet = static_cast<double>(det);
+    const double x10 = static_cast<double>(X[1] - X[0]), y10 = static_cast<double>(Y[1] - Y[0]);
+    const double x20 = static_cast<double>(X[2] - X[0]), y20 = static_cast<double>(Y[2] - Y[0]);
+    const double dudx = ((U[1] - U[0]) * y20 - (U[2] - U[0]) * y10) / fdet;
+    const double dudy = ((U[2] - U[0]) * x10 - (U[1] - U[0]) * x20) / fdet;
+    const double dvdx = ((V[1] - V[0]) * y20 - (V[2] - V[0]) * y10) / fdet;
+    const double dvdy = ((V[2] - V[0]) * x10 - (V[1] - V[0]) * x20) / fdet;
+
+    const Edge edges[3] = {Edge(X[0], Y[0], X[1], Y[1]), Edge(X[1], Y[1], X[2], Y[2]),
+                           Edge(X[2], Y[2], X[0], Y[0])};
+    const int64_t minY = std::min({Y[0], Y[1], Y[2]}), maxY = std::max({Y[0], Y[1], Y[2]});
+    const int64_t minX = std::min({X[0], X[1], X[2]}), maxX = std::max({X[0], X[1], X[2]});
+    const int rowFrom = static_cast<int>(std::max<int64_t>(minY - 1, clip_.y));
+    const int rowTo = static_cast<int>(std::min<int64_t>(maxY, clip_.y + clip_.h - 1));
+    const uint32_t* pixels = image.row(0);
+    const size_t stride = static_cast<size_t>(image.surface()->pitch) / sizeof(uint32_t);
+    const ModulationLanes lanes = modulationLanes(mod);
+    for (int ty = rowFrom; ty <= rowTo; ++ty) {
+        int64_t lo = std::max<int64_t>(minX - 1, clip_.x),
+                hi = std::min<int64_t>(maxX, clip_.x + clip_.w - 1);
+        for (const Edge& e : edges) e.narrow(ty, lo, hi);
+        if (lo > hi) continue;
+        const double cx = static_cast<double>(lo) + 0.5 - static_cast<double>(X[0]);
+        const double cy = static_cast<double>(ty) + 0.5 - static_cast<double>(Y[0]);
+        double u = U[0] + dudx * cx + dudy * cy, v = V[0] + dvdx * cx + dvdy * cy;
+        uint32_t* d = targetRow(ty) + lo;
+        const int n = static_cast<int>(hi - lo + 1);
+        if (ty < rowTo) prefetchRow(targetRow(ty + 1) + lo, n);
+        auto texel = [&](double tu, double tv) {
+            const int sx = std::clamp(static_cast<int>(tu), uLo, uHi);
+            const int sy = std::clamp(static_cast<int>(tv), vLo, vHi);
+            return pixels[static_cast<size_t>(sy) * stride + sx];
+        };
+        int i = 0;
+        for (; i + 1 < n; i += 2) {
+            const uint32_t s0 = texel(u, v);
+            u += dudx;
+            v += dvdx;
+            const uint32_t s1 = texel(u, v);
+            u += dudx;
+            v += dvdx;
+            if (((s0 | s1) >> 24) == 0) continue;  // both clear
+            uint64_t d2;
+            std::memcpy(&d2, d + i, sizeof d2);
+            const uint64_t r = blendModulated2(s0 | (uint64_t(s1) << 32), d2, lanes);
+            std::memcpy(d + i, &r, sizeof r);
+        }
+        if (i < n) d[i] = blendModulated(texel(u, v), d[i], mod);
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,181 @@
+#!/usr/bin/env python3
+"""The mixed load of scripts/loadtest: real request envelopes of several accounts, and the balance check.
+
+  loadtest_mix.py setup PORT STATE ACCOUNTS PURCHASES
+      registers ACCOUNTS guests, tops each up with cookies to play with, records their keys and balances
+      in STATE/accounts.json, and writes STATE/bodies.lua: compressed envelopes of "myInfo", "readyGame",
+      "resultGame", "sendCookie" (to another account) and PURCHASES "updateDiamondByShop" store purchases
+      per account, each with its own request id (the receipt). wrk replays them; a purchase body sent a
+      second time is the same receipt and must be refused.
+  loadtest_mix.py check PORT STATE LOG:OFFSET...
+      reads every account's balances again and checks each equals its start plus the changes of the
+      requests the servers logged as accepted after OFFSET in each LOG. Prints one line; fails on a mismatch.
+"""
+import json
+import os
+import re
+import socket
+import ssl
+import sys
+import zlib
+
+GEMS = 10  # com.bubbleclimb.gem01
+RESULT = {"score": 100, "gold": 50, "exp": 10, "floor": 1, "soul": 1}
+# What an accepted request of each name does to the balances of its account.
+EFFECT = {
+    "readyGame": {"cookie": -1},
+    "resultGame": {"gold": RESULT["gold"], "soul": RESULT["soul"]},
+    "updateDiamondByShop": {"diamond": GEMS},
+}
+BALANCES = ("diamond", "gold", "soul", "cookie")
+
+
+class Client:
+    """One request at a time on a kept-alive connection; a new connection once the server closes one."""
+
+    def __init__(self, port):
+        self.port = port
+        self.sock = None
+        self.uuid = int.from_bytes(os.urandom(3), "big") * 100
+
+    def connect(self):
+        ctx = ssl.create_default_context()
+        ctx.check_hostname = False
+        ctx.verify_mode = ssl.CERT_NONE
+        raw = socket.create_connection(("127.0.0.1", self.port), timeout=30)
+        self.sock = ctx.wrap_socket(raw, server_hostname="127.0.0.1")
+
+    def exchange(self, body):
+        if self.sock is None:
+            self.connect()
+        self.sock.sendall(b"POST /req/ HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/octet-stream\r\n"
+                          b"Content-Length: " + str(len(body)).encode() + b"\r\n\r\n" + body)
+        answer = b""
+        while b"\r\n\r\n" not in answer:
+            chunk = self.sock.recv(65536)
+            if not chunk:
+                raise ConnectionError("closed")
+            answer += chunk
+        head, rest = answer.split(b"\r\n\r\n", 1)
+        length = int([l for l in head.split(b"\r\n") if l.lower().startswith(b"content-length:")][0].split(b":")[1])
+        while len(rest) < length:
+            chunk = self.sock.recv(65536)
+            if not chunk:
+                raise ConnectionError("closed")
+            rest += chunk
+        if b"connection: close" in head.lower():
+            self.sock.close()
+            self.sock = None
+        return json.loads(zlib.decompress(rest))
+
+    def send(self, pt, data, uuid=None):
+        if uuid is None:
+            self.uuid += 1
+            uuid = self.uuid
+        body = envelope(pt, data, uuid)
+        try:
+            return self.exchange(body)
+        except (ConnectionError, ssl.SSLError, OSError):
+            # Closed while idle, before the request was read: once more on a new connection.
+            self.sock = None
+            return self.exchange(body)
+
+
+def envelope(pt, data, uuid):
+    text = json.dumps({"appVer": "1.0.0", "data": data, "pt": pt, "ptVer": 1, "uuid": uuid},
+                      separators=(",", ":"), sort_keys=True)
+    return zlib.compress(text.encode())
+
+
+def lua_string(data):
+    return '"' + "".join("\\%d" % b for b in data) + '"'
+
+
+def balances(client, keys):
+    info = client.send("myInfo", dict(keys))["data"]
+    return {b: int(info[b]) for b in BALANCES}
+
+
+def setup(port, state, accounts, purchases):
+    c = Client(port)
+    run = "lt%d" % (zlib.crc32(state.encode()) % 100000)
+    records = []
+    for i in range(accounts):
+        user = "%s_%03d" % (run, i)
+        frame = c.send("registerUser", {"userId": user, "accToken": "loadtest", "fbUserName": user,
+                                        "migrateFrom": ""})
+        if not frame["succ"]:
+            sys.exit("loadtest: cannot register %s: %s" % (user, frame))
+        keys = {"privateKey": frame["data"]["privateKey"], "publicKey": frame["data"]["publicKey"]}
+        # Jewels -> gold -> cookies, so readyGame has cookies to spend for a while.
+        for _ in range(12):
+            c.send("updateDiamondByShop", dict(keys, uid="com.bubbleclimb.gem01", diamond=GEMS))
+        for _ in range(20):
+            c.send("updateGoldByShop", dict(keys, diamond=5, gold=3000))
+        for _ in range(20):
+            if not c.send("updateCookieCnt", dict(keys, cookie=5, gold=2500))["succ"]:
+                break
+        records.append({"user": user, "keys": keys, "start": balances(c, keys)})
+    with open(state + "/accounts.json", "w") as f:
+        json.dump(records, f)
+
+    bodies = {"myInfo": [], "readyGame": [], "resultGame": [], "sendCookie": [], "updateDiamondByShop": []}
+    uuid = 10_000_000
+    for i, r in enumerate(records):
+        keys = r["keys"]
+        uuid += 1
+        bodies["myInfo"].append(envelope("myInfo", keys, uuid))
+        bodies["readyGame"].append(envelope("readyGame", dict(keys, gameItems="", gold=0, soul=0), uuid))
+        bodies["resultGame"].append(envelope("resultGame", dict(keys, **RESULT), uuid))
+        friend = records[(i + 1) % len(records)]["user"]
+        bodies["sendCookie"].append(envelope("sendCookie", dict(keys, userId=friend), uuid))
+        for _ in range(purchases):
+            uuid += 1
+            bodies["updateDiamondByShop"].append(
+                envelope("updateDiamondByShop", dict(keys, uid="com.bubbleclimb.gem01", diamond=GEMS), uuid))
+    with open(state + "/bodies.lua", "w") as f:
+        f.write("return {\n")
+        for name, items in bodies.items():
+            f.write("  %s = {\n%s\n  },\n" % (name, ",\n".join("    " + lua_string(b) for b in items)))
+        f.write("}\n")
+
+
+LINE = re.compile(r"bubbleclimb-server: (\w+) user=(\S*) result=(ok|fail) errCode=(-?\d+)")
+
+
+def check(port, state, logs):
+    with open(state + "/accounts.json") as f:
+        records = json.load(f)
+    expected = {r["user"]: dict(r["start"]) for r in records}
+    accepted = busy = 0
+    for spec in logs:
+        path, offset = spec.rsplit(":", 1)
+        with open(path, "rb") as f:
+            f.seek(int(offset))
+            for line in f.read().decode(errors="replace").splitlines():
+                m = LINE.search(line)
+                if not m or m.group(2) not in expected:
+                    continue
+                if m.group(3) == "ok":
+                    accepted += 1
+                    for balance, delta in EFFECT.get(m.group(1), {}).items():
+                        expected[m.group(2)][balance] += delta
+                elif m.group(4) == "-1":
+                    busy += 1
+    c = Client(port)
+    wrong = []
+    for r in records:
+        end = balances(c, r["keys"])
+        if end != expected[r["user"]]:
+            wrong.append("%s: %s, expected %s" % (r["user"], end, expected[r["user"]]))
+    print("%d %d %d %d" % (len(records), len(wrong), accepted, busy))
+    for w in wrong[:5]:
+        print("loadtest: balance mismatch " + w, file=sys.stderr)
+    return 1 if wrong else 0
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "setup":
+        setup(int(sys.argv[2]), sys.argv[3], int(sys.argv[4]), int(sys.argv[5]))
+    else:
+        sys.exit(check(int(sys.argv[2]), sys.argv[3], sys.argv[4:]))

@@ -1,0 +1,34 @@
+// The server binary as a child process on a data folder (and optionally a shared --db), for the tests
+// that kill it, restart it or run several of it on one database.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace devserver_test {
+
+class ServerProcess {
+  public:
+    /// `database` as the binary's --db ("" for SQLite in `dataDir`).
+    ServerProcess(std::string dataDir, int port, std::string database = "");
+    ~ServerProcess() { kill(15); }
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+    /// Starts the binary and waits until its status page answers over TLS; false when it never does.
+    bool start();
+    /// Sends `signal` and reaps the process.
+    void kill(int signal);
+    std::string caFile() const { return dataDir_ + "/server-ca.pem"; }
+    int port() const { return port_; }
+    /// What the process wrote to stderr.
+    std::string logFile() const { return dataDir_ + ".log"; }
+
+  private:
+    std::string dataDir_;
+    int port_;
+    std::string database_;
+    pid_t pid_ = -1;
+};
+
+}  // namespace devserver_test

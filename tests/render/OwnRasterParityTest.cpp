@@ -1,0 +1,182 @@
+// The headless renderer draws textured quads with its own copy and triangle loops; SDL's software
+// renderer is the reference they stand in for. Each case is drawn both ways over the same noisy ground
+// and the frames compared: copies (plain, tinted, faded, mirrored, scaled, opaque, clipped) must give the
+// very same pixels, turned quads the same pixels except a few along their edges, where the two walk the
+// edge differently.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Texture2D.h"
+#include "tests/render/RenderTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+using namespace render_testing;
+using eng::Color4B;
+using eng::Rect;
+using eng::Vec2;
+
+namespace {
+
+// A w x h PNG of random colours whose alpha runs through clear, opaque and everything between, with a clear
+// margin as sprites and text have.
+std::string writeNoisePng(const testing_support::TempDir& dir, const std::string& name, int w, int h,
+                          bool opaque, uint32_t seed) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    std::mt19937 random(seed);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<uint8_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = row + 4 * x;
+            for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(random());
+            const uint32_t pick = random() % 4;
+            p[3] = opaque ? 255 : pick == 0 ? 0 : pick == 1 ? 255 : static_cast<uint8_t>(random());
+            if (!opaque && (x < 2 || y < 1 || x >= w - 3)) p[3] = 0;
+        }
+    }
+    std::string path = dir.file(name);
+    EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+    return path;
+}
+
+struct Case {
+    const char* what;
+    float degrees;  // clockwise
+    float scaleX, scaleY;
+    Color4B color;
+    bool flipX, flipY;
+    bool opaqueTexture;
+    bool clipped;
+};
+
+struct Frame {
+    std::vector<uint8_t> pixels;  // RGBA, row-major
+};
+
+class OwnRaster : public HeadlessStage {
+  protected:
+    void SetUp() override {
+        HeadlessStage::SetUp();
+        ground_ = texture(writeNoisePng(dir_, "ground.png", 64, 48, true, 1));
+        sprite_ = texture(writeNoisePng(dir_, "sprite.png", 40, 30, false, 2));
+        solid_ = texture(writeNoisePng(dir_, "solid.png", 40, 30, true, 3));
+    }
+    void TearDown() override {
+        ground_.reset();
+        sprite_.reset();
+        solid_.reset();
+        HeadlessStage::TearDown();
+    }
+    eng::RefPtr<eng::Texture2D> texture(const std::string& path) {
+        eng::BackendTexture backend = renderer_.loadTexture(path);
+        EXPECT_TRUE(backend.valid());
+        return eng::make<eng::Texture2D>(path, backend, &renderer_);
+    }
+
+    // The quad of `c` around (cx, cy) in design points: 40 x 30 texels, taken mirrored as asked.
+    std::vector<eng::Vertex> quad(const Case& c, float cx, float cy) const {
+        const float rad = -c.degrees * 3.14159265f / 180, cs = std::cos(rad), sn = std::sin(rad);
+        const float hw = 20 * c.scaleX, hh = 15 * c.scaleY;
+        const Vec2 local[4] = {{-hw, -hh}, {hw, -hh}, {hw, hh}, {-hw, hh}};
+        float u[4] = {0, 1, 1, 0}, v[4] = {1, 1, 0, 0};
+        std::vector<eng::Vertex> out;
+        for (int i = 0; i < 4; ++i) {
+            const float uu = c.flipX ? 1 - u[i] : u[i], vv = c.flipY ? 1 - v[i] : v[i];
+            out.push_back({{cx + local[i].x * cs - local[i].y * sn, cy + local[i].x * sn + local[i].y * cs},
+                           c.color,
+                           uu,
+                           vv});
+        }
+        return out;
+    }
+
+    Frame draw(const Case& c, bool own) {
+        renderer_.setOwnRaster(own);
+        renderer_.beginFrame(kBlack);
+        // Noisy opaque ground under everything, so every blend has something to mix with.
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 5; ++x)
+                fillRect(renderer_, Rect(64.0f * x, 48.0f * y, 64, 48), kWhite, ground_.get());
+        if (c.clipped) renderer_.pushClip(Rect(95, 60, 70, 50));
+        const eng::Texture2D* t = c.opaqueTexture ? solid_.get() : sprite_.get();
+        // The same case at a few sub-pixel offsets, so that edges and samples fall differently.
+        const Vec2 centres[] = {{60, 50}, {130.3f, 80.6f}, {200.75f, 121.2f}, {260.5f, 60.5f}};
+        for (const Vec2& p : centres) renderer_.drawTriangles(t, quad(c, p.x, p.y), {0, 1, 2, 0, 2, 3});
+        if (c.clipped) renderer_.popClip();
+        renderer_.endFrame();
+        Frame f;
+        for (int y = 960 - 200; y < 960; ++y)
+            for (int x = 0; x < 320; ++x) {
+                Color4B p = renderer_.readPixel(x, y);
+                f.pixels.insert(f.pixels.end(), {p.r, p.g, p.b, p.a});
+            }
+        return f;
+    }
+
+    testing_support::TempDir dir_;
+    eng::RefPtr<eng::Texture2D> ground_, sprite_, solid_;
+};
+
+struct Difference {
+    long pixels = 0;
+    int worst = 0;
+};
+
+Difference compare(const Frame& a, const Frame& b) {
+    Difference d;
+    for (size_t i = 0; i < a.pixels.size(); i += 4) {
+        int worst = 0;
+        for (size_t c = 0; c < 4; ++c) worst = std::max(worst, std::abs(a.pixels[i + c] - b.pixels[i + c]));
+        if (worst > 0) ++d.pixels;
+        d.worst = std::max(d.worst, worst);
+    }
+    return d;
+}
+
+TEST_F(OwnRaster, CopiesGiveSdlsVeryPixels) {
+    const Color4B w = kWhite;
+    const Case cases[] = {
+        {"plain", 0, 1, 1, w, false, false, false, false},
+        {"tinted", 0, 1, 1, Color4B(200, 120, 255, 255), false, false, false, false},
+        {"faded", 0, 1, 1, Color4B(255, 255, 255, 110), false, false, false, false},
+        {"tinted and faded", 0, 1, 1, Color4B(90, 255, 160, 200), false, false, false, false},
+        {"mirrored across", 0, 1, 1, w, true, false, false, false},
+        {"mirrored down, tinted", 0, 1, 1, Color4B(255, 128, 64, 255), false, true, false, false},
+        {"scaled", 0, 1.3f, 0.8f, w, false, false, false, false},
+        {"scaled and faded", 0, 1.6f, 1.6f, Color4B(255, 255, 255, 90), false, false, false, false},
+        {"opaque", 0, 1, 1, w, false, false, true, false},
+        {"opaque tinted", 0, 1, 1, Color4B(120, 255, 120, 255), false, false, true, false},
+        {"opaque faded", 0, 1, 1, Color4B(255, 255, 255, 128), false, false, true, false},
+        {"clipped", 0, 1.2f, 1.2f, Color4B(255, 200, 200, 220), false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        const Difference d = compare(draw(c, true), draw(c, false));
+        EXPECT_EQ(d.pixels, 0) << c.what << ": worst channel difference " << d.worst;
+    }
+}
+
+TEST_F(OwnRaster, TurnedQuadsGiveSdlsPixelsExceptAFewAlongTheirEdges) {
+    const Case cases[] = {
+        {"30 degrees", 30, 1, 1, kWhite, false, false, false, false},
+        {"45 degrees, tinted", 45, 1, 1, Color4B(255, 210, 120, 255), false, false, false, false},
+        {"200 degrees, faded, scaled", 200, 1.4f, 0.7f, Color4B(255, 255, 255, 150), false, false, false,
+         false},
+        {"77 degrees, mirrored", 77, 1, 1, kWhite, true, true, false, false},
+        {"10 degrees, opaque", 10, 1.5f, 1.5f, kWhite, false, false, true, false},
+        {"315 degrees, opaque, clipped", 315, 1.2f, 1.2f, Color4B(200, 255, 200, 230), false, false, true,
+         true},
+    };
+    for (const Case& c : cases) {
+        const Difference d = compare(draw(c, true), draw(c, false));
+        // Four quads of 40 x 30 points (scaled) have a few hundred edge pixels together; a dozen may differ.
+        EXPECT_LE(d.pixels, 24) << c.what << ": worst channel difference " << d.worst;
+    }
+}
+
+}  // namespace
