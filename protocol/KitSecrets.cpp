@@ -1,6 +1,6 @@
 #include "protocol/KitSecrets.h"
 
-#include <fcntl.h>
+#include <stdlib.h>
 #include <json/value.h>
 #include <openssl/rand.h>
 #include <sys/stat.h>
@@ -52,23 +52,23 @@ std::string randomKey() {
     return key;
 }
 
-// Writes the file only when none exists (O_EXCL), owner-only, so two processes starting together agree on
-// the one that won.
+// Publishes the file only when none exists, owner-only and complete: the text goes to a private temporary
+// file first, which is then linked under the name (link fails when the name exists). Two processes
+// starting together so agree on the one that won, and neither reads a half-written file.
 bool writeNew(const std::string& path, const std::string& text, std::string* error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkstemp(&temporary[0]);  // mode 0600
     if (fd < 0) {
-        if (errno == EEXIST) return true;
         *error = "cannot create the kit secrets " + path;
         return false;
     }
-    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+                         ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
-    if (!ok || !closed) {
-        ::unlink(path.c_str());
-        *error = "cannot write the kit secrets " + path;
-        return false;
-    }
-    return true;
+    const bool linked = written && closed && (::link(temporary.c_str(), path.c_str()) == 0 || errno == EEXIST);
+    ::unlink(temporary.c_str());
+    if (!linked) *error = "cannot write the kit secrets " + path;
+    return linked;
 }
 
 }  // namespace

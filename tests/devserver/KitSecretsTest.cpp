@@ -7,6 +7,8 @@
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "protocol/KitSecrets.h"
 #include "protocol/KitSignature.h"
@@ -90,6 +92,24 @@ TEST(KitSecrets, AFileAPeerMadeFirstIsUsedAndADamagedOneStopsTheStart) {
         error.clear();
         EXPECT_FALSE(server.start(optionsIn(dir.path() + "/b", file), &error)) << d.name;
         EXPECT_NE(error.find(file), std::string::npos) << d.name << ": " << error;
+    }
+}
+
+TEST(KitSecrets, ProcessesStartingTogetherAllReadTheOneFileThatWon) {
+    testing_support::TempDir dir;
+    const std::string file = dir.path() + "/together.json";
+    constexpr int kStarters = 16;
+    std::vector<protocol::KitSecrets> read(kStarters);
+    std::vector<std::string> errors(kStarters);
+    std::vector<std::thread> starters;
+    for (int i = 0; i < kStarters; ++i)
+        starters.emplace_back([&, i] { protocol::loadOrCreateKitSecrets(file, &read[i], &errors[i]); });
+    for (std::thread& t : starters) t.join();
+    for (int i = 0; i < kStarters; ++i) {
+        EXPECT_TRUE(errors[i].empty()) << i << ": " << errors[i];
+        EXPECT_TRUE(read[i].complete()) << i;
+        EXPECT_EQ(read[i].tokenSecret, read[0].tokenSecret) << i;
+        EXPECT_EQ(read[i].storeKey, read[0].storeKey) << i;
     }
 }
 
