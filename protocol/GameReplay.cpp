@@ -32,6 +32,9 @@ Json::Value eventJson(const ReplayEvent& e, int previousFrame) {
         case ReplayInput::TouchMoved:
         case ReplayInput::TouchEnded:
         case ReplayInput::TouchCancelled:
+        case ReplayInput::KeyAimBegan:
+        case ReplayInput::KeyAimMoved:
+        case ReplayInput::KeyAimEnded:
             v.append(static_cast<double>(e.x));
             v.append(static_cast<double>(e.y));
             break;
@@ -95,7 +98,8 @@ struct Reader {
 
 bool isTouch(ReplayInput kind) {
     return kind == ReplayInput::TouchBegan || kind == ReplayInput::TouchMoved ||
-           kind == ReplayInput::TouchEnded || kind == ReplayInput::TouchCancelled;
+           kind == ReplayInput::TouchEnded || kind == ReplayInput::TouchCancelled ||
+           kind == ReplayInput::KeyAimBegan || kind == ReplayInput::KeyAimMoved || kind == ReplayInput::KeyAimEnded;
 }
 
 bool readEvents(Reader& r, const Json::Value& list, const ReplayLimits& limits, int frames,
@@ -111,7 +115,7 @@ bool readEvents(Reader& r, const Json::Value& list, const ReplayLimits& limits, 
         if (!v.isArray() || v.size() < 2) return r.fail("an input is not [frames, kind, ...]");
         int delta = 0, kind = 0;
         if (!r.integer(v[0], "an input's frame", 0, frames, &delta) ||
-            !r.integer(v[1], "an input's kind", 1, static_cast<int>(ReplayInput::FriendCreature), &kind))
+            !r.integer(v[1], "an input's kind", 1, static_cast<int>(ReplayInput::KeyAimEnded), &kind))
             return false;
         ReplayEvent e;
         e.kind = static_cast<ReplayInput>(kind);

@@ -33,7 +33,11 @@ enum class ReplayInput : int {
     Background = 8,
     Foreground = 9,
     MagicTime = 10,      // arg: 1 the ten extra seconds start, 0 declined
-    FriendCreature = 11  // the friendship popup's choice; creature empty for none
+    FriendCreature = 11,  // the friendship popup's choice; creature empty for none
+    // The keyboard's or a controller's aim: x, y the imaginary finger it holds, in bubble-layer points.
+    KeyAimBegan = 12,
+    KeyAimMoved = 13,
+    KeyAimEnded = 14
 };
 
 struct ReplayCreature {

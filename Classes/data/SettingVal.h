@@ -20,6 +20,7 @@ class SettingVal {
     static constexpr const char* kKeyNoti = "SettingOptionNoti";
     static constexpr const char* kKeyLowSpecMode = "SettingOptionLowSpecMode";
     static constexpr const char* kKeyLang = "SettingOptionLang";
+    static constexpr const char* kKeyColorBlind = "SettingOptionColorBlind";
 
     static bool isBGMOn() { return Constants::Define::PlaySound && store()->getBool(kKeyBGM, true); }
     static void setBGMOn(bool on) { store()->setBool(kKeyBGM, on); }
@@ -30,6 +31,9 @@ class SettingVal {
     static bool isLowSpecModeOn() { return store()->getBool(kKeyLowSpecMode, deviceDefaultLowSpecMode()); }
     static void setLowSpecModeOn(bool on) { store()->setBool(kKeyLowSpecMode, on); }
     static std::string getLang() { return store()->getString(kKeyLang, ""); }
+    /// Shape marks on the bubbles, so colours need not be told apart by hue; off until chosen.
+    static bool isColorBlindOn() { return store()->getBool(kKeyColorBlind, false); }
+    static void setColorBlindOn(bool on) { store()->setBool(kKeyColorBlind, on); }
 
     /// Gates the sound manager by the music and sound options (asked at each of its calls); the application
     /// does it once at start.

@@ -745,6 +745,8 @@ constexpr const char* onBtnCommunity = "onBtnCommunity";
 constexpr const char* onBtnCoupon = "onBtnCoupon";
 constexpr const char* onBtnUnregister = "onBtnUnregister";
 constexpr const char* onBtnLogout = "onBtnLogout";
+constexpr const char* mColorBlindBtn = "mColorBlindBtn";
+constexpr const char* onBtnColorBlind = "onBtnColorBlind";
 }  // namespace option
 
 namespace option_lang {

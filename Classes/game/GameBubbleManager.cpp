@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Classes/game/ColorBlindMarks.h"
 #include "engine/layout/TimelineManager.h"
 
 namespace {
@@ -55,8 +56,11 @@ void GameBubbleManager::onEnter() {
     eng::Node::onEnter();
     timelines_ = dynamic_cast<eng::TimelineManager*>(getUserObject());
     if (timelines_) timelines_->setDelegate(this);
-    if (colour_ > 0) changeColor(colour_);
     sprite_ = getChildByTag(kSpriteTag);
+    if (colour_ > 0)
+        changeColor(colour_);
+    else
+        ColorBlindMarks::apply(this, type_);
 }
 
 void GameBubbleManager::onExit() {
@@ -98,6 +102,7 @@ void GameBubbleManager::changeColor(int colour) {
         default:
             break;
     }
+    ColorBlindMarks::apply(this, colour);
 }
 
 void GameBubbleManager::changeAnimation(const std::string& name) {

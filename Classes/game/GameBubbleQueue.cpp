@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Classes/frame/Utils.h"
+#include "Classes/game/ColorBlindMarks.h"
 #include "Classes/game/GameBubbleEffectManager.h"
 #include "Classes/game/GameBubbleField.h"
 #include "Classes/game/GameBubbleManager.h"
@@ -39,12 +40,18 @@ void GameBubbleQueue::resetForGame(const Places& places) {
             if (GameBubbleEffectManager* appear = readAppear(type)) appearPool_[type].emplace_back(appear);
 }
 
+void GameBubbleQueue::applyColorBlindMarks() {
+    for (auto& [type, appears] : appearPool_)
+        for (auto& appear : appears) ColorBlindMarks::apply(appear.get(), type);
+}
+
 GameBubbleEffectManager* GameBubbleQueue::readAppear(int type) {
     const std::string file = appearLayoutName(type);
     auto* appear = dynamic_cast<GameBubbleEffectManager*>(Utils::readNodeFromLayout(file, 0, 0));
     if (!appear)
         eng::logFormat(eng::LogLevel::Error, "GameBubbleQueue", "%s has no %s root", file.c_str(),
                        GameBubbleEffectManager::kLayoutClassName);
+    ColorBlindMarks::apply(appear, type);
     return appear;
 }
 

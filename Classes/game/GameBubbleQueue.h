@@ -59,6 +59,8 @@ class GameBubbleQueue {
     GameBubbleManager* current() const { return current_; }
     GameBubbleManager* next() const { return next_; }
     GameBubbleEffectManager* currentAppear() const { return currentAppear_; }
+    /// Gives every pooled appear animation the marked or plain preview its type has now.
+    void applyColorBlindMarks();
     GameBubbleEffectManager* nextAppear() const { return nextAppear_; }
     float walkTimer() const { return walkTimer_; }
 

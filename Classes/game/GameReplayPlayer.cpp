@@ -109,6 +109,11 @@ void GameReplayPlayer::apply(gamelayer& layer, const protocol::ReplayEvent& e) {
         case ReplayInput::TouchCancelled:
             layer.onTouchesCancelled(touches);
             break;
+        case ReplayInput::KeyAimBegan:
+        case ReplayInput::KeyAimMoved:
+        case ReplayInput::KeyAimEnded:
+            layer.keyPointer(e.kind, eng::Vec2(e.x, e.y));
+            break;
         case ReplayInput::CreatureBall:
             layer.onBtnCreatureBallFire(nullptr);
             break;

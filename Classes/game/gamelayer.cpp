@@ -10,6 +10,7 @@
 #include "Classes/frame/Utils.h"
 #include "Classes/game/BubbleGroups.h"
 #include "Classes/game/BubbleTrajectory.h"
+#include "Classes/game/ColorBlindMarks.h"
 #include "Classes/game/GameBubbleEffectManager.h"
 #include "Classes/game/GameBubbleManager.h"
 #include "Classes/game/GameBubbleQueue.h"
@@ -40,7 +41,13 @@ void gamelayer::onEnter() {
     startRecording();  // first: the seed must be in place before anything draws a random number
     tutorialGame_ = MyUserInfo::Inst()->getGameTutorialStep() == 0;
     tutorial_.start(tutorialGame_);
+    // Read once per game: every bubble, dot and preview of the game takes its frame from it.
+    ColorBlindMarks::setShown(SettingVal::isColorBlindOn());
     setLayerName(tutorialGame_ ? Constants::LayerName::GameTutorial : Constants::LayerName::Game);
+    keyAim_.reset();
+    keyAimUsed_ = false;
+    keyPointerDown_ = false;
+    schedule([this](float dt) { updateKeyAim(dt); }, 0, kKeyAimKey);
     initBubbleField();
     initValues();
     replay_.loadout().bonusStage = bonusStage_;
@@ -67,6 +74,7 @@ void gamelayer::onExit() {
     if (replay_.started() && !replay_.finished()) keepReplay();
     unschedule(kReplayFrameKey);
     unschedule(kUpdateKey);
+    unschedule(kKeyAimKey);
     unschedule(kStartKey);
     unschedule(kRealStartKey);
     BaseLayer::onExit();
@@ -161,6 +169,15 @@ void gamelayer::initShooter() {
     lastShotMode_ = false;
     lastShotFired_ = false;
     setFeverMode(false);
+}
+
+void gamelayer::setColorBlindMarks(bool on) {
+    ColorBlindMarks::setShown(on);
+    if (bubbleLayer_)
+        for (eng::Node* child : bubbleLayer_->getChildren())
+            if (auto* bubble = dynamic_cast<GameBubbleManager*>(child))
+                ColorBlindMarks::apply(bubble, bubble->getBubbleColor() > 0 ? bubble->getBubbleColor() : bubble->getType());
+    if (queue_) queue_->applyColorBlindMarks();
 }
 
 GameBubbleManager* gamelayer::addNewBubble(int type) {
@@ -291,29 +308,43 @@ eng::Vec2 gamelayer::touchPoint(const eng::TouchSet& touches) const {
 void gamelayer::onTouchesBegan(const eng::TouchSet& touches) {
     if (touches.empty()) return;
     recordTouch(protocol::ReplayInput::TouchBegan, touches);
-    const GameTutorial::Answer a = tutorial_.touchBegan();
-    if (a.hideGuide) setGuideShown(false);
-    lastTouch_ = touchPoint(touches);
-    if (a.pass) touchBeganAt(lastTouch_);
+    // A finger takes the aim over from the keys.
+    keyAimUsed_ = false;
+    keyPointerDown_ = false;
+    pointerBegan(touchPoint(touches));
 }
 
 void gamelayer::onTouchesMoved(const eng::TouchSet& touches) {
     if (touches.empty()) return;
     recordTouch(protocol::ReplayInput::TouchMoved, touches);
-    const eng::Vec2 at = touchPoint(touches);
-    const GameTutorial::Answer a = tutorial_.touchMoved(at.distance(lastTouch_));
-    lastTouch_ = at;
-    if (a.pass) touchMovedAt(at);
+    pointerMoved(touchPoint(touches), kAimMinMove);
 }
 
 void gamelayer::onTouchesEnded(const eng::TouchSet& touches) {
     if (touches.empty()) return;
     recordTouch(protocol::ReplayInput::TouchEnded, touches);
+    pointerEnded(touchPoint(touches));
+}
+
+void gamelayer::pointerBegan(const eng::Vec2& at) {
+    const GameTutorial::Answer a = tutorial_.touchBegan();
+    if (a.hideGuide) setGuideShown(false);
+    lastTouch_ = at;
+    if (a.pass) touchBeganAt(lastTouch_);
+}
+
+void gamelayer::pointerMoved(const eng::Vec2& at, float minMove) {
+    const GameTutorial::Answer a = tutorial_.touchMoved(at.distance(lastTouch_));
+    lastTouch_ = at;
+    if (a.pass) aimMovedTo(at, minMove);
+}
+
+void gamelayer::pointerEnded(const eng::Vec2& at) {
     const GameTutorial::Answer a = tutorial_.touchEnded();
     if (a.hideGuide) setGuideShown(false);
     if (a.showGuide) setGuideShown(true);
     if (a.pass)
-        touchEndedAt(touchPoint(touches));
+        touchEndedAt(at);
     else
         touchCancelled();
 }
@@ -358,7 +389,11 @@ void gamelayer::touchBeganAt(const eng::Vec2& at) {
 }
 
 void gamelayer::touchMovedAt(const eng::Vec2& at) {
-    if (!field_ || !inputEnabled_ || at.distance(aim_) < kAimMinMove) return;
+    aimMovedTo(at, kAimMinMove);
+}
+
+void gamelayer::aimMovedTo(const eng::Vec2& at, float minMove) {
+    if (!field_ || !inputEnabled_ || at.distance(aim_) < minMove) return;
     if (at.y >= field_->geometry().shotTouchLine && isShotPossible()) {
         aim_ = at;
         makeBubbleTrace(at);
@@ -389,6 +424,7 @@ void gamelayer::touchEndedAt(const eng::Vec2& at) {
 void gamelayer::touchCancelled() {
     hideBubbleTrace();
     aim_ = kNoAim;
+    keyPointerDown_ = false;
 }
 
 void gamelayer::makeBubbleTrace(const eng::Vec2& target) {

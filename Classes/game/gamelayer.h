@@ -28,6 +28,7 @@
 #include "Classes/game/GameFever.h"
 #include "Classes/game/GameFloorCombat.h"
 #include "Classes/game/GameFlowClock.h"
+#include "Classes/game/GameKeyAim.h"
 #include "Classes/game/GameReplayRecorder.h"
 #include "Classes/game/GameResults.h"
 #include "Classes/game/GameShotRecords.h"
@@ -54,6 +55,7 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     static constexpr const char* kShotFlashName = "efAttack";
     static constexpr const char* kShotSound = "sound/17_shot_04.mp3";
     static constexpr const char* kUpdateKey = "movingBubblesPositionUpdate";
+    static constexpr const char* kKeyAimKey = "keyAimUpdate";
     /// The per-frame timer that counts the game's frames for its replay; it runs before every other.
     static constexpr const char* kReplayFrameKey = "replayFrame";
     static constexpr int kDefaultBlowCount = 20;
@@ -207,6 +209,25 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     void touchEndedAt(const eng::Vec2& at);
     /// A touch taken away (a popup opened): the aim goes, nothing is fired.
     void touchCancelled();
+
+    // Keys and controllers (while no popup is open over the game) -------------------------------------
+    /// Left/Right turn the aim, Confirm fires, Pause pauses as the back key does, Action fires the
+    /// creature ball; Up and Down are taken so no menu focus wanders over the field. The aim reaches the
+    /// shooter as a finger at the aimed-at point would, through the tutorial's rules too.
+    bool keyDown(eng::Key key, int device) override;
+    void keyUp(eng::Key key, int device) override;
+    /// One frame of key turning: moves the aim and shows the dots once a shot is possible.
+    void updateKeyAim(float dt);
+    /// The key aim's imaginary finger going down, moving or lifting at `at` (bubble-layer points),
+    /// recorded for the replay; a replay plays it back through here.
+    void keyPointer(protocol::ReplayInput kind, const eng::Vec2& at);
+    const GameKeyAim& keyAim() const { return keyAim_; }
+
+    /// Shows or hides the colour-blind marks on every bubble, dot and preview of this game at once (a
+    /// game reads the option when it starts; this switches a game already on the stage).
+    void setColorBlindMarks(bool on);
+    /// The point in the bubble layer the key aim names.
+    eng::Vec2 keyAimTarget() const { return keyAim_.target(shooterPoint()); }
     /// Input enabled, nothing flying, the field settled, a ready bubble at the shooter, and time left or
     /// the last shot granted.
     bool isShotPossible() const;
@@ -286,6 +307,13 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     void playPopNote(int index);
     eng::Vec2 inBubbleLayer(const eng::Node* marker) const;
     eng::Vec2 touchPoint(const eng::TouchSet& touches) const;
+    /// A finger (or the key aim standing in for one) at a bubble-layer point, past the tutorial's rules.
+    void pointerBegan(const eng::Vec2& at);
+    void pointerMoved(const eng::Vec2& at, float minMove);
+    void pointerEnded(const eng::Vec2& at);
+    /// The aim moves to `at` when it moved at least `minMove` from the last aim.
+    void aimMovedTo(const eng::Vec2& at, float minMove);
+    void fireByKey();
     void recordTouch(protocol::ReplayInput kind, const eng::TouchSet& touches);
 
     eng::RefPtr<eng::Node> bubbleLayer_;
@@ -333,6 +361,9 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     std::string replayBytes_;  // the compressed replay of the ended game, sent with its results
     std::vector<std::string>* trace_ = nullptr;
     eng::Vec2 lastTouch_;
+    GameKeyAim keyAim_;
+    bool keyAimUsed_ = false;    // a key turned or fired in this game, so the key aim shows its dots
+    bool keyPointerDown_ = false;  // the key aim holds an imaginary finger on the field
     bool tutorialGame_ = false;
     bool bonusStage_ = false;
     bool ended_ = false;

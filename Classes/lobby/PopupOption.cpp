@@ -43,7 +43,8 @@ const std::vector<localized_labels::Entry>& texts() {
                                                                  {"mLblCommunity", "str_option_community"},
                                                                  {"mLblCoupon", "str_option_coupon"},
                                                                  {"mLblLogout", "str_option_logout"},
-                                                                 {"mLblUnregister", "str_option_unregister"}};
+                                                                 {"mLblUnregister", "str_option_unregister"},
+                                                                 {"mLblColorBlind", "str_option_colorblind"}};
     return entries;
 }
 
@@ -112,6 +113,7 @@ void PopupOption::onEnter() {
         msg->showState(SettingVal::isNotiOn());
         lowSpec->showState(SettingVal::isLowSpecModeOn());
     }
+    if (PopupOptionBtn* colorBlind = toggle(L::mColorBlindBtn)) colorBlind->showState(SettingVal::isColorBlindOn());
 }
 
 void PopupOption::onExit() {
@@ -131,7 +133,8 @@ std::function<void(eng::Ref*)> PopupOption::onResolveControlSelector(const std::
         {L::onBtnCommunity, &PopupOption::onBtnCommunity},
         {L::onBtnCoupon, &PopupOption::onBtnCoupon},
         {L::onBtnUnregister, &PopupOption::onBtnUnregister},
-        {L::onBtnLogout, &PopupOption::onBtnLogout}};
+        {L::onBtnLogout, &PopupOption::onBtnLogout},
+        {L::onBtnColorBlind, &PopupOption::onBtnColorBlind}};
     for (const auto& [selector, handler] : table)
         if (name == selector)
             return [this, handler = handler](eng::Ref* sender) { (this->*handler)(sender); };
@@ -183,6 +186,13 @@ void PopupOption::onBtnLowSpec(eng::Ref*) {
     const bool on = !SettingVal::isLowSpecModeOn();
     SettingVal::setLowSpecModeOn(on);
     if (PopupOptionBtn* t = toggle(L::mLowSpecBtn)) t->switchTo(on);
+}
+
+void PopupOption::onBtnColorBlind(eng::Ref*) {
+    // Games read it when they start: the next game's bubbles carry their shape marks.
+    const bool on = !SettingVal::isColorBlindOn();
+    SettingVal::setColorBlindOn(on);
+    if (PopupOptionBtn* t = toggle(L::mColorBlindBtn)) t->switchTo(on);
 }
 
 // Language ----------------------------------------------------------------------------------------------

@@ -38,6 +38,18 @@ void KeypadDispatcher::dispatchMenu() {
     dispatch([](KeypadDelegate* d) { d->keyMenuClicked(); });
 }
 
+bool KeypadDispatcher::dispatchKeyDown(Key key, int device) {
+    bool taken = false;
+    dispatch([&](KeypadDelegate* d) {
+        if (!taken) taken = d->keyDown(key, device);
+    });
+    return taken;
+}
+
+void KeypadDispatcher::dispatchKeyUp(Key key, int device) {
+    dispatch([&](KeypadDelegate* d) { d->keyUp(key, device); });
+}
+
 void KeypadDispatcher::compact() {
     if (dispatching_) return;
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->removed; }),

@@ -146,6 +146,11 @@ void TimelineManager::rebaseNode(Node* node) {
         if (base.node == node) captureBase(base);
 }
 
+void TimelineManager::rebaseNode(Node* node, TimelineProperty property) {
+    for (BaseValue& base : bases_)
+        if (base.node == node && base.property == property) captureBase(base);
+}
+
 void TimelineManager::captureBase(BaseValue& base) {
     Node* node = base.node;
     switch (base.property) {

@@ -77,6 +77,8 @@ class TimelineManager : public Ref {
                   std::vector<TimelineKeyframe> keys);
     /// Takes `node`'s current values as the ones timelines restore (after the node was placed anew).
     void rebaseNode(Node* node);
+    /// The same for one property only (a picture swapped while a timeline may be moving the node).
+    void rebaseNode(Node* node, TimelineProperty property);
 
     // Queries -----------------------------------------------------------------------------------------
     bool hasSequence(const std::string& name) const { return findSequence(name) != nullptr; }

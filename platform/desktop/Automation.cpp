@@ -36,6 +36,19 @@ void queueTouch(int phase, eng::Vec2 p) {
     });
 }
 
+bool keyNamed(const std::string& name, eng::Key& key) {
+    static const std::pair<const char*, eng::Key> kNames[] = {
+        {"left", eng::Key::Left},       {"right", eng::Key::Right}, {"up", eng::Key::Up},
+        {"down", eng::Key::Down},       {"confirm", eng::Key::Confirm}, {"pause", eng::Key::Pause},
+        {"action", eng::Key::Action}};
+    for (const auto& [text, value] : kNames)
+        if (name == text) {
+            key = value;
+            return true;
+        }
+    return false;
+}
+
 }  // namespace
 
 bool Automation::load(const std::string& scriptFile, std::string& error) {
@@ -52,7 +65,8 @@ bool Automation::load(const std::string& scriptFile, std::string& error) {
 bool Automation::loadText(const std::string& text, const std::string& label, std::string& error) {
     static const std::vector<std::pair<std::string, size_t>> kVerbs = {
         {"wait_layer", 1}, {"wait_gone", 1},   {"tap", 1},        {"drag", 4},    {"back", 0}, {"frames", 1},
-        {"screenshot", 1}, {"expect_text", 1}, {"answer_box", 1}, {"release", 2}, {"press", 1}, {"open", 1}, {"type", 1}};
+        {"screenshot", 1}, {"expect_text", 1}, {"answer_box", 1}, {"release", 2}, {"press", 1}, {"open", 1}, {"type", 1},
+        {"key", 1}, {"expect_focus", 1}};
     label_ = label;
     commands_.clear();
     std::istringstream lines(text);
@@ -159,6 +173,34 @@ bool Automation::beforeFrame() {
                 advance();
             }
             return true;
+        }
+        if (c.verb == "key") {
+            eng::Key key;
+            if (!keyNamed(c.args[0], key)) {
+                fail(c, "unknown key '" + c.args[0] + "'");
+                return false;
+            }
+            if (!key_) {
+                fail(c, "keys cannot be sent in this run");
+                return false;
+            }
+            const int hold = std::max(1, argInt(c.args, 1, 1));
+            if (frame == 0) key_(key, true);
+            if (frame + 1 >= hold) {
+                key_(key, false);
+                advance();
+            }
+            return true;
+        }
+        if (c.verb == "expect_focus") {
+            if (!stage::settled()) return true;
+            eng::Node* want = stage::pressable(stage::topmost(), c.args[0], argInt(c.args, 1, 1));
+            if (!want || !focusedFn_ || focusedFn_() != want) {
+                fail(c, "the focus is not on '" + c.args[0] + "'");
+                return false;
+            }
+            advance();
+            continue;
         }
         if (c.verb == "release") {
             queueTouch(2, eng::Vec2(float(argInt(c.args, 0, 0)), float(argInt(c.args, 1, 0))));

@@ -21,6 +21,10 @@
 //                              would (ARG: a user id for a popup that shows one)
 //   type TEXT                  types TEXT (the rest of the line) into the edit box being edited and
 //                              finishes editing
+//   key NAME [FRAMES]          holds a steering key (left, right, up, down, confirm, pause, action) for
+//                              FRAMES frames (default 1), as the keyboard sends it: to the stage first,
+//                              then to the menu focus
+//   expect_focus SELECTOR [N]  the menu focus is on that button of the topmost screen or popup
 // Blank lines and lines starting with # are skipped. A command that fails or times out ends the run
 // with an error naming the script line.
 #pragma once
@@ -30,6 +34,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/input/Keypad.h"
 
 namespace eng {
 class Node;
@@ -51,6 +56,12 @@ class Automation {
     void setScreenshotFn(ScreenshotFn fn) { screenshot_ = std::move(fn); }
     void setAnswerBoxFn(AnswerBoxFn fn) { answerBox_ = std::move(fn); }
     void setOpenFn(OpenFn fn) { open_ = std::move(fn); }
+    /// Sends a steering key down or up through the host's input path.
+    using KeyFn = std::function<void(eng::Key key, bool down)>;
+    void setKeyFn(KeyFn fn) { key_ = std::move(fn); }
+    /// The button the menu focus is on (null when none).
+    using FocusedFn = std::function<eng::Node*()>;
+    void setFocusedFn(FocusedFn fn) { focusedFn_ = std::move(fn); }
 
     /// Runs before each frame: queues this frame's input or checks a wait. Answers false once the script
     /// is done or has failed.
@@ -85,6 +96,8 @@ class Automation {
     ScreenshotFn screenshot_;
     AnswerBoxFn answerBox_;
     OpenFn open_;
+    KeyFn key_;
+    FocusedFn focusedFn_;
 };
 
 }  // namespace host

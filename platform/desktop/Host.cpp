@@ -29,8 +29,10 @@
 #include "platform/desktop/Automation.h"
 #include "platform/desktop/Gallery.h"
 #include "platform/desktop/InputMapper.h"
+#include "platform/desktop/MenuFocus.h"
 #include "platform/desktop/PeerRuntime.h"
 #include "platform/desktop/SystemMsgBoxOverlay.h"
+#include "platform/desktop/WindowState.h"
 #include "protocol/KitSecrets.h"
 #include "protocol/KitSignature.h"
 
@@ -90,6 +92,10 @@ bool Host::setUp() {
     headless_ = options_.headless || !displayAvailable();
     renderer_ = std::make_unique<eng::SdlRenderer>();
     eng::Size windowSize(float(options_.windowWidth), float(options_.windowHeight));
+    int rememberedWidth = 0, rememberedHeight = 0;
+    if (!headless_ && !options_.windowSizeGiven &&
+        WindowState::rememberedSize(files.writablePath(), rememberedWidth, rememberedHeight))
+        windowSize = eng::Size(float(rememberedWidth), float(rememberedHeight));
     if (!headless_ && !renderer_->createWindow("bubbleclimb", windowSize)) {
         ENG_LOGW(kTag, "no window could be opened; running headless");
         headless_ = true;
@@ -137,7 +143,19 @@ void Host::startApplication() {
 
 void Host::loop() {
     eng::Director& director = eng::Director::instance();
-    InputMapper input(*renderer_);
+    MenuFocus focus;
+    InputMapper input(*renderer_, &focus);
+    if (!headless_) input.startGamepads();
+    // Minimising, hiding or leaving the window are the phone's background; coming back its foreground.
+    WindowState window(
+        eng::FileUtils::instance().writablePath(),
+        [] {
+            if (GameApplication::sharedApplication()) GameApplication::sharedApplication()->applicationDidEnterBackground();
+        },
+        [] {
+            if (GameApplication::sharedApplication())
+                GameApplication::sharedApplication()->applicationWillEnterForeground();
+        });
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     bool running = true;
@@ -154,6 +172,8 @@ void Host::loop() {
         script.setAnswerBoxFn([this](int index, const std::string* text) {
             return systemBox_->isShowing() && systemBox_->answer(index, text);
         });
+        script.setKeyFn([&input](eng::Key key, bool down) { input.queueKey(key, eng::kKeyboardDevice, down); });
+        script.setFocusedFn([&focus] { return focus.focused(); });
         script.setOpenFn([](const std::string& file, const std::string& arg) {
             BaseLayer* screen = BaseLayer::getRunningLayer();
             DlgMessageBox* popup = screen ? DlgMessageBox::openOver(screen, file) : nullptr;
@@ -168,18 +188,14 @@ void Host::loop() {
     for (int frame = 0; running && (options_.frames == 0 || frame < options_.frames); ++frame) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
+            if (window.handle(event, renderer_->window())) continue;
             if (!input.handle(event)) running = false;
-            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
-                renderer_->updateOutputSize())
-                director.setFrameSize(renderer_->pixelSize());
-            // Minimising and restoring the window are the phone's background and foreground.
-            if (event.type == SDL_WINDOWEVENT && GameApplication::sharedApplication()) {
-                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                    GameApplication::sharedApplication()->applicationDidEnterBackground();
-                if (event.window.event == SDL_WINDOWEVENT_RESTORED)
-                    GameApplication::sharedApplication()->applicationWillEnterForeground();
-            }
         }
+        // The frame size follows the drawable every frame (the renderer may have re-read it while
+        // drawing), so touches map through exactly the letterbox that is on screen.
+        renderer_->updateOutputSize();
+        director.setFrameSize(renderer_->pixelSize());
+        focus.update();
         peers_->drainCallbacks();  // peer reports run here, on the main thread, once per frame
         if (peers_->exitRequested()) running = false;
         systemBox_->update();

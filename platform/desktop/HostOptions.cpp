@@ -21,8 +21,10 @@ ParseResult parseHostOptions(int argc, char** argv) {
     app.add_flag("--gallery", o.gallery, "Show the engine gallery (a visual check of the renderer)");
     app.add_option("--script", o.script, "Drive the game from an automation script; exit 0 when it passes");
     app.add_option("--resources", o.resourceDirs, "Extra resource folder, searched first (repeatable)");
-    app.add_option("--window-width", o.windowWidth, "Initial window width in pixels")->check(CLI::Range(64, 8192));
-    app.add_option("--window-height", o.windowHeight, "Initial window height in pixels")->check(CLI::Range(64, 8192));
+    CLI::Option* widthOption =
+        app.add_option("--window-width", o.windowWidth, "Initial window width in pixels")->check(CLI::Range(64, 8192));
+    CLI::Option* heightOption =
+        app.add_option("--window-height", o.windowHeight, "Initial window height in pixels")->check(CLI::Range(64, 8192));
     app.add_option("--peers-jar", o.peersJar, "The Java peers' jar (default: found near the executable)");
     app.add_option("--server", o.serverUrl, "Game server address, e.g. https://127.0.0.1:8443");
     app.add_option("--ca", o.caFile, "CA file (PEM) that trusts the game server's certificate");
@@ -42,6 +44,7 @@ ParseResult parseHostOptions(int argc, char** argv) {
         return result;
     }
     if (seedOption->count() > 0) o.seed = seed;
+    o.windowSizeGiven = widthOption->count() > 0 || heightOption->count() > 0;
     if (o.verify && o.replayFile.empty()) {
         std::fprintf(stderr, "--verify needs --replay FILE\n");
         result.exitCode = 2;

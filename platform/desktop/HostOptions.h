@@ -20,6 +20,7 @@ struct HostOptions {
     std::vector<std::string> resourceDirs;  // extra resource roots, searched before the built-in ones
     int windowWidth = 640;
     int windowHeight = 960;
+    bool windowSizeGiven = false;   // a size on the command line wins over the one the window remembers
     std::string peersJar;           // the Java peers' jar; default: found near the executable
     std::string serverUrl;          // the game server ("https://host:port"); default: the built-in address
     std::string caFile;             // PEM file of the CA that trusts the game server (the dev server's own)

@@ -7,6 +7,7 @@
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/EditBox.h"
+#include "platform/desktop/MenuFocus.h"
 
 namespace host {
 namespace {
@@ -21,7 +22,78 @@ void queueTouch(int id, eng::Vec2 at, void (eng::TouchDispatcher::*phase)(int, e
     });
 }
 
+bool steeringKeyFor(SDL_Keycode code, eng::Key& key) {
+    switch (code) {
+        case SDLK_LEFT:
+        case SDLK_a: key = eng::Key::Left; return true;
+        case SDLK_RIGHT:
+        case SDLK_d: key = eng::Key::Right; return true;
+        case SDLK_UP:
+        case SDLK_w: key = eng::Key::Up; return true;
+        case SDLK_DOWN:
+        case SDLK_s: key = eng::Key::Down; return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE: key = eng::Key::Confirm; return true;
+        case SDLK_p: key = eng::Key::Pause; return true;
+        case SDLK_c: key = eng::Key::Action; return true;
+        default: return false;
+    }
+}
+
+void queueBack() {
+    eng::Director::instance().queueInput([] { eng::Director::instance().keypadDispatcher().dispatchBack(); });
+}
+
 }  // namespace
+
+InputMapper::InputMapper(const eng::SdlRenderer& renderer, MenuFocus* focus)
+    : renderer_(renderer),
+      focus_(focus),
+      gamepads_([this](eng::Key key, int device, bool down) { queueKey(key, device, down); }, queueBack) {}
+
+void InputMapper::queueKey(eng::Key key, int device, bool down) {
+    MenuFocus* focus = focus_;
+    eng::Director::instance().queueInput([key, device, down, focus] {
+        eng::KeypadDispatcher& keypad = eng::Director::instance().keypadDispatcher();
+        if (!down) {
+            keypad.dispatchKeyUp(key, device);
+            return;
+        }
+        if (!keypad.dispatchKeyDown(key, device) && focus) focus->keyDown(key);
+    });
+}
+
+void InputMapper::keyboardKey(SDL_Keycode code, bool down) {
+    eng::Key key;
+    if (!steeringKeyFor(code, key)) return;
+    // A and Left steer the same way: the key is down while either is held.
+    auto heldElsewhere = [&] {
+        for (const auto& [other, steered] : keysDown_)
+            if (other != code && steered == key) return true;
+        return false;
+    };
+    if (down) {
+        if (keysDown_.count(code)) return;
+        const bool already = heldElsewhere();
+        keysDown_[code] = key;
+        if (!already) queueKey(key, eng::kKeyboardDevice, true);
+    } else {
+        if (!keysDown_.erase(code)) return;
+        if (!heldElsewhere()) queueKey(key, eng::kKeyboardDevice, false);
+    }
+}
+
+void InputMapper::releaseKeyboard() {
+    std::map<SDL_Keycode, eng::Key> held;
+    held.swap(keysDown_);
+    std::map<eng::Key, bool> sent;
+    for (const auto& [code, key] : held)
+        if (!sent[key]) {
+            sent[key] = true;
+            queueKey(key, eng::kKeyboardDevice, false);
+        }
+}
 
 bool InputMapper::handle(const SDL_Event& event) {
     eng::Director& director = eng::Director::instance();
@@ -34,6 +106,7 @@ bool InputMapper::handle(const SDL_Event& event) {
         return director.convertFrameToDesign(eng::Vec2(nx * px.width, ny * px.height));
     };
 
+    if (gamepads_.handle(event)) return true;
     switch (event.type) {
         case SDL_QUIT: return false;
         case SDL_MOUSEBUTTONDOWN:
@@ -91,16 +164,23 @@ bool InputMapper::handle(const SDL_Event& event) {
             if (event.key.repeat) break;
             if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE ||
                 event.key.keysym.sym == SDLK_AC_BACK) {
-                director.queueInput([] { eng::Director::instance().keypadDispatcher().dispatchBack(); });
+                queueBack();
             } else if (event.key.keysym.sym == SDLK_MENU) {
                 director.queueInput([] { eng::Director::instance().keypadDispatcher().dispatchMenu(); });
+            } else if (!eng::EditBox::activeEditBox()) {
+                // Letters steer only while no text field is being typed into.
+                keyboardKey(event.key.keysym.sym, true);
             }
+            break;
+        case SDL_KEYUP:
+            keyboardKey(event.key.keysym.sym, false);
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // A drag that ends outside the window never sends its "up": cancel it.
                 mouseDown_ = false;
                 director.queueInput([] { eng::Director::instance().touchDispatcher().cancelAllTouches(); });
+                releaseKeyboard();
             }
             break;
         default: break;

@@ -95,18 +95,32 @@ eng::Node* topmost() {
     return front;
 }
 
-std::vector<eng::Node*> pressables(eng::Node* root, const std::string& selector) {
+namespace {
+
+/// The pressable buttons of `root` that `wanted` accepts, as a player reads the screen: top to bottom,
+/// then left to right.
+template <class Wanted>
+std::vector<eng::Node*> pressablesWhere(eng::Node* root, Wanted wanted) {
     std::vector<eng::Node*> found;
     visitDrawOrder(root, [&](eng::Node* node) {
         const std::string* name = pressableSelector(node);
-        if (name && *name == selector) found.push_back(node);
+        if (name && wanted(*name)) found.push_back(node);
     });
-    // As a player reads the screen: top to bottom, then left to right.
     std::stable_sort(found.begin(), found.end(), [](const eng::Node* a, const eng::Node* b) {
         const eng::Vec2 pa = centreOf(a), pb = centreOf(b);
         return pa.y != pb.y ? pa.y > pb.y : pa.x < pb.x;
     });
     return found;
+}
+
+}  // namespace
+
+std::vector<eng::Node*> pressables(eng::Node* root, const std::string& selector) {
+    return pressablesWhere(root, [&](const std::string& name) { return name == selector; });
+}
+
+std::vector<eng::Node*> pressables(eng::Node* root) {
+    return pressablesWhere(root, [](const std::string&) { return true; });
 }
 
 eng::Node* pressable(eng::Node* root, const std::string& selector, int index) {

@@ -24,6 +24,8 @@ eng::Node* topmost();
 /// The visible, enabled buttons and menu items of `root` whose selector is `selector` and that are not
 /// scrolled out of their list, top to bottom and then left to right on the screen.
 std::vector<eng::Node*> pressables(eng::Node* root, const std::string& selector);
+/// Every such button of `root`, whatever its selector, in the same order.
+std::vector<eng::Node*> pressables(eng::Node* root);
 /// The `index`-th of pressables (1 the first, -1 the last); null when there is no such one.
 eng::Node* pressable(eng::Node* root, const std::string& selector, int index = 1);
 /// The visible, enabled button or menu item of `root` closest to `point` (world space) and no farther than

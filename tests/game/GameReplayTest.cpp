@@ -81,7 +81,9 @@ TEST_F(GameReplays, EveryGameOfTheTablePlaysAgainFrameByFrameOnAFreshStage) {
     paused.pauseAtFrame = 900;
     GameCase background{"sent to the background"};
     background.backgroundAtFrame = 1200;
-    for (const GameCase& c : {timedGame(), guided, fever, bonus, paused, background}) {
+    GameCase keys{"aimed and fired with keys"};
+    keys.keys = true;
+    for (const GameCase& c : {timedGame(), guided, fever, bonus, paused, background, keys}) {
         SCOPED_TRACE(c.name);
         freshStage();
         const PlayedGame first = play(c);
@@ -91,7 +93,9 @@ TEST_F(GameReplays, EveryGameOfTheTablePlaysAgainFrameByFrameOnAFreshStage) {
         if (c.backgroundAtFrame >= 0) EXPECT_EQ(count(first.replay, ReplayInput::Foreground), 1);
         EXPECT_EQ(first.replay.loadout.bonusStage, c.bonusStage);
         EXPECT_EQ(first.replay.loadout.items.size(), c.items.size());
-        EXPECT_GT(count(first.replay, ReplayInput::TouchEnded), 5);
+        const ReplayInput shot = c.keys ? ReplayInput::KeyAimEnded : ReplayInput::TouchEnded;
+        EXPECT_GT(count(first.replay, shot), 5);
+        if (c.keys) EXPECT_GT(count(first.replay, ReplayInput::KeyAimMoved), 5) << "the turns are recorded";
 
         // Through the bytes, as a file or the server would carry it.
         std::string bytes;

@@ -1,7 +1,7 @@
 // Recorded games for the replay tests: a game played on the stage by a plain bot (a shot at the next of a
-// few fixed aims whenever one is possible, the creature ball now and then), with the pause popup, the
-// background, magic time or the friendship choice where a case asks for them, and the same game played
-// again from its replay. Both runs note the state hash of every game frame.
+// few fixed aims whenever one is possible, or an arrow key held and Confirm, the creature ball now and
+// then), with the pause popup, the background, magic time or the friendship choice where a case asks for
+// them, and the same game played again from its replay. Both runs note the state hash of every game frame.
 #pragma once
 
 #include <functional>
@@ -35,6 +35,7 @@ struct GameCase {
     int pauseAtFrame = -1;       // the pause popup opens there and is answered "go on" 90 steps later
     int backgroundAtFrame = -1;  // the application goes to the background there for 30 steps
     int maxFrames = 12000;       // a game that does not end by then (the guided one) stops there
+    bool keys = false;           // aimed with held arrow keys and fired with Confirm instead of touches
     Json::Value account;         // the profile ("myInfo") the player starts from; empty: a new one
 };
 
@@ -97,7 +98,8 @@ inline PlayedGame playCase(const GameCase& c, eng::Node* scene, const std::funct
     GlobalVars::isGamePause = false;
 
     const eng::Vec2 aims[] = {{320, 700}, {120, 520}, {520, 520}, {40, 300}, {600, 300}, {250, 800}};
-    int shots = 0, settled = 0, pausedAt = -1, backgroundAt = -1;
+    int shots = 0, settled = 0, pausedAt = -1, backgroundAt = -1, keyHeldAt = -1;
+    eng::Key heldKey = eng::Key::Left;
     bool magicAnswered = false;
     PlayedGame played;
     GameRun run = runGame(scene, c.maxFrames, step, [&](gamelayer& g, int steps) {
@@ -132,8 +134,23 @@ inline PlayedGame playCase(const GameCase& c, eng::Node* scene, const std::funct
             return;
         }
         if (steps % 400 == 399) g.onBtnCreatureBallFire(nullptr);
+        if (keyHeldAt >= 0 && steps >= keyHeldAt + 12 + 5 * (shots % 4)) {
+            // Held for a while (the turn speeds up), let go, fired.
+            g.keyUp(heldKey, eng::kKeyboardDevice);
+            g.keyDown(eng::Key::Confirm, eng::kKeyboardDevice);
+            g.keyUp(eng::Key::Confirm, eng::kKeyboardDevice);
+            keyHeldAt = -1;
+            return;
+        }
         settled = g.isShotPossible() ? settled + 1 : 0;
-        if (settled >= 6) {
+        if (settled >= 6 && c.keys) {
+            if (keyHeldAt < 0) {
+                heldKey = shots++ % 2 == 0 ? eng::Key::Left : eng::Key::Right;
+                g.keyDown(heldKey, eng::kKeyboardDevice);
+                keyHeldAt = steps;
+            }
+            settled = 0;
+        } else if (settled >= 6) {
             const eng::Vec2 at = aims[shots++ % 6];
             touch(g, &gamelayer::onTouchesBegan, at);
             touch(g, &gamelayer::onTouchesMoved, at + eng::Vec2(7, 0));

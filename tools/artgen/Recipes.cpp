@@ -16,6 +16,7 @@ constexpr Recipe kRecipes[] = {
     {"icon", drawIcon, nullptr},
     {"roulette", drawRoulette, nullptr},   {"rouletteGlow", drawRouletteGlow, nullptr},
     {"roulettePointer", drawRoulettePointer, nullptr}, {"stick", drawStick, nullptr},
+    {"markedBubble", drawMarkedBubble, nullptr}, {"focusRing", drawFocusRing, nullptr},
     {"burst", drawBurst, nullptr},         {"ring", drawRing, nullptr},
     {"spotlight", drawSpotlight, nullptr},
     {"scenery", drawScenery, nullptr},     {"logo", drawLogo, nullptr},

@@ -56,6 +56,10 @@ void drawTransparent(cairo_t* cr, double w, double h, const RecipeParams& p, con
 void drawSolid(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
 void drawChecker(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
 
+// Colour-blind marks and the focus ring (RecipesAccess.cpp).
+void drawMarkedBubble(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+void drawFocusRing(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+
 // Effects: light and motion, no outline (RecipesEffects.cpp).
 void drawBurst(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
 void drawRing(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);

@@ -34,11 +34,13 @@ TEST_F(OptionsOnTheRealStore, DefaultsThenStoredValuesSurviveReopeningTheStore) 
     EXPECT_TRUE(SettingVal::isSoundOn());
     EXPECT_TRUE(SettingVal::isNotiOn());
     EXPECT_EQ(SettingVal::getLang(), "");
+    EXPECT_FALSE(SettingVal::isColorBlindOn()) << "the marks are off until the player asks for them";
 
     SettingVal::setBGMOn(false);
     SettingVal::setSoundOn(false);
     SettingVal::setNotiOn(false);
     SettingVal::setLowSpecModeOn(true);
+    SettingVal::setColorBlindOn(true);
     SettingVal::setLang("ko");
 
     // Another data folder and back: the peer reopens its file, as after a restart of the application.
@@ -50,6 +52,7 @@ TEST_F(OptionsOnTheRealStore, DefaultsThenStoredValuesSurviveReopeningTheStore) 
     EXPECT_FALSE(SettingVal::isSoundOn());
     EXPECT_FALSE(SettingVal::isNotiOn());
     EXPECT_TRUE(SettingVal::isLowSpecModeOn());
+    EXPECT_TRUE(SettingVal::isColorBlindOn());
     EXPECT_EQ(SettingVal::getLang(), "ko");
     SettingVal::setLowSpecModeOn(false);
     EXPECT_FALSE(SettingVal::isLowSpecModeOn());  // once stored, the stored value wins on any device

@@ -101,6 +101,10 @@ TEST_F(Options, EffectsFallSilentAndEverySwitchIsStoredAtOnce) {
     o->onBtnLowSpec(nullptr);
     EXPECT_EQ(SettingVal::isLowSpecModeOn(), !lowSpec);
     EXPECT_EQ(toggle(o, O::mLowSpecBtn)->isOn(), !lowSpec);
+    EXPECT_FALSE(toggle(o, O::mColorBlindBtn)->isOn());
+    o->onBtnColorBlind(nullptr);
+    EXPECT_TRUE(SettingVal::isColorBlindOn());
+    EXPECT_TRUE(toggle(o, O::mColorBlindBtn)->isOn());
 
     // A popup opened later shows what was stored.
     o->sendMessageToHandler(DlgMessageBox::kResultClose);
@@ -108,6 +112,7 @@ TEST_F(Options, EffectsFallSilentAndEverySwitchIsStoredAtOnce) {
     PopupOption* again = openOptions();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(toggle(again, O::mSoundBtn)->lastAnimation(), "off");
+    EXPECT_TRUE(toggle(again, O::mColorBlindBtn)->isOn());
     EXPECT_EQ(toggle(again, O::mBgmBtn)->lastAnimation(), "on");
     again->onBtnSound(nullptr);
     EXPECT_TRUE(SettingVal::isSoundOn());
