@@ -27,4 +27,15 @@ bool setFrame(eng::Node* node, const std::string& frame) {
     return true;
 }
 
+void lineUp(std::initializer_list<eng::Node*> row, float gap) {
+    bool first = true;
+    float x = 0;
+    for (eng::Node* node : row) {
+        if (!node) continue;
+        if (!first) node->setPositionX(x + gap);
+        first = false;
+        x = node->getPositionX() + node->getContentSize().width * node->getScaleX();
+    }
+}
+
 }  // namespace node_content

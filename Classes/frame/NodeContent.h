@@ -2,6 +2,7 @@
 // Screens fill the nodes their layouts name; a node of another kind, or none, is left alone.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 namespace eng {
@@ -16,5 +17,8 @@ void setText(eng::Node* node, const std::string& text);
 void setChildText(eng::Node* parent, int tag, const std::string& text);
 /// Shows the cached frame `frame` on a sprite; false when the node is not a sprite or the frame is unknown.
 bool setFrame(eng::Node* node, const std::string& frame);
+/// Places the left-anchored nodes of `row` one after another from the first one's x, `gap` points apart,
+/// so figures of any width and units of any language read as one line. Null entries are skipped.
+void lineUp(std::initializer_list<eng::Node*> row, float gap);
 
 }  // namespace node_content

@@ -322,9 +322,9 @@ void gamelayer::setMagicTimeDlg(int score) {
     inputEnabled_ = false;
     DlgMessageBox* box = openDialog(kMagicTimePopupFile, [this](int r) { onDlgMagicTime(r); });
     if (!box) return;
-    setChildText(box, 1201, intText(magicPrice_));
-    setChildText(box, 1202, intText(GlobalVars::lastTopScore));
-    setChildText(box, 1203, intText(score));
+    setChildText(box, 1201, Utils::convertToMoney(magicPrice_));
+    setChildText(box, 1202, Utils::convertToMoney(GlobalVars::lastTopScore));
+    setChildText(box, 1203, Utils::convertToMoney(score));
     setChildText(box, 1204, StringTable::String("str_desc_add_time_title"));
     setChildText(box, 1205, StringTable::String("str_desc_add_time"));
 }

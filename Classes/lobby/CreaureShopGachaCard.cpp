@@ -4,6 +4,7 @@
 #include "Classes/data/StringTable.h"
 #include "Classes/frame/LayoutContracts.h"
 #include "Classes/frame/NodeContent.h"
+#include "Classes/frame/Utils.h"
 #include "Classes/lobby/CreatureFrames.h"
 #include "Classes/server/MyUserInfo.h"
 
@@ -38,7 +39,7 @@ void CreaureShopGachaCard::setCard(const std::string& creatureId, int jewelPrice
             node_content::setFrame(getMemberNode(L::mPriceType), "soul.png");
         }
     }
-    node_content::setText(getMemberNode(L::mPriceLabel), std::to_string(price));
+    node_content::setText(getMemberNode(L::mPriceLabel), Utils::convertToMoney(price));
 }
 
 void CreaureShopGachaCard::onBackBtnClicked() {

@@ -24,9 +24,10 @@ eng::TableViewCell* EulaDataSource::tableCellAtIndex(eng::TableView* table, unsi
     if (!cell) {
         cell = eng::TableViewCell::create();
         eng::Label* label = eng::Label::create("", Constants::Define::FontName, kFontSize,
-                                               eng::Size(kCellWidth, kCellHeight), eng::TextAlign::Left);
+                                               eng::Size(kCellWidth - 2 * kTextInset, kCellHeight),
+                                               eng::TextAlign::Left, eng::TextVAlign::Center);
         label->setAnchorPoint(eng::Vec2(0, 0));
-        label->setPosition(0, 0);
+        label->setPosition(kTextInset, 0);
         label->setColor(eng::Color3B::black());
         label->setTag(kLineLabelTag);
         cell->addChild(label);

@@ -12,8 +12,11 @@
 class EulaDataSource : public eng::TableViewDataSource {
   public:
     static constexpr float kCellWidth = 530;
-    static constexpr float kCellHeight = 22;
-    static constexpr float kFontSize = 22;
+    // A row a little taller than the font's own line, so descenders (g, p, y) are not cut off.
+    static constexpr float kCellHeight = 28;
+    static constexpr float kFontSize = 20;
+    /// The text keeps this far from the panel's left and right edges.
+    static constexpr float kTextInset = 10;
 
     void setText(const std::string& text);
     const std::string& text() const { return text_; }

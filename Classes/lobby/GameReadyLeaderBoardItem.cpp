@@ -46,11 +46,12 @@ void GameReadyLeaderBoardItem::setItemInfo(const eng::Value& itemRecord, int fre
     std::string priceText;
     if (freeUses < 1) {
         price_ = itemRecord["price"].asInt();
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", price_);
-        priceText = text;
+        priceText = Utils::convertToMoney(price_);
     } else {
         price_ = 0;
+        // An owned item costs nothing: no coin without a price beside it, the count badge says enough.
+        setShown(L::mGoldSprite, false);
+        setShown(L::mSoulSprite, false);
     }
     node_content::setText(getMemberNode(L::mSelectedPriceLabel), priceText);
     node_content::setText(getMemberNode(L::mNoneSelectedPriceLabel), priceText);

@@ -88,6 +88,10 @@ void LobbyLeaderBoardItem::setUserInfo(LobbyMainLayer* lobby, AppUserInfo* user)
     setText(name, user_->name.empty() ? StringTable::String("str_lobby_unnamed_friend") : user_->name);
     if (name && !isMe_) name->setColor(kFriendNameColour);
     setText(getMemberNode(L::mLblFloor), std::to_string(static_cast<int>(user_->topFloor)));
+    // "Best 12F" reads as one line whatever the figure's width and the language's words.
+    node_content::lineUp({getMemberNode(L::mLblBestFloorTitle), getMemberNode(L::mLblFloor),
+                          getMemberNode(L::mLblFloorUnit)},
+                         4);
 
     updateGameMsg();
     updateBtn(false);

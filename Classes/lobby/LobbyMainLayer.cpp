@@ -123,6 +123,7 @@ void LobbyMainLayer::showTextsAgain() {
         setText(getMemberNode(L::mFBLoginRewardLabel), StringTable::String("str_facebooklogin_reward_1"));
     refreshMyInfo();
     inflateItemUsingTblView();
+    updateNextScoreDay();  // the units' widths change with the language
 }
 
 void LobbyMainLayer::onExit() {
@@ -214,6 +215,16 @@ void LobbyMainLayer::updateNextScoreDay() {
     setText(day, format("%d", days));
     setText(hour, format("%02d", (minutes - days * 1440) / 60));
     setText(min, format("%02d", (minutes - days * 1440) % 60));
+    // One line however wide the figures and the language's units are: a unit hugs its figure.
+    const float unitGap = 2, partGap = 8;
+    eng::Node* dayUnit = getMemberNode(L::mLblSeasonUnitDay);
+    eng::Node* hourUnit = getMemberNode(L::mLblSeasonUnitHour);
+    eng::Node* minUnit = getMemberNode(L::mLblSeasonUnitMin);
+    node_content::lineUp({day, dayUnit}, unitGap);
+    node_content::lineUp({dayUnit, hour}, partGap);
+    node_content::lineUp({hour, hourUnit}, unitGap);
+    node_content::lineUp({hourUnit, min}, partGap);
+    node_content::lineUp({min, minUnit}, unitGap);
 }
 
 // Popups ---------------------------------------------------------------------------------------------------

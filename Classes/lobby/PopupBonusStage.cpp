@@ -1,5 +1,6 @@
 #include "Classes/lobby/PopupBonusStage.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Classes/data/DataManager.h"
@@ -51,6 +52,14 @@ void PopupBonusStage::onEnter() {
     DlgMessageBox::onEnter();
     seedGold_ = Singleton<DataManager>::instance()->getResultGold();
     setLabel(L::mSeedGoldLabel, Utils::convertToMoney(seedGold_));
+    if (resultGold_ == 0 && freeRun_) {
+        // Before the first run: the multipliers the wheel can give, a result still to come, and no
+        // sector lit as if it had been won.
+        const auto [least, most] = std::minmax_element(std::begin(kRatioTable), std::end(kRatioTable));
+        setLabel(L::mRatioLabel, intText(*least) + "~" + intText(*most));
+        setLabel(L::mResultGoldLabel, "?");
+        setShown(L::mSelectedBGSprite, false);
+    }
     setShown(L::mFreeRunSprite, freeRun_);
     setShown(L::mPayRunNode, !freeRun_);
     loadCharacter();
@@ -228,7 +237,7 @@ void PopupBonusStage::finishRun() {
     const int ratio = ratioAt(pointerIndex_);
     setLabel(L::mRatioLabel, intText(ratio));
     resultGold_ = seedGold_ * ratio;
-    setLabel(L::mResultGoldLabel, intText(resultGold_));
+    setLabel(L::mResultGoldLabel, Utils::convertToMoney(resultGold_));
     if (freeRun_) {
         setShown(L::mPayRunNode, true);
         setShown(L::mFreeRunSprite, false);

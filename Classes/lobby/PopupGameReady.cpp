@@ -51,7 +51,9 @@ GameReadyLeaderBoardItem* PopupGameReady::getSlot(int index) const {
 void PopupGameReady::onEnter() {
     DlgMessageBox::onEnter();
     data()->clearCheckedItems();
-    if (auto* label = GF_MEMBER(eng::Label, L::mLabelSoulCnt)) soulCount_.setTargetLabel(label);
+    // The popup's own counters are optional: without them the top bar shows what is left.
+    if (auto* label = dynamic_cast<eng::Label*>(getMemberNode(L::mLabelSoulCnt)))
+        soulCount_.setTargetLabel(label);
     if (auto* label = dynamic_cast<eng::Label*>(getMemberNode(L::mLabelGoldCnt)))
         goldCount_.setTargetLabel(label);
     soulCount_.setNumber(MyUserInfo::Inst()->getSoul(), false);
@@ -140,9 +142,12 @@ bool PopupGameReady::onItemSelect(const std::string& uid, const std::string& pay
 
 void PopupGameReady::showBalances(bool animate) {
     MyUserInfo* me = MyUserInfo::Inst();
-    // The gold left shows on the top bar and, where the layout has one, on the popup's own counter.
-    if (auto* top = dynamic_cast<UILobbyTop*>(getMemberNode(L::mUILobbyTop)))
+    // The gold and souls left show on the top bar and, where the layout has them, on the popup's own
+    // counters: a bar that kept the old souls would contradict the counter beside it.
+    if (auto* top = dynamic_cast<UILobbyTop*>(getMemberNode(L::mUILobbyTop))) {
         top->setGold(me->getGold() - spentGold_, animate);
+        top->setSoul(me->getSoul() - spentSoul_, animate);
+    }
     goldCount_.setNumber(me->getGold() - spentGold_, animate);
     soulCount_.setNumber(me->getSoul() - spentSoul_, animate);
 }

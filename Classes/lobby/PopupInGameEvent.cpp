@@ -100,7 +100,8 @@ void PopupInGameEvent::setInGameEventInfo(const std::string& uid, bool rewardMod
 void PopupInGameEvent::fillReward() {
     if (!event_.goods.empty() && event_.goods != "diamond")
         node_content::setFrame(getMemberNode(L::mGoodsSprite), event_.goods + ".png");
-    setText(getMemberNode(L::mGoodsCountBMFont), "+" + std::to_string(static_cast<int>(event_.goodscount)));
+    setText(getMemberNode(L::mGoodsCountBMFont),
+            "+" + Utils::convertToMoney(static_cast<int>(event_.goodscount)));
 }
 
 void PopupInGameEvent::fillDiscount() {
@@ -111,7 +112,7 @@ void PopupInGameEvent::fillDiscount() {
     setText(getMemberNode(L::mGoodsLabel), StringTable::String("str_gem"));
     eng::Node* count = getMemberNode(L::mGoodsCountBMFont);
     if (!count) return;
-    setText(count, std::to_string(static_cast<int>(event_.goodscount)));
+    setText(count, Utils::convertToMoney(static_cast<int>(event_.goodscount)));
     setText(getMemberNode(L::mSaleRatioBMFont), std::to_string(static_cast<int>(event_.saleratio)));
 }
 
@@ -122,7 +123,7 @@ void PopupInGameEvent::fillFreeOffer() {
         node_content::setFrame(getMemberNode(L::mGoodsSprite), event_.goods + ".png");
     eng::Node* count = getMemberNode(L::mGoodsCountBMFont);
     if (!count) return;
-    setText(count, "+" + std::to_string(static_cast<int>(event_.goodscount)));
+    setText(count, "+" + Utils::convertToMoney(static_cast<int>(event_.goodscount)));
     const std::string desc = StringTable::String("str_ingameevent_desc_" + event_.condition);
     setText(getMemberNode(L::mDescLabel), event_.condition == in_game_event_play_count::kDailyConnection
                                               ? desc

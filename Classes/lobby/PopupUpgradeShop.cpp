@@ -224,7 +224,7 @@ void PopupUpgradeShop::refreshPlantsInfos() {
         return;
     }
     if (figures_.hasNext) {
-        node_content::setText(price, std::to_string(figures_.nextPrice));
+        node_content::setText(price, Utils::convertToMoney(figures_.nextPrice));
         node_content::setText(next, std::to_string(figures_.nextDamage));
     }
     node_content::setText(now, std::to_string(figures_.nowDamage));

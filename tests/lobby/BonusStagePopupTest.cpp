@@ -138,6 +138,9 @@ TEST_F(BonusStagePopup, TheFreeRunMultipliesTheSeedByTheSectorItStopsOn) {
         PopupBonusStage* popup = open(120);
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(labelText(popup, L::mSeedGoldLabel), "120");
+        EXPECT_EQ(labelText(popup, L::mRatioLabel), "1~4") << "before a run: what the wheel can give";
+        EXPECT_EQ(labelText(popup, L::mResultGoldLabel), "?");
+        EXPECT_FALSE(popup->getMemberNode(L::mSelectedBGSprite)->isVisible()) << "nothing won yet";
         EXPECT_TRUE(popup->getMemberNode(L::mFreeRunSprite)->isVisible());
         EXPECT_FALSE(popup->getMemberNode(L::mPayRunNode)->isVisible());
         const uint32_t sent = requestState();
@@ -226,7 +229,7 @@ TEST_F(BonusStagePopup, APaidRunGoesOnFromWhereTheLastOneStopped) {
     EXPECT_NEAR(wheelRotation(popup) - afterFirst, -36.0f * 56, 1e-2);
     EXPECT_EQ(popup->getResultGold(), 12345 * 3) << "the ratio of index 3 replaces that of index 7";
     EXPECT_EQ(labelText(popup, L::mRatioLabel), "3");
-    EXPECT_EQ(labelText(popup, L::mResultGoldLabel), "37035");
+    EXPECT_EQ(labelText(popup, L::mResultGoldLabel), "37,035");
     EXPECT_TRUE(popup->getMemberNode(L::mPayRunNode)->isVisible());
 }
 

@@ -104,6 +104,11 @@ class GameReadyPopup : public lobby_test::LobbyPopupStage {
         auto* label = dynamic_cast<eng::Label*>(node);
         return label ? label->getString() : "<no label>";
     }
+    /// A label of the popup's top bar (the lobby's bar: level, jewels, gold, souls).
+    static eng::Node* topBarLabel(PopupGameReady* popup, const char* member) {
+        auto* top = dynamic_cast<GameObject*>(popup->getMemberNode(L::mUILobbyTop));
+        return top ? top->getMemberNode(member) : nullptr;
+    }
     static bool shown(GameReadyLeaderBoardItem* slot, const char* member) {
         eng::Node* node = slot->getMemberNode(member);
         return node && node->isVisible();
@@ -129,6 +134,7 @@ TEST_F(GameReadyPopup, AnItemOwnedTwelveTimesIsFreeChosenAtOnceAndCannotBeDroppe
     EXPECT_EQ(count->getSpriteFrame(),
               eng::SpriteFrameCache::instance().getSpriteFrameByName("icon_more_9.png"));
     EXPECT_EQ(text(owned->getMemberNode(L::mSelectedPriceLabel)), "");
+    EXPECT_FALSE(shown(owned, L::mGoldSprite)) << "no coin without a price";
     EXPECT_EQ(owned->getPayType(), "free");
     EXPECT_TRUE(owned->isSelected());
     EXPECT_FALSE(shown(owned, L::mNoneSelectedSprite));
@@ -140,7 +146,8 @@ TEST_F(GameReadyPopup, AnItemOwnedTwelveTimesIsFreeChosenAtOnceAndCannotBeDroppe
 
     GameReadyLeaderBoardItem* paid = popup->getSlot(1);
     EXPECT_FALSE(shown(paid, L::mItemCountSprite));
-    EXPECT_EQ(text(paid->getMemberNode(L::mNoneSelectedPriceLabel)), "1000");
+    EXPECT_EQ(text(paid->getMemberNode(L::mNoneSelectedPriceLabel)), "1,000");
+    EXPECT_TRUE(shown(paid, L::mGoldSprite));
     EXPECT_EQ(paid->getPayType(), "gold");
     EXPECT_FALSE(paid->isSelected());
 }
@@ -179,7 +186,8 @@ TEST_F(GameReadyPopup, GoldIsCheckedAgainstEverythingAlreadyChosen) {
     EXPECT_EQ(checked().size(), 1u);
     EXPECT_EQ(checked()["Item_Uid02"]["gold"].asInt(), 50);
     stepFrames(80);
-    EXPECT_EQ(text(popup->getMemberNode(L::mLabelGoldCnt)), "50") << "the gold left after the choice";
+    EXPECT_EQ(text(topBarLabel(popup, layout_contract::lobby_top::mLblGold)), "50")
+        << "the gold left after the choice";
 
     // Refused again, the player takes the offer of the gold shop: it opens over this popup.
     tap(first->getMemberNode(L::mBtnSelect));
@@ -214,6 +222,29 @@ TEST_F(GameReadyPopup, SoulsAndTheFriendItemAreRefusedWithTheirOwnMessages) {
     EXPECT_EQ(openAdapters(), adapters) << "the message box went, the invitations came";
     EXPECT_NE(findFirst<PopupInvite>(), nullptr);
     EXPECT_EQ(popup->getParent(), popup->getAdapter());
+}
+
+TEST_F(GameReadyPopup, EachBalanceShowsOnceAndTheTopBarFollowsTheSpend) {
+    useItems({{"disturbance", "soul", 30}, {"Item_Uid02", "gold", 1500}});
+    MyUserInfo::Inst()->gold = 14300;
+    MyUserInfo::Inst()->soul = 1420;
+    PopupGameReady* popup = openReady();
+    ASSERT_NE(popup, nullptr);
+    auto labelsReading = [&](const std::string& shown) {
+        return findAll([&](eng::Node* n) {
+                   auto* label = dynamic_cast<eng::Label*>(n);
+                   return label && label->isVisible() && label->getString() == shown;
+               })
+            .size();
+    };
+    EXPECT_EQ(labelsReading("14,300"), 1u) << "the gold once, on the top bar";
+    EXPECT_EQ(labelsReading("1,420"), 1u) << "the souls once, on the top bar";
+
+    tap(popup->getSlot(0)->getMemberNode(L::mBtnSelect));
+    tap(popup->getSlot(1)->getMemberNode(L::mBtnSelect));
+    stepFrames(80);
+    EXPECT_EQ(text(topBarLabel(popup, layout_contract::lobby_top::mLblSoul)), "1,390");
+    EXPECT_EQ(text(topBarLabel(popup, layout_contract::lobby_top::mLblGold)), "12,800");
 }
 
 TEST_F(GameReadyPopup, AnOwnedFriendItemRefusedOnOpeningShowsAsNotChosen) {

@@ -74,7 +74,8 @@ TEST_F(FriendShipPopup, APickedFriendIsAnsweredByItsIndexAmongTheFriendsWithACre
         auto* grade = dynamic_cast<eng::Sprite*>(popup->getMemberNode(L::mCreatureGradeSprite));
         const char* badge = chosen.userId == "f1" ? "mtype_C.png" : "mtype_A.png";  // grades 1 and 3
         EXPECT_EQ(grade->getSpriteFrame(), eng::SpriteFrameCache::instance().getSpriteFrameByName(badge));
-        EXPECT_FALSE(popup->getMemberNode(L::mSprPhoto)->getChildren().empty()) << "the photo sprite";
+        EXPECT_EQ(popup->getMemberNode(L::mSprPhoto)->getChildrenCount(), 1u)
+            << "the photo sprite alone: no second picture of its own behind it";
 
         tap(popup->getButton("mBtnOk"));
         ASSERT_EQ(answers_, std::vector<int>{index});

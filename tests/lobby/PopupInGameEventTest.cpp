@@ -49,7 +49,7 @@ TEST_F(EventPopup, EachModeFillsItsNodes) {
 
     PopupInGameEvent* play = openEvent(E::freeFile, "event_play_01", false);
     ASSERT_NE(play, nullptr);
-    EXPECT_EQ(text(play, E::mGoodsCountBMFont), "+1000");
+    EXPECT_EQ(text(play, E::mGoodsCountBMFont), "+1,000");
     EXPECT_EQ(text(play, E::mDescLabel),
               formatWithInt(StringTable::String("str_ingameevent_desc_daily_play_game"), 5));
     EXPECT_EQ(text(play, E::mDayLabel), "2024.01.01 00:00 ~ 2099.12.31 23:59");

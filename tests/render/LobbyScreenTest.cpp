@@ -81,6 +81,16 @@ TEST_F(LobbyScreen, AGuestSeesTheFacebookButtonAndGreyMailAndInviteInBothLanguag
         EXPECT_EQ(text(lobby->getMemberNode(L::mLblSeasonRankingDay)), "3");
         EXPECT_EQ(text(lobby->getMemberNode(L::mLblSeasonRankingHour)), "05");
         EXPECT_EQ(text(lobby->getMemberNode(L::mLblSeasonRankingMin)), "07");
+        // The countdown reads as one line in either language: each unit right after its figure, each
+        // figure a little after the unit before it, whatever their widths.
+        const char* countdown[] = {L::mLblSeasonRankingDay, L::mLblSeasonUnitDay, L::mLblSeasonRankingHour,
+                                   L::mLblSeasonUnitHour,   L::mLblSeasonRankingMin, L::mLblSeasonUnitMin};
+        for (int i = 1; i < 6; ++i) {
+            eng::Node* before = lobby->getMemberNode(countdown[i - 1]);
+            eng::Node* after = lobby->getMemberNode(countdown[i]);
+            const float gap = after->getPositionX() - (before->getPositionX() + before->getContentSize().width);
+            EXPECT_NEAR(gap, i % 2 ? 2.f : 8.f, 0.01f) << countdown[i] << " after " << countdown[i - 1];
+        }
         // The player alone on the board: the one row, no empty-board note.
         ASSERT_NE(lobby->getDataSource(), nullptr);
         EXPECT_EQ(lobby->getDataSource()->getUsers().size(), 1u);

@@ -104,9 +104,10 @@ TEST_P(MenuFocusScreen, ArrowsWalkTheOptionsInReadingOrderAndTheRingFollows) {
 TEST_P(MenuFocusScreen, ConfirmPressesLikeATapAndAClosedPopupDropsTheFocus) {
     ASSERT_NE(popup_, nullptr);
     ASSERT_EQ(press(Key::Right), "onBtnClose");
+    const eng::RefPtr<PopupOption> held(popup_);  // still readable once the closed popup has left the stage
     EXPECT_TRUE(focus_.keyDown(Key::Confirm));
     step(30);
-    EXPECT_EQ(popup_->getParent(), nullptr) << "the close button closed the popup";
+    EXPECT_EQ(held->getParent(), nullptr) << "the close button closed the popup";
     focus_.update();
     EXPECT_EQ(focus_.focused(), nullptr);
     ASSERT_NE(ring(), nullptr);
