@@ -80,6 +80,11 @@ inline constexpr const char* sentAt = "sentAt";
 // gifts named by their senders, and the ones the server credited
 inline constexpr const char* userIds = "userIds";
 inline constexpr const char* recvUserIds = "recvUserIds";
+// proofs of who is asking: a guest installation's own secret, the guest's private key that a move to
+// Facebook carries, and the store's signed receipt of a purchase
+inline constexpr const char* guestSecret = "guestSecret";
+inline constexpr const char* migrateKey = "migrateKey";
+inline constexpr const char* receipt = "receipt";
 // reserved: no exchange carries them
 inline constexpr const char* checksum = "checksum";
 inline constexpr const char* date = "date";

@@ -24,6 +24,10 @@ inline constexpr const char* event = "event";           // key: event uid, ival:
 inline constexpr const char* gift = "gift";             // key: sender user id, ival: time sent
 inline constexpr const char* grant = "grant";           // key: reward reason, ival: credits outstanding
 inline constexpr const char* sandboxGift = "sandboxGift"; // key: sandbox sender id, ival: 1 once delivered
+// key: reward kind, ival: rewards earned on the server day in sval (yyyymmdd)
+inline constexpr const char* daily = "daily";
+// key: "device", sval: SHA-256 of the secret of the guest's installation
+inline constexpr const char* guestProof = "guestProof";
 }  // namespace EntryKind
 
 struct Entry {

@@ -1,7 +1,9 @@
 // Game data, accounts, and the profile fields the player sets directly.
+#include <algorithm>
 #include <set>
 
 #include "protocol/GF.h"
+#include "protocol/KitSignature.h"
 #include "server/HandlerSupport.h"
 #include "server/KeyMaker.h"
 #include "server/ProfileJson.h"
@@ -15,8 +17,14 @@ namespace K = GF::Key;
 constexpr const char* kGuestToken = "lonepilot-markvalue";
 constexpr int kMaxTutorialStep = 4;
 constexpr size_t kMaxGameMsgBytes = 120;
-constexpr size_t kMaxFriendIds = 500;
+constexpr size_t kMinGuestSecretBytes = 32;
+constexpr const char* kGuestDevice = "device";
 const char* const kSlots[] = {"slot1", "slot2", "slot3"};
+
+// Facebook user ids are decimal numbers; guest ids always hold a "_", so the two never meet.
+bool isFacebookFormId(const std::string& id) {
+    return !id.empty() && std::all_of(id.begin(), id.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
 
 // A fresh account with the start balances, the start character and the start creature equipped.
 Account newAccount(const RequestContext& c, const std::string& userId, bool guest) {
@@ -86,28 +94,55 @@ int registerUser(RequestContext& c) {
         !requestText(c, K::migrateFrom, &migrateFrom))
         return Result::invalid;
     const bool guest = token == kGuestToken;
+    std::string secretHash;
+    if (guest) {
+        // A guest proves its installation by the secret it made there; it never takes a Facebook-form id.
+        std::string secret;
+        if (isFacebookFormId(userId) || !readString(c.data, K::guestSecret, &secret) ||
+            secret.size() < kMinGuestSecretBytes || secret.size() > kMaxTextBytes || !isPlainText(secret))
+            return Result::badSession;
+        secretHash = sha256Hex(secret);
+    } else if (!c.trust || !c.trust->tokens || !c.trust->tokens->verify(userId, token, c.now)) {
+        // A Facebook id is entered only with a token the provider issued for it, still valid.
+        return Result::badSession;
+    }
     Account& account = c.account;
     bool migratedNow = false;
 
     if (c.tx->findByUserId(userId, &account)) {
-        // A guest account is entered with the guest token only; a Facebook account never with it.
         if (account.guest != guest && !account.sandbox) return Result::badSession;
-        if (account.sandbox) account.guest = guest, account.sandbox = false;
+        if (account.sandbox && guest) return Result::badSession;  // a friend's account is a Facebook one
+        if (account.sandbox) account.sandbox = false;
+        if (guest) {
+            const Entry* proof = account.find(EntryKind::guestProof, kGuestDevice);
+            if (proof && !protocol::sameBytes(proof->sval, secretHash)) return Result::badSession;
+            // A guest made before installations had secrets is bound to the first one it shows.
+            if (!proof) account.entry(EntryKind::guestProof, kGuestDevice).sval = secretHash;
+        }
     } else if (c.tx->failed()) {
         return Result::busy;
-    } else if (!guest && !migrateFrom.empty() && migrateFrom != userId &&
-               c.tx->findByUserId(migrateFrom, &account) && account.guest) {
-        // The guest account becomes this Facebook account, once, with the linking bonus.
+    } else if (!guest && !migrateFrom.empty()) {
+        // The guest account becomes this Facebook account, once, with the linking bonus, and only for the
+        // holder of the guest's current private key: without the proof nothing moves.
+        std::string guestKey;
+        if (migrateFrom == userId || !readString(c.data, K::migrateKey, &guestKey) || guestKey.empty() ||
+            guestKey.size() > kMaxTextBytes)
+            return Result::badSession;
+        if (!c.tx->findByUserId(migrateFrom, &account))
+            return c.tx->failed() ? Result::busy : Result::badSession;
+        if (!account.guest || account.privateKeyHash.empty() ||
+            !protocol::sameBytes(account.privateKeyHash, sha256Hex(guestKey)))
+            return Result::badSession;
         account.userId = userId;
         account.guest = false;
         account.migrated = 1;
+        account.erase(EntryKind::guestProof, kGuestDevice);
         account.diamond = capped(account.diamond, c.rules.settingInt("setting_migration_bonus_gem"),
                                  c.rules.params().maxDiamond);
         migratedNow = true;
-    } else if (c.tx->failed()) {
-        return Result::busy;
     } else {
         account = newAccount(c, userId, guest);
+        if (guest) account.entry(EntryKind::guestProof, kGuestDevice).sval = secretHash;
         if (!c.tx->insertAccount(&account)) return Result::busy;
         c.adopt(&account, true);
     }
@@ -135,21 +170,41 @@ int myInfo(RequestContext& c) {
 
 int friendPublicInfo(RequestContext& c) {
     std::string list;
-    if (!readString(c.data, K::val, &list) || list.size() > kMaxFriendIds * kMaxTextBytes) return Result::invalid;
+    if (!readString(c.data, K::val, &list) || list.size() > LookupBudget::kPerRequest * (kMaxTextBytes + 1))
+        return Result::invalid;
     std::set<std::string> ids;
-    size_t start = 0;
-    while (start < list.size() && ids.size() < kMaxFriendIds) {
+    for (size_t start = 0; start < list.size();) {
         size_t comma = list.find(',', start);
         if (comma == std::string::npos) comma = list.size();
-        if (comma > start) ids.insert(list.substr(start, comma - start));
+        const std::string id = list.substr(start, comma - start);
         start = comma + 1;
+        if (id.empty()) continue;
+        if (id.size() > kMaxTextBytes || !isPlainText(id)) return Result::invalid;
+        ids.insert(id);
     }
+    if (static_cast<int64_t>(ids.size()) > LookupBudget::kPerRequest) return Result::invalid;
+    // The caller's own keys, when it sends them, let it see its own guest record.
+    std::string privateKey, publicKey, caller;
+    if (readString(c.data, K::privateKey, &privateKey)) {
+        Account me;
+        if (privateKey.empty() || !c.tx->findByPrivateKeyHash(sha256Hex(privateKey), &me))
+            return c.tx->failed() ? Result::busy : Result::badSession;
+        if (!readString(c.data, K::publicKey, &publicKey) || publicKey != me.publicKey)
+            return Result::badSession;
+        caller = me.userId;
+        c.logUserId = caller;
+    }
+    if (c.lookups && !c.lookups->take(c.connection, static_cast<int64_t>(ids.size())))
+        return Result::unavailable;
     Account friendAccount;
     for (const std::string& id : ids) {
-        if (c.tx->findByUserId(id, &friendAccount))
-            c.response[id] = publicRecord(friendAccount, c.week());
-        else if (c.tx->failed())
+        if (c.tx->findByUserId(id, &friendAccount)) {
+            // Facebook accounts are public; a guest record only to that guest: no other guest id is
+            // confirmed.
+            if (!friendAccount.guest || id == caller) c.response[id] = publicRecord(friendAccount, c.week());
+        } else if (c.tx->failed()) {
             return Result::busy;
+        }
     }
     return Result::ok;
 }

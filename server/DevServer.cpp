@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "protocol/KitSecrets.h"
 #include "protocol/ZlibBuffer.h"
 #include "server/LogText.h"
 #include "server/SandboxSeed.h"
@@ -73,8 +74,17 @@ bool DevServer::start(const ServerOptions& options, std::string* error) {
     if (options_.sandboxFile != "-" &&
         seedSandboxFriends(options_.sandboxFile, rules_, *storage_, options_.clock(), error) < 0)
         return false;
-    if (options_.sandboxFile != "-") rules_.setSandboxGifts(readSandboxGifts(options_.sandboxFile));
-    processor_ = std::make_unique<RequestProcessor>(rules_, *storage_, options_.clock);
+    if (options_.sandboxFile != "-") {
+        rules_.setSandboxGifts(readSandboxGifts(options_.sandboxFile));
+        rules_.setSandboxFriends(readSandboxFriends(options_.sandboxFile));
+    }
+    if (options_.kitSecretsFile.empty()) options_.kitSecretsFile = options_.dataDir + "/" + protocol::kKitSecretsFile;
+    protocol::KitSecrets secrets;
+    if (!protocol::loadOrCreateKitSecrets(options_.kitSecretsFile, &secrets, error)) return false;
+    tokens_ = std::make_unique<SignedTokenVerifier>(secrets.tokenSecret);
+    trust_.tokens = tokens_.get();
+    trust_.storeKey = secrets.storeKey;
+    processor_ = std::make_unique<RequestProcessor>(rules_, *storage_, options_.clock, trust_);
     ResultCheckSettings results = options_.results;
     if (results.verifier.gameDataFile.empty()) results.verifier.gameDataFile = options_.gameDataFile;
     if (results.verifier.tempDir.empty()) results.verifier.tempDir = options_.dataDir;
@@ -113,7 +123,7 @@ HttpAnswer DevServer::answer(const HttpRequest& request) {
     const auto started = std::chrono::steady_clock::now();
     RequestOutcome outcome;
     answer.contentType = "application/octet-stream";
-    answer.body = processor_->handle(request.body, &outcome);
+    answer.body = processor_->handle(request.body, &outcome, request.connectionId);
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     char time[32];

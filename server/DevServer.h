@@ -16,6 +16,7 @@
 #include "server/RequestProcessor.h"
 #include "server/ResultVerification.h"
 #include "server/Storage.h"
+#include "server/TokenVerifier.h"
 
 namespace devserver {
 
@@ -31,6 +32,9 @@ struct ServerOptions {
     HttpLimits limits;  ///< deadlines, keep-alive and connection caps (maxBody and workers are set here)
     RequestProcessor::Clock clock;                ///< default: the system clock
     std::function<void(const std::string&)> log;  ///< default: one line to stderr
+    /// The secrets shared with the social kit and the store (default: kit_secrets.json in the data
+    /// folder, made on first start).
+    std::string kitSecretsFile;
     /// How game results are proven: the verifier binary, its pool, and whether a result without a replay
     /// is taken on the per-game bounds alone (off by default).
     ResultCheckSettings results;
@@ -68,6 +72,8 @@ class DevServer {
     ServerOptions options_;
     GameRules rules_;
     std::unique_ptr<Storage> storage_;
+    std::unique_ptr<TokenVerifier> tokens_;
+    KitTrust trust_;
     CertificatePaths cert_;
     std::unique_ptr<RequestProcessor> processor_;
     std::unique_ptr<ResultVerification> results_;

@@ -1,5 +1,6 @@
 #include "server/GameRules.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "server/ServerJson.h"
@@ -55,6 +56,8 @@ bool GameRules::load(const std::string& text, std::string* error) {
     param("result_max_gold", p.resultMaxGold);
     param("result_max_exp", p.resultMaxExp);
     param("result_max_soul", p.resultMaxSoul);
+    param("invite_rewards_per_day", p.inviteRewardsPerDay);
+    param("cookie_rewards_per_day", p.cookieRewardsPerDay);
     if (p.cookieRegenInterval < 1) p.cookieRegenInterval = 1;
 
     settings_ = root["setting"];
@@ -69,6 +72,8 @@ bool GameRules::load(const std::string& text, std::string* error) {
         c.challengeCurrency = stringOr(row, "challengepricetype");
         c.challengePrice = intOr(row, "challengeprice");
         characters_[c.uid] = c;
+        const int ability = static_cast<int>(intOr(row, "abilitytype"));
+        maxAbility_[ability] = std::max(maxAbility_[ability], intOr(row, "abilityvar"));
     });
     forEachRow(root["creature"], [this](const Json::Value& row) {
         CreatureRule c;
@@ -124,7 +129,10 @@ bool GameRules::load(const std::string& text, std::string* error) {
     forEachRow(root["invite"], [this](const Json::Value& row) {
         inviteTiers_.push_back({stringOr(row, "uid"), intOr(row, "invite_cnt"), intOr(row, "diamond")});
     });
-    forEachRow(root["monster"], [this](const Json::Value&) { ++monsterCount_; });
+    forEachRow(root["monster"], [this](const Json::Value& row) {
+        monsters_.push_back(
+            {intOr(row, "hp"), intOr(row, "exp"), intOr(row, "gold"), intOr(row, "soul"), intOr(row, "point")});
+    });
     const Json::Value& levels = root["level"];
     if (levels.isArray()) {
         // Rows are placed by their "lev", as the game reads them, whatever their order in the array.
@@ -134,6 +142,8 @@ bool GameRules::load(const std::string& text, std::string* error) {
             if (level < 1 || level > kMaxTableLevel) continue;
             levelExp_[static_cast<int>(level)] = intOr(row, "exp");
             levelPay_[static_cast<int>(level)] = intOr(row, "pay");
+            const Json::Value* bonus = member(row, "bonus");
+            if (bonus && bonus->isNumeric()) maxLevelBonus_ = std::max(maxLevelBonus_, bonus->asDouble());
         }
     }
     if (levelExp_.empty() || creatures_.empty()) {
@@ -208,6 +218,29 @@ int64_t GameRules::fruitPrice(int level) const {
 
 int64_t GameRules::settingInt(const std::string& key, int64_t fallback) const {
     return intOr(settings_, key.c_str(), fallback);
+}
+
+double GameRules::settingFloat(const std::string& key, double fallback) const {
+    const Json::Value* v = member(settings_, key.c_str());
+    return v && v->isNumeric() ? v->asDouble() : fallback;
+}
+
+int64_t GameRules::maxAbility(int type) const {
+    auto it = maxAbility_.find(type);
+    return it == maxAbility_.end() ? 0 : it->second;
+}
+
+bool GameRules::arePlayingFriends(const std::string& a, const std::string& b) const {
+    const SandboxFriends& f = sandboxFriends_;
+    if (f.me.empty() || a == b) return false;
+    const std::string& other = a == f.me ? b : b == f.me ? a : std::string();
+    return !other.empty() && std::find(f.installed.begin(), f.installed.end(), other) != f.installed.end();
+}
+
+bool GameRules::isInvitableFriend(const std::string& userId, const std::string& friendId) const {
+    const SandboxFriends& f = sandboxFriends_;
+    return !f.me.empty() && userId == f.me &&
+           std::find(f.notInstalled.begin(), f.notInstalled.end(), friendId) != f.notInstalled.end();
 }
 
 }  // namespace devserver

@@ -58,6 +58,11 @@ struct InGameEventRule {
     std::string storeUid;    ///< gem shop row of a sale
 };
 
+/// One monster of the game's floor list, in floor order: what defeating it (or meeting it) yields.
+struct MonsterRule {
+    int64_t hp = 0, exp = 0, gold = 0, soul = 0, point = 0;
+};
+
 /// Balance limits and timings that "gameInfo" reports, plus the server's own amounts.
 struct ServerParams {
     int64_t maxCookie = 99, maxGold = 99999999, maxDiamond = 999999, maxSoul = 999999;
@@ -70,6 +75,8 @@ struct ServerParams {
     std::string startCreature;
     int64_t levelUpRewardDiamond = 1, todayRewardDiamond = 1;
     int64_t resultMaxScore = 10000000, resultMaxGold = 100000, resultMaxExp = 100000, resultMaxSoul = 1000;
+    /// Invitations and sent cookies that earn their reward per account and server day.
+    int64_t inviteRewardsPerDay = 20, cookieRewardsPerDay = 30;
 };
 
 class GameRules {
@@ -121,7 +128,26 @@ class GameRules {
     /// Gold price of raising the fruit to `level`; -1 for a level the table lacks.
     int64_t fruitPrice(int level) const;
     int64_t settingInt(const std::string& key, int64_t fallback = 0) const;
-    size_t monsterCount() const { return monsterCount_; }
+    double settingFloat(const std::string& key, double fallback = 0) const;
+    size_t monsterCount() const { return monsters_.size(); }
+    /// The floor list: entry f is the monster of floor f + 1.
+    const std::vector<MonsterRule>& monsters() const { return monsters_; }
+    /// The largest "abilityvar" among the characters whose "abilitytype" is `type` (0 when none).
+    int64_t maxAbility(int type) const;
+    /// The largest level bonus of the level table (the bonus score ratio).
+    double maxLevelBonus() const { return maxLevelBonus_; }
+
+    /// The social sandbox: its player and that player's friends, who have the game and who have not.
+    struct SandboxFriends {
+        std::string me;
+        std::vector<std::string> installed;
+        std::vector<std::string> notInstalled;
+    };
+    void setSandboxFriends(SandboxFriends friends) { sandboxFriends_ = std::move(friends); }
+    /// True when the two accounts are friends in the sandbox and both have the game.
+    bool arePlayingFriends(const std::string& a, const std::string& b) const;
+    /// True when `friendId` is a friend of `userId` in the sandbox who has not joined the game.
+    bool isInvitableFriend(const std::string& userId, const std::string& friendId) const;
 
   private:
     std::string documentText_;
@@ -142,7 +168,10 @@ class GameRules {
     std::map<int, int64_t> levelExp_;  // level -> experience threshold
     std::map<int, int64_t> levelPay_;  // level -> gold to raise the fruit to it
     std::vector<SandboxGift> sandboxGifts_;
-    size_t monsterCount_ = 0;
+    SandboxFriends sandboxFriends_;
+    std::vector<MonsterRule> monsters_;
+    std::map<int, int64_t> maxAbility_;  // ability type -> largest value
+    double maxLevelBonus_ = 0;
 };
 
 }  // namespace devserver

@@ -8,6 +8,7 @@
 
 #include "server/RequestContext.h"
 #include "server/ServerJson.h"
+#include "server/TextCheck.h"
 
 namespace devserver {
 
@@ -21,9 +22,12 @@ inline void openGame(Account* a) {
     a->gameTickets = std::min(a->gameTickets + 1, kMaxOpenGames);
 }
 
-/// A string member of at most kMaxTextBytes; false when absent, of another type or too long.
+/// A string member of at most kMaxTextBytes of plain UTF-8 (isPlainText); false when absent, of another
+/// type, too long, or holding bytes that are not such text (which then never reach an account or a log).
 inline bool requestText(const RequestContext& c, const char* key, std::string* out) {
-    return readString(c.data, key, out) && out->size() <= kMaxTextBytes;
+    if (readString(c.data, key, out) && out->size() <= kMaxTextBytes && isPlainText(*out)) return true;
+    out->clear();
+    return false;
 }
 
 /// An integer member; false when absent or not an integer.
@@ -61,6 +65,18 @@ inline void credit(const ServerParams& p, Account* a, const std::string& currenc
     if (currency == "soul") a->soul = capped(a->soul, amount, p.maxSoul);
     if (currency == "gem" || currency == "diamond") a->diamond = capped(a->diamond, amount, p.maxDiamond);
     if (currency == "cookie") a->cookie = capped(a->cookie, amount, p.maxCookie);
+}
+
+/// Counts one more reward of `kind` on the server's today; false (nothing counted) once `cap` is reached.
+inline bool takeDailyReward(RequestContext& c, const char* kind, int64_t cap) {
+    const Entry* before = c.me->find(EntryKind::daily, kind);
+    const std::string today = c.today();
+    const int64_t earned = before && before->sval == today ? before->ival : 0;
+    if (earned >= cap) return false;
+    Entry& e = c.me->entry(EntryKind::daily, kind);
+    e.sval = today;
+    e.ival = earned + 1;
+    return true;
 }
 
 /// One more outstanding reward of `reason` that "updateSoul" may credit (PlayRequests.cpp).

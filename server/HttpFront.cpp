@@ -458,7 +458,9 @@ class HttpFront::Loop {
         setInterest(c, 0);
         {
             std::lock_guard<std::mutex> lock(jobsMutex_);
-            jobs_.push_back(Job{c.id, c.reader.request()});
+            HttpRequest request = c.reader.request();
+            request.connectionId = c.id + 1;  // 0 stays "no connection"
+            jobs_.push_back(Job{c.id, std::move(request)});
         }
         jobsReady_.notify_one();
     }

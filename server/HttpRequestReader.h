@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@ struct HttpRequest {
     bool keepAlive = true;
     bool expectContinue = false;  ///< the client waits for "100 Continue" before it sends the body
     std::vector<std::pair<std::string, std::string>> headers;
+    uint64_t connectionId = 0;  ///< set by the front: which connection brought the request (0: none)
 };
 
 class HttpRequestReader {

@@ -9,6 +9,7 @@
 #include "server/HandlerSupport.h"
 #include "server/ProfileJson.h"
 #include "server/RequestHandlers.h"
+#include "server/ResultBounds.h"
 
 namespace devserver {
 namespace {
@@ -16,6 +17,7 @@ namespace {
 namespace K = GF::Key;
 
 constexpr int64_t kMaxOutstandingGrants = 50;
+constexpr const char* kBonusStageGrant = "bonus_stage";
 
 // True when `total` is the sum of some subset of `prices`.
 bool isSubsetSum(const std::vector<int64_t>& prices, int64_t total) {
@@ -82,16 +84,20 @@ int readyGame(RequestContext& c) {
 
 int resultGame(RequestContext& c) {
     const ServerParams& p = c.rules.params();
-    int64_t score = 0, gold = 0, exp = 0, floor = 0, soul = 0;
-    if (!requestInt(c, K::score, &score) || !requestInt(c, K::gold, &gold) || !requestInt(c, K::exp, &exp) ||
-        !requestInt(c, K::floor, &floor) || !requestInt(c, K::soul, &soul))
-        return Result::invalid;
-    const int64_t maxFloor = static_cast<int64_t>(c.rules.monsterCount()) + 1;
-    if (score < 0 || gold < 0 || exp < 0 || floor < 0 || soul < 0 || score > p.resultMaxScore ||
-        gold > p.resultMaxGold || exp > p.resultMaxExp || soul > p.resultMaxSoul || floor > maxFloor)
+    GameResult r;
+    if (!requestInt(c, K::score, &r.score) || !requestInt(c, K::gold, &r.gold) ||
+        !requestInt(c, K::exp, &r.exp) || !requestInt(c, K::floor, &r.floor) ||
+        !requestInt(c, K::soul, &r.soul))
         return Result::invalid;
     if (c.me->gameTickets < 1) return Result::invalid;  // no game of this account is open
+    // A bonus stage reports its roulette gold alone, on floor 0; only a granted one may.
+    const Entry* bonus = c.me->find(EntryKind::grant, kBonusStageGrant);
+    const bool bonusStage = r.floor == 0 && bonus && bonus->ival > 0;
+    if (!isWithin(r, bonusStage ? bonusStageLimits(c.rules) : gameResultLimits(c.rules, r.floor)))
+        return Result::invalid;
+    if (bonusStage) --c.me->entry(EntryKind::grant, kBonusStageGrant).ival;
     --c.me->gameTickets;
+    const int64_t score = r.score, gold = r.gold, exp = r.exp, floor = r.floor, soul = r.soul;
 
     credit(p, c.me, "gold", gold);
     credit(p, c.me, "soul", soul);
@@ -142,7 +148,8 @@ int updateCookieCntByAuto(RequestContext& c) {
 
 int todayRewardDate(RequestContext& c) {
     std::string day;
-    if (!requestText(c, K::todayRewardDate, &day) || !isNearDay(day, c.now)) return Result::invalid;
+    // Only the server's own today can be claimed, once.
+    if (!requestText(c, K::todayRewardDate, &day) || day != c.today()) return Result::invalid;
     if (day <= c.me->todayRewardDate) return Result::alreadyOwned;
     c.me->todayRewardDate = day;
     credit(c.rules.params(), c.me, "gem", c.rules.params().todayRewardDiamond);
@@ -153,11 +160,12 @@ int todayRewardDate(RequestContext& c) {
 
 int missionClearDate(RequestContext& c) {
     std::string day;
-    if (!requestText(c, K::missionClearDate, &day) || !isNearDay(day, c.now)) return Result::invalid;
+    if (!requestText(c, K::missionClearDate, &day) || day != c.today()) return Result::invalid;
     if (day <= c.me->missionClearDate) return Result::alreadyOwned;
     c.me->missionClearDate = day;
     // The cleared mission opens one bonus stage, whose roulette reports its gold as a game result.
     openGame(c.me);
+    grantReward(c.me, kBonusStageGrant);
     c.response[K::missionClearDate] = day;
     return Result::ok;
 }

@@ -149,8 +149,14 @@ const std::string kUpsertEntry =
     "ON CONFLICT (account_id, kind, key) DO UPDATE SET ival = excluded.ival, sval = excluded.sval";
 const std::string kDeleteEntry =
     "DELETE FROM account_entries WHERE account_id = $1 AND kind = $2 AND key = $3";
+// A store order is credited once whichever account shows it. Two servers crediting the same order at
+// once meet at the lock (held to the end of the transaction); the later one's insert then sees the
+// earlier one's row.
+const std::string kLockReceipt = "SELECT pg_advisory_xact_lock(hashtext($1))";
 const std::string kAddReceipt =
-    "INSERT INTO receipts (account_id, receipt, product, amount, credited_at) VALUES ($1, $2, $3, $4, $5) "
+    "INSERT INTO receipts (account_id, receipt, product, amount, credited_at) "
+    "SELECT $1::bigint, $2::text, $3::text, $4::bigint, $5::bigint "
+    "WHERE NOT EXISTS (SELECT 1 FROM receipts WHERE receipt = $2::text) "
     "ON CONFLICT (account_id, receipt) DO NOTHING";
 const std::string kClaimReceipt =
     "UPDATE receipts SET claimed_by = $3 WHERE account_id = $1 AND receipt = (SELECT receipt FROM receipts "
@@ -238,6 +244,10 @@ class PostgresTransaction : public StorageTransaction {
     ReceiptResult addReceipt(int64_t accountId, const std::string& receipt, const std::string& product,
                              int64_t amount, int64_t now) override {
         if (!usable()) return ReceiptResult::Error;
+        Params lock;
+        lock.text(receipt);
+        PgResult locked(c_->run(kLockReceipt, lock));
+        if (!check(locked)) return ReceiptResult::Error;
         Params p;
         p.integer(accountId).text(receipt).text(product).integer(amount).integer(now);
         PgResult r(c_->run(kAddReceipt, p));

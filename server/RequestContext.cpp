@@ -42,6 +42,18 @@ bool isNearDay(const std::string& day, int64_t now) {
     return day == dayStamp(now - kDay) || day == dayStamp(now) || day == dayStamp(now + kDay);
 }
 
+bool LookupBudget::take(uint64_t connection, int64_t ids) {
+    if (connection == 0) return true;
+    std::lock_guard<std::mutex> lock(mutex_);
+    int64_t& used = used_[connection];
+    if (used + ids > kPerConnection) return false;
+    used += ids;
+    // Connection ids only grow: a long-closed connection is the smallest key.
+    constexpr size_t kRemembered = 4096;
+    while (used_.size() > kRemembered) used_.erase(used_.begin());
+    return true;
+}
+
 std::string RequestContext::today() const { return dayStamp(now); }
 
 int64_t RequestContext::week() const { return (now + kMondayShift) / kWeek; }

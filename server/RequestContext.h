@@ -6,12 +6,15 @@
 #include <json/value.h>
 
 #include <cstdint>
+#include <map>
+#include <mutex>
 #include <random>
 #include <string>
 
 #include "server/Account.h"
 #include "server/GameRules.h"
 #include "server/Storage.h"
+#include "server/TokenVerifier.h"
 
 namespace devserver {
 
@@ -30,11 +33,33 @@ inline constexpr int noAccount = -10;
 inline constexpr int unverified = -13;   // a game result its replay does not prove
 }  // namespace Result
 
+/// What the rules trust beyond the account's keys: the social provider's tokens and the store's key.
+struct KitTrust {
+    const TokenVerifier* tokens = nullptr;  ///< null: no Facebook login is accepted
+    std::string storeKey;                   ///< empty: no store receipt is accepted
+};
+
+/// Friend records one connection may ask for in all, so one connection cannot sweep the id space.
+class LookupBudget {
+  public:
+    /// Records per request, and per connection over its life.
+    static constexpr int64_t kPerRequest = 1025;  // the kit's friend list (1024) and the player
+    static constexpr int64_t kPerConnection = 4 * kPerRequest;
+
+    /// True (and the ids counted) when `connection` may still look up `ids` more records; connection 0
+    /// (no connection: in-process callers) is never limited. Thread-safe.
+    bool take(uint64_t connection, int64_t ids);
+
+  private:
+    std::mutex mutex_;
+    std::map<uint64_t, int64_t> used_;  // by connection; the oldest are forgotten first
+};
+
 struct RequestContext {
     const GameRules& rules;
     StorageTransaction* tx;   ///< null for the requests that need no storage
     const Json::Value& data;  ///< the request's data: an object, or null
-    unsigned uuid;            ///< the request id of the envelope (the receipt of a store purchase)
+    unsigned uuid;            ///< the request id of the envelope
     int64_t now;              ///< server clock, Unix seconds
     std::mt19937_64& random;
 
@@ -42,6 +67,9 @@ struct RequestContext {
     Account account;           ///< room for an account a rule loads or creates itself
     Json::Value response{Json::objectValue};
     std::string logUserId;     ///< who the log line names
+    const KitTrust* trust = nullptr;  ///< set by the processor
+    uint64_t connection = 0;          ///< the HTTP connection the request came on (0: none)
+    LookupBudget* lookups = nullptr;  ///< friend lookups per connection (null: unlimited)
 
     /// Server day (UTC) as yyyymmdd.
     std::string today() const;

@@ -120,8 +120,10 @@ int authenticate(StorageTransaction& tx, const Json::Value& data, bool bothKeys,
 
 // One attempt at the request in its own transaction: the rule's result, its response data when ok, and
 // whether a failure may pass when run again.
+// `trust`, `connection` and `lookups` reach the rules as the request context's own.
 int runOnce(const GameRules& rules, Storage& storage, int64_t now, const Rule& rule, const Envelope& envelope,
-            Json::Value* response, std::string* logUserId, bool* retry) {
+            const KitTrust& trust, uint64_t connection, LookupBudget* lookups, Json::Value* response,
+            std::string* logUserId, bool* retry) {
     std::unique_ptr<StorageTransaction> tx;
     // Whatever way this attempt ends, a transaction that may be run again says so.
     struct RetryMark {
@@ -137,6 +139,9 @@ int runOnce(const GameRules& rules, Storage& storage, int64_t now, const Rule& r
                      envelope.uuid, now,       threadRandom(),
                      nullptr,       Account{}, Json::Value(Json::objectValue),
                      std::string()};
+    c.trust = &trust;
+    c.connection = connection;
+    c.lookups = lookups;
 
     Account me;
     if (rule.keys != Keys::None) {
@@ -166,10 +171,10 @@ int runOnce(const GameRules& rules, Storage& storage, int64_t now, const Rule& r
 
 }  // namespace
 
-RequestProcessor::RequestProcessor(const GameRules& rules, Storage& storage, Clock clock)
-    : rules_(rules), storage_(storage), clock_(std::move(clock)) {}
+RequestProcessor::RequestProcessor(const GameRules& rules, Storage& storage, Clock clock, KitTrust trust)
+    : rules_(rules), storage_(storage), clock_(std::move(clock)), trust_(std::move(trust)) {}
 
-std::string RequestProcessor::handle(const std::string& body, RequestOutcome* outcome) {
+std::string RequestProcessor::handle(const std::string& body, RequestOutcome* outcome, uint64_t connection) {
     RequestOutcome local;
     RequestOutcome& o = outcome ? *outcome : local;
     auto fail = [&o](int code) {
@@ -211,7 +216,8 @@ std::string RequestProcessor::handle(const std::string& body, RequestOutcome* ou
     int result = Result::busy;
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
         bool retry = false;
-        result = runOnce(rules_, storage_, clock_(), rule, envelope, &response, &o.userId, &retry);
+        result = runOnce(rules_, storage_, clock_(), rule, envelope, trust_, connection, &lookups_, &response,
+                         &o.userId, &retry);
         if (result == Result::ok || !retry) break;
     }
     if (result != Result::ok) return fail(result);

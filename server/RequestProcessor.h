@@ -12,6 +12,7 @@
 
 #include "server/Account.h"
 #include "server/GameRules.h"
+#include "server/RequestContext.h"
 #include "server/Storage.h"
 
 namespace devserver {
@@ -28,10 +29,11 @@ class RequestProcessor {
   public:
     using Clock = std::function<int64_t()>;
     /// `clock` answers the server time in Unix seconds (tests move it).
-    RequestProcessor(const GameRules& rules, Storage& storage, Clock clock);
+    /// `trust`: who may enter Facebook accounts and whose receipts are good (none by default).
+    RequestProcessor(const GameRules& rules, Storage& storage, Clock clock, KitTrust trust = KitTrust());
 
-    /// The compressed response frame for a compressed request body.
-    std::string handle(const std::string& body, RequestOutcome* outcome);
+    /// The compressed response frame for a compressed request body that came on `connection` (0: none).
+    std::string handle(const std::string& body, RequestOutcome* outcome, uint64_t connection = 0);
 
     /// A check of "resultGame" that runs for the authenticated account before the result's transaction
     /// (its replay is verified there, without holding the database); a code other than Result::ok
@@ -44,6 +46,8 @@ class RequestProcessor {
     const GameRules& rules_;
     Storage& storage_;
     Clock clock_;
+    KitTrust trust_;
+    LookupBudget lookups_;
 };
 
 }  // namespace devserver

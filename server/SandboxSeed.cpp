@@ -57,6 +57,23 @@ std::vector<GameRules::SandboxGift> readSandboxGifts(const std::string& file) {
     return gifts;
 }
 
+GameRules::SandboxFriends readSandboxFriends(const std::string& file) {
+    GameRules::SandboxFriends out;
+    Json::Value root;
+    std::string error;
+    if (!readRoot(file, &root, &error)) return out;
+    const Json::Value* me = member(root, "me");
+    out.me = me ? stringOr(*me, "id") : std::string();
+    const Json::Value* friends = member(root, "friends");
+    if (out.me.empty() || !friends || !friends->isArray()) return out;
+    for (const Json::Value& f : *friends) {
+        const std::string id = stringOr(f, "id");
+        if (id.empty() || id == out.me) continue;
+        (isInstalledFriend(root, id) ? out.installed : out.notInstalled).push_back(id);
+    }
+    return out;
+}
+
 namespace {
 
 // One attempt in one transaction. False when it could not commit; `retry` when another server process

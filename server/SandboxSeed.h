@@ -29,4 +29,8 @@ int seedSandboxFriends(const std::string& file, const GameRules& rules, Storage&
 /// install are gifts the server can credit. Empty when the file is unreadable.
 std::vector<GameRules::SandboxGift> readSandboxGifts(const std::string& file);
 
+/// The same file's "me" and its friends, split by whether they have the game: who may send each other
+/// cookies for a reward, and whom the player may invite. Empty when the file is unreadable.
+GameRules::SandboxFriends readSandboxFriends(const std::string& file);
+
 }  // namespace devserver

@@ -7,6 +7,7 @@
 #include "server/HandlerSupport.h"
 #include "server/ProfileJson.h"
 #include "server/RequestHandlers.h"
+#include "server/StoreReceipt.h"
 
 namespace devserver {
 namespace {
@@ -159,10 +160,16 @@ int updateDiamondByShop(RequestContext& c) {
     if (!requestText(c, K::uid, &uid) || !requestInt(c, K::diamond, &diamond) || diamond == 0)
         return Result::invalid;
     if (diamond > 0) {
-        // A store purchase: the jewels of the product, credited once per request id (the receipt).
+        // A store purchase: the jewels of the product, against the store's signed receipt for that
+        // product, credited once per order whichever account shows it.
         const int64_t gems = c.rules.gemsOfStoreProduct(uid);
         if (gems <= 0 || gems != diamond) return Result::invalid;
-        switch (c.tx->addReceipt(c.me->id, std::to_string(c.uuid), uid, gems, c.now)) {
+        const Json::Value* forwarded = member(c.data, K::receipt);
+        StoreReceipt receipt;
+        if (!forwarded || !c.trust || !readSignedReceipt(c.trust->storeKey, *forwarded, &receipt) ||
+            receipt.productId != uid)
+            return Result::invalid;
+        switch (c.tx->addReceipt(c.me->id, receipt.orderId, uid, gems, c.now)) {
             case StorageTransaction::ReceiptResult::Duplicate: return Result::alreadyOwned;
             case StorageTransaction::ReceiptResult::Error: return Result::busy;
             case StorageTransaction::ReceiptResult::Added: break;

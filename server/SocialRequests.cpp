@@ -57,7 +57,9 @@ bool namedSenders(const RequestContext& c, int64_t limit, std::vector<std::strin
     *bad = true;
     if (!ids.isArray() || ids.size() > static_cast<Json::ArrayIndex>(limit)) return false;
     for (const Json::Value& id : ids) {
-        if (!id.isString() || id.asString().empty()) return false;
+        if (!id.isString() || id.asString().empty() || id.asString().size() > kMaxTextBytes ||
+            !isPlainText(id.asString()))
+            return false;
         if (std::find(out->begin(), out->end(), id.asString()) == out->end()) out->push_back(id.asString());
     }
     *bad = false;
@@ -70,15 +72,19 @@ int sendCookie(RequestContext& c) {
     std::string friendId;
     if (!requestText(c, K::userId, &friendId) || friendId.empty() || friendId == c.me->userId)
         return Result::invalid;
+    const ServerParams& p = c.rules.params();
     const Entry* last = c.me->find(EntryKind::sentCookie, friendId);
-    if (last && last->ival + c.rules.params().cookieSendInterval > c.now) return Result::alreadyOwned;
+    if (last && last->ival + p.cookieSendInterval > c.now) return Result::alreadyOwned;
     Account& friendAccount = c.account;
     if (!c.tx->findByUserId(friendId, &friendAccount))
         return c.tx->failed() ? Result::busy : Result::noAccount;
     friendAccount.entry(EntryKind::gift, c.me->userId).ival = c.now;
     if (!c.tx->saveAccount(&friendAccount)) return Result::busy;
     c.me->entry(EntryKind::sentCookie, friendId).ival = c.now;
-    grantReward(c.me, "send_cookie");
+    // The souls for sending are earned only between friends who both play, up to a number a day.
+    if (c.rules.arePlayingFriends(c.me->userId, friendId) &&
+        takeDailyReward(c, "send_cookie", p.cookieRewardsPerDay))
+        grantReward(c.me, "send_cookie");
     Json::Value sent(Json::objectValue);
     sent[friendId][K::timestamp] = Json::Int64(c.now);
     c.response[K::sendCookie] = sent;
@@ -89,11 +95,16 @@ int inviteFriend(RequestContext& c) {
     std::string friendId;
     if (!requestText(c, K::userId, &friendId) || friendId.empty() || friendId == c.me->userId)
         return Result::invalid;
+    // Only a friend who has not joined can be invited.
+    if (!c.rules.isInvitableFriend(c.me->userId, friendId)) return Result::unavailable;
     const ServerParams& p = c.rules.params();
     const Entry* earlier = c.me->find(EntryKind::invite, friendId);
     if (earlier && earlier->ival + p.invitationExpireDay > c.now) return Result::alreadyOwned;
+    // Each friend pays once; asking again after the expiry only renews the invitation.
+    const bool first = !earlier;
+    if (first && !takeDailyReward(c, "invite", p.inviteRewardsPerDay)) return Result::unavailable;
     c.me->entry(EntryKind::invite, friendId).ival = c.now;
-    credit(p, c.me, "gold", p.invitePresentGold);
+    if (first) credit(p, c.me, "gold", p.invitePresentGold);
     const int64_t invited = static_cast<int64_t>(c.me->entries(EntryKind::invite).size());
     for (const GameRules::InviteTier& tier : c.rules.inviteTiers()) {
         if (invited < tier.count || c.me->has(EntryKind::present, tier.uid)) continue;
@@ -108,7 +119,8 @@ int inviteFriend(RequestContext& c) {
 
 int recvGameMsg(RequestContext& c) {
     std::string sender;
-    if (requestText(c, K::userId, &sender)) {
+    if (c.data.isObject() && c.data.isMember(K::userId)) {
+        if (!requestText(c, K::userId, &sender)) return Result::invalid;
         // A named gift: exactly that one, refused when it is not (or no longer) waiting.
         if (sender.empty()) return Result::invalid;
         Json::Value taken = takeNamedGifts(c, {sender});

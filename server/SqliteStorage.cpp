@@ -132,7 +132,7 @@ class SqliteTransaction : public StorageTransaction {
                              int64_t amount, int64_t now) override {
         sqlite3_stmt* s = c_->statement(
             "INSERT OR IGNORE INTO receipts (account_id, receipt, product, amount, credited_at) "
-            "VALUES (?1, ?2, ?3, ?4, ?5)");
+            "SELECT ?1, ?2, ?3, ?4, ?5 WHERE NOT EXISTS (SELECT 1 FROM receipts WHERE receipt = ?2)");
         if (!s) return fail(), ReceiptResult::Error;
         sqlite3_bind_int64(s, 1, accountId);
         bindText(s, 2, receipt);

@@ -27,7 +27,7 @@ class StorageTransaction {
     virtual bool deleteAccount(int64_t accountId) = 0;
 
     enum class ReceiptResult { Added, Duplicate, Error };
-    /// Records a store receipt once per account; a second use of the same receipt is a Duplicate.
+    /// Records a store receipt once: a receipt that any account has recorded before is a Duplicate.
     virtual ReceiptResult addReceipt(int64_t accountId, const std::string& receipt,
                                      const std::string& product, int64_t amount, int64_t now) = 0;
     /// Ties the oldest receipt of `product` that no offer has claimed yet to `claim`; false when none.

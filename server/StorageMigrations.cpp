@@ -52,6 +52,8 @@ const MigrationList& sqliteMigrations() {
         " at INTEGER NOT NULL, pt TEXT NOT NULL,"
         " diamond INTEGER NOT NULL, gold INTEGER NOT NULL, soul INTEGER NOT NULL, cookie INTEGER NOT NULL);"
         "CREATE INDEX ledger_account ON ledger(account_id);",
+        // 2: a store order is credited once whichever account shows it, so receipts are found by order.
+        "CREATE INDEX receipts_by_receipt ON receipts(receipt);",
     };
     return list;
 }
@@ -109,6 +111,8 @@ const MigrationList& postgresMigrations() {
         " at BIGINT NOT NULL, pt TEXT NOT NULL,"
         " diamond BIGINT NOT NULL, gold BIGINT NOT NULL, soul BIGINT NOT NULL, cookie BIGINT NOT NULL);"
         "CREATE INDEX ledger_account ON ledger(account_id);",
+        // 2: a store order is credited once whichever account shows it, so receipts are found by order.
+        "CREATE INDEX receipts_by_receipt ON receipts(receipt);",
     };
     return list;
 }

@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
     app.add_option("--host", options.host, "Address to listen on");
     app.add_option("--gamedata", options.gameDataFile, "Game data document to serve and to decide by");
     app.add_option("--sandbox", options.sandboxFile, "Sandbox friends to seed as accounts ('-' for none)");
+    app.add_option("--kit-secrets", options.kitSecretsFile,
+                   "Secrets shared with the social kit and the store (default: made in the data folder)");
     app.add_option("--threads", options.threads, "Request workers")->check(CLI::Range(1, 1024));
     app.add_option("--max-connections-per-peer", options.limits.maxConnectionsPerPeer,
                    "Open connections allowed from one address")

@@ -146,13 +146,13 @@ void PopupInGameEvent::onKwGameIAP_PurchaseProductResult(const KwGameIAPItem* it
     // Another product's purchase (a late delivery of the jewel shop's) is not this offer's.
     if (row == saleTable_.end() || row->second.storeId.empty() || row->second.storeId != item->productId)
         return;
-    const std::string order =
-        result == kwiap::kPurchaseSucceeded
-            ? store_orders::orderIdOf(KwGameIAP::sharedInstance()->lastPurchaseExtraData())
-            : "";
+    const std::string extra =
+        result == kwiap::kPurchaseSucceeded ? KwGameIAP::sharedInstance()->lastPurchaseExtraData() : "";
+    const std::string order = store_orders::orderIdOf(extra);
     // The jewels settle the order once credited; a package without jewels once the event is recorded.
-    const bool credited = row->second.gem > 0 &&
-                          ServerRequest::Inst()->reqUpdateDiamondByShop(item->productId, row->second.gem);
+    const bool credited =
+        row->second.gem > 0 && ServerRequest::Inst()->reqUpdateDiamondByShop(item->productId, row->second.gem,
+                                                                             store_orders::receiptOf(extra));
     if (credited) creditOrders_.push_back(order);
     sendEventRequest(credited ? "" : order);
 }

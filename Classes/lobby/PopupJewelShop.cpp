@@ -89,11 +89,11 @@ void PopupJewelShop::onKwGameIAP_PurchaseProductResult(const KwGameIAPItem* item
     for (const ShopItem& shopItem : items_)
         if (shopItem.storeId == item->productId) bought = &shopItem;  // the later of equal ids counts
     if (!bought) return;
-    const std::string orderId =
-        result == kwiap::kPurchaseSucceeded
-            ? store_orders::orderIdOf(KwGameIAP::sharedInstance()->lastPurchaseExtraData())
-            : "";
-    if (ServerRequest::Inst()->reqUpdateDiamondByShop(bought->storeId, bought->jewels))
+    const std::string extra =
+        result == kwiap::kPurchaseSucceeded ? KwGameIAP::sharedInstance()->lastPurchaseExtraData() : "";
+    const std::string orderId = store_orders::orderIdOf(extra);
+    if (ServerRequest::Inst()->reqUpdateDiamondByShop(bought->storeId, bought->jewels,
+                                                      store_orders::receiptOf(extra)))
         pendingOrders_.push_back(orderId);
 }
 

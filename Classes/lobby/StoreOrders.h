@@ -2,6 +2,8 @@
 // has credited it, so that the store never delivers (and the server never credits) it again.
 #pragma once
 
+#include <json/value.h>
+
 #include <string>
 
 #include "bridge/KwGameIAPItem.h"
@@ -10,6 +12,9 @@ namespace store_orders {
 
 /// The order id in the extra data of the purchase just reported; "" when there is none.
 std::string orderIdOf(const std::string& extraData);
+/// The signed receipt in that extra data as the server takes it, {"receipt", "signature"}; null when the
+/// extra data has none.
+Json::Value receiptOf(const std::string& extraData);
 /// True for the results of a store flow that bought nothing (cancelled, restore failed, failed).
 bool isWithoutPurchase(KwGameIAPPurchaseType result);
 

@@ -44,3 +44,18 @@ std::string FakeFacebookUser::makeGuestNumber() {
 std::string FakeFacebookUser::getAccToken() const {
     return ServerSettings::kGuestToken;
 }
+
+std::string FakeFacebookUser::getGuestSecret() {
+    KwGameProperty* store = KwGameProperty::sharedInstance();
+    std::string secret = store->getString(LoginMarkers::kDummyUserSecret, "");
+    if (!secret.empty()) return secret;
+    // A fixed seed repeats game runs; it must never repeat a secret.
+    std::random_device device;
+    char buffer[9];
+    for (int i = 0; i < 8; ++i) {
+        std::snprintf(buffer, sizeof buffer, "%08x", static_cast<unsigned>(device()));
+        secret += buffer;
+    }
+    store->setString(LoginMarkers::kDummyUserSecret, secret);
+    return secret;
+}

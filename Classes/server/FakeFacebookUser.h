@@ -16,6 +16,10 @@ class FakeFacebookUser {
     static std::string makeGuestNumber();
     std::string getName() const { return "It's Me"; }
     std::string getAccToken() const;
+    /// The secret that proves this installation holds its guest id (64 hex digits, 256 bits from the
+    /// operating system's source even under a fixed seed), made and stored on first use; an installation
+    /// from before secrets gets one then, which the server binds to its guest id at the next login.
+    std::string getGuestSecret();
     std::string getFbUserName() const { return "fb_singleuser"; }
 
   private:

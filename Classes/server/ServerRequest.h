@@ -98,7 +98,9 @@ class ServerRequest : public eng::Ref {
     /// `replay`: the game's compressed replay, sent as one extra member when not empty.
     bool reqResultGame(int score, int gold, int exp, int floor, int soul, const std::string& replay = "");
     bool reqUpdateGoldByShop(int diamond, int gold);
-    bool reqUpdateDiamondByShop(const std::string& uid, int diamond);
+    /// A purchase (positive `diamond`) carries the store's signed `receipt` ({"receipt", "signature"}).
+    bool reqUpdateDiamondByShop(const std::string& uid, int diamond,
+                                const Json::Value& receipt = Json::Value());
     bool reqReadyGame(const std::vector<std::string>& freeItems, int gold, int soul);
 
   private:

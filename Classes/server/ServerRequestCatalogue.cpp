@@ -2,7 +2,9 @@
 // sends it. Credentials: P = "privateKey" alone, PP = "privateKey" and "publicKey".
 #include <string>
 
+#include "Classes/server/FakeFacebookUser.h"
 #include "Classes/server/ServerRequest.h"
+#include "Classes/server/ServerSettings.h"
 #include "protocol/Base64.h"
 #include "protocol/GF.h"
 
@@ -40,6 +42,10 @@ bool ServerRequest::reqRegister(const std::string& userId, const std::string& ac
     data[K::accToken] = accToken;
     data[K::fbUserName] = fbUserName;
     data[K::migrateFrom] = migrateFrom;
+    // A guest proves its installation; a move to Facebook proves the guest by its current private key.
+    if (accToken == ServerSettings::kGuestToken)
+        data[K::guestSecret] = FakeFacebookUser::Inst()->getGuestSecret();
+    if (!migrateFrom.empty()) data[K::migrateKey] = privateKey_;
     return sendRequest(GF::PT::registerUser, data);
 }
 
@@ -54,7 +60,8 @@ bool ServerRequest::reqMyInfo() {
 }
 
 bool ServerRequest::reqFriendPublicInfo(const std::vector<std::string>& userIds) {
-    Json::Value data(Json::objectValue);
+    // The keys let the server show a guest its own record.
+    Json::Value data = privateKey_.empty() ? Json::Value(Json::objectValue) : keyedData(kBoth);
     data[K::val] = joinWithTrailingCommas(userIds);
     return sendRequest(GF::PT::friendPublicInfo, data);
 }
@@ -211,10 +218,11 @@ bool ServerRequest::reqUpdateGoldByShop(int diamond, int gold) {
     return sendRequest(GF::PT::updateGoldByShop, data);
 }
 
-bool ServerRequest::reqUpdateDiamondByShop(const std::string& uid, int diamond) {
+bool ServerRequest::reqUpdateDiamondByShop(const std::string& uid, int diamond, const Json::Value& receipt) {
     Json::Value data = keyedData(kPrivate);
     data[K::uid] = uid;
     data[K::diamond] = diamond;
+    if (receipt.isObject()) data[K::receipt] = receipt;
     return sendRequest(GF::PT::updateDiamondByShop, data);
 }
 

@@ -127,6 +127,8 @@ void SocialKit::performLoginUsingFacebook(bool) {
                 return;
             }
             loggedIn_ = true;
+            // A fresh token per session, naming the user and its expiry.
+            if (tokenIssuer_) sandbox_.me.accessToken = tokenIssuer_(sandbox_.me.profileId);
             UserDefaults::instance().setStringForKey(kCurrentUserKey, sandbox_.me.profileId);
             if (delegate_) delegate_->fbSessionCallback(ResultCode::kLoginSuccessful);
             // The details follow the session at once, as the phone kit delivers them.

@@ -39,6 +39,10 @@ class SocialKit {
     void useSandboxText(const std::string& json);
     /// The sandbox in force.
     const SocialSandbox& sandbox() const { return sandbox_; }
+    /// Signs the access token of each login for the user id it names, as the provider does; without one
+    /// the sandbox's own "accessToken" text is handed out unchanged.
+    using TokenIssuer = std::function<std::string(const std::string& userId)>;
+    void setTokenIssuer(TokenIssuer issuer) { tokenIssuer_ = std::move(issuer); }
 
     /// Logs in: session result, then (on success) the user details.
     void performLoginUsingFacebook(bool needPublishPermission);
@@ -96,6 +100,7 @@ class SocialKit {
     SocialDelegate* delegate_ = nullptr;
     SocialSandbox sandbox_;
     std::string sandboxText_;  // set by useSandboxText
+    TokenIssuer tokenIssuer_;
     bool loggedIn_ = false;
     int pending_ = 0;
     std::vector<RefPtr<IncomingRequest>> requests_;

@@ -11,12 +11,14 @@
 #include "engine/audio/sdl/SdlAudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/io/Clock.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Language.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/sched/MainThreadQueue.h"
+#include "engine/social/SocialKit.h"
 #include "Classes/frame/BaseLayer.h"
 #include "Classes/frame/DlgMessageBox.h"
 #include "Classes/frame/GameApplication.h"
@@ -31,12 +33,15 @@
 #include "platform/desktop/PeerRuntime.h"
 #include "platform/desktop/SystemMsgBoxOverlay.h"
 #include "platform/desktop/WindowState.h"
+#include "protocol/KitSecrets.h"
+#include "protocol/KitSignature.h"
 
 namespace host {
 namespace {
 
 constexpr const char* kTag = "Host";
 constexpr double kFrameInterval = 1.0 / 60;
+constexpr int64_t kAccessTokenSeconds = 2 * 3600;  // how long a login's token lets the player in
 
 }  // namespace
 
@@ -67,8 +72,22 @@ bool Host::setUp() {
     files.setSearchPaths(roots);
     if (!files.setWritablePath(dataDir)) return false;
 
+    // The social kit signs its access tokens, and the store its receipts, with keys the game server shares.
+    const std::string secretsFile =
+        options_.kitSecrets.empty() ? files.writablePath() + "/" + protocol::kKitSecretsFile : options_.kitSecrets;
+    protocol::KitSecrets secrets;
+    std::string secretsError;
+    if (protocol::loadOrCreateKitSecrets(secretsFile, &secrets, &secretsError)) {
+        eng::social::SocialKit::instance().setTokenIssuer([key = secrets.tokenSecret](const std::string& userId) {
+            const auto now = static_cast<int64_t>(eng::clock::unixSeconds());
+            return protocol::issueAccessToken(key, userId, now, kAccessTokenSeconds);
+        });
+    } else {
+        ENG_LOGW(kTag, "%s: Facebook logins and purchases will not be accepted", secretsError.c_str());
+    }
+
     peers_ = std::make_unique<PeerRuntime>();
-    if (!peers_->start(options_.peersJar, files.writablePath(), options_.argv0.c_str())) return false;
+    if (!peers_->start(options_.peersJar, files.writablePath(), options_.argv0.c_str(), secretsFile)) return false;
 
     headless_ = options_.headless || !displayAvailable();
     renderer_ = std::make_unique<eng::SdlRenderer>();

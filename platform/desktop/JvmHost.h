@@ -19,6 +19,7 @@ public:
     static constexpr const char* kCacheDirProperty = "bubbleclimb.cacheDir";
     static constexpr const char* kPatchDirProperty = "bubbleclimb.patchDir";
     static constexpr const char* kPatchSourceProperty = "bubbleclimb.patchSource";
+    static constexpr const char* kKitSecretsProperty = "bubbleclimb.kitSecrets";
     /// The peers' jar as the build names it.
     static constexpr const char* kPeersJarName = "bubbleclimb-peers.jar";
 

@@ -30,7 +30,8 @@ std::string PeerRuntime::patchDir(const std::string& dataDir) {
     return withoutTrailingSlash(dataDir) + "/patch";
 }
 
-bool PeerRuntime::start(const std::string& jar, const std::string& dataDir, const char* argv0) {
+bool PeerRuntime::start(const std::string& jar, const std::string& dataDir, const char* argv0,
+                        const std::string& kitSecrets) {
     std::string classPath = jar.empty() ? JvmHost::findPeersJar(argv0) : jar;
     if (classPath.empty()) {
         ENG_LOGE(kTag,
@@ -41,11 +42,12 @@ bool PeerRuntime::start(const std::string& jar, const std::string& dataDir, cons
     const std::string data = withoutTrailingSlash(dataDir);
     jvm_ = std::make_unique<JvmHost>();
     std::string error;
-    if (!jvm_->start(classPath,
-                     {JvmHost::propertyOption(JvmHost::kDataDirProperty, data),
-                      JvmHost::propertyOption(JvmHost::kCacheDirProperty, data + "/cache"),
-                      JvmHost::propertyOption(JvmHost::kPatchDirProperty, patchDir(data))},
-                     &error)) {
+    std::vector<std::string> properties{JvmHost::propertyOption(JvmHost::kDataDirProperty, data),
+                                        JvmHost::propertyOption(JvmHost::kCacheDirProperty, data + "/cache"),
+                                        JvmHost::propertyOption(JvmHost::kPatchDirProperty, patchDir(data))};
+    if (!kitSecrets.empty())
+        properties.push_back(JvmHost::propertyOption(JvmHost::kKitSecretsProperty, kitSecrets));
+    if (!jvm_->start(classPath, properties, &error)) {
         ENG_LOGE(kTag, "%s", error.c_str());
         jvm_.reset();
         return false;

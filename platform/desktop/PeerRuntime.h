@@ -21,7 +21,9 @@ class PeerRuntime {
     /// Starts the VM with the peers' jar (`jar`, or the one found near the executable when empty), with
     /// the peers' folders under `dataDir`, and calls JNI_OnLoad. False, with the reason logged, when no
     /// jar is found or the VM does not start.
-    bool start(const std::string& jar, const std::string& dataDir, const char* argv0);
+    /// `kitSecrets`: the settings file of the keys shared with the game server (the store signs with it).
+    bool start(const std::string& jar, const std::string& dataDir, const char* argv0,
+               const std::string& kitSecrets = std::string());
 
     /// Runs the peers' queued reports on the calling (main) thread.
     void drainCallbacks();

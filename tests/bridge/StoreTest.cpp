@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <json/value.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +13,8 @@
 #include "bridge/PeerCall.h"
 #include "bridge/PeerTexts.h"
 #include "engine/base/Json.h"
+#include "protocol/KitSecrets.h"
+#include "protocol/KitSignature.h"
 #include "tests/bridge/BridgeTestVm.h"
 
 namespace {
@@ -104,20 +104,13 @@ class StoreTest : public ::testing::Test {
         return jsonOf(text);
     }
 
+    // The signature a game server holding the shared kit secrets expects.
     std::string base64Hmac(const std::string& text) const {
-        std::ifstream in(folders.data() + "/store/install.key");
-        std::string hex;
-        in >> hex;
-        std::string key;
-        for (size_t i = 0; i + 1 < hex.size(); i += 2)
-            key.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-        unsigned char mac[EVP_MAX_MD_SIZE];
-        unsigned int length = 0;
-        HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
-             reinterpret_cast<const unsigned char*>(text.data()), text.size(), mac, &length);
-        unsigned char out[4 * EVP_MAX_MD_SIZE];
-        int n = EVP_EncodeBlock(out, mac, static_cast<int>(length));
-        return std::string(reinterpret_cast<char*>(out), static_cast<size_t>(n));
+        protocol::KitSecrets secrets;
+        std::string error;
+        if (!protocol::readKitSecrets(folders.data() + "/" + protocol::kKitSecretsFile, &secrets, &error))
+            return error;
+        return protocol::signReceipt(secrets.storeKey, text);
     }
 
     PeerFolders folders;
@@ -145,7 +138,7 @@ TEST_F(StoreTest, APaidPurchaseCarriesASignedReceiptAndIsTheSameOrderUntilConsum
     Json::Value receipt = jsonOf(extra["receipt"].asString());
     EXPECT_EQ(receipt["orderId"].asString(), orderId);
     EXPECT_EQ(receipt["productId"].asString(), "gem_paid");
-    // A server with the install key can check the receipt; a changed receipt does not check.
+    // A server with the shared store key can check the receipt; a changed receipt does not check.
     EXPECT_EQ(extra["signature"].asString(), base64Hmac(extra["receipt"].asString()));
     EXPECT_NE(extra["signature"].asString(), base64Hmac(extra["receipt"].asString() + " "));
 

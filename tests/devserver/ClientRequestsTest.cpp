@@ -81,13 +81,13 @@ class GameClientAgainstDevServer : public testing_support::StageFixture {
         EXPECT_TRUE(call.succ) << what << ": " << call.pt << " errCode " << call.errCode;
     }
 
-    /// Loads the game data and logs in as a fresh guest.
-    void logIn(const std::string& userId) {
+    /// Loads the game data and logs in: as a fresh guest, or with a kit token as that Facebook player.
+    void logIn(const std::string& userId, const std::string& token = "lonepilot-markvalue") {
         const Recorder::Call& setting = exchange([&] { client()->reqSettingData(); });
         ASSERT_TRUE(setting.succ);
         ASSERT_TRUE(LoginSteps::loadGameData(setting.data));
         me()->userId = userId;
-        ASSERT_TRUE(exchange([&] { client()->reqRegister(userId, "lonepilot-markvalue", "fb_singleuser", ""); }).succ);
+        ASSERT_TRUE(exchange([&] { client()->reqRegister(userId, token, "fb_singleuser", ""); }).succ);
         ASSERT_TRUE(exchange([&] { client()->reqGameInfo(); }).succ);
         ASSERT_TRUE(exchange([&] { client()->reqMyInfo(); }).succ);
     }
@@ -119,8 +119,9 @@ TEST_F(GameClientAgainstDevServer, LoginChainFillsTheProfileFromTheServer) {
     EXPECT_EQ(equipped[0].id, "creature_01");
 
     // The sandbox friends are accounts with game records: the leaderboard has rows.
-    const Recorder::Call& pub =
-        exchange([&] { client()->reqFriendPublicInfo({"100000000000101", "100000000000103", "guest_login"}); });
+    const Recorder::Call& pub = exchange([&] {
+        client()->reqFriendPublicInfo({"100000000000101", "100000000000103", "guest_login"});
+    });
     ASSERT_TRUE(pub.succ);
     EXPECT_EQ(pub.data["100000000000101"]["leaderBoard"]["topFloor"].asInt(), 14);
     EXPECT_EQ(pub.data["100000000000103"]["selectedChar"].asString(), "char_04");
@@ -129,7 +130,10 @@ TEST_F(GameClientAgainstDevServer, LoginChainFillsTheProfileFromTheServer) {
 
 TEST_F(GameClientAgainstDevServer, ShopsChargeTheGameDataPrices) {
     logIn("guest_shop");
-    expectOk("jewels", [&] { client()->reqUpdateDiamondByShop("com.bubbleclimb.gem04", 130); });
+    expectOk("jewels", [&] {
+        client()->reqUpdateDiamondByShop("com.bubbleclimb.gem04", 130,
+                                         server_.storeReceipt("GPA.shop-1", "com.bubbleclimb.gem04"));
+    });
     EXPECT_EQ(me()->getDiamond(), 140);
     expectOk("gold", [&] { client()->reqUpdateGoldByShop(50, 36000); });
     EXPECT_EQ(me()->getDiamond(), 90);
@@ -184,14 +188,14 @@ TEST_F(GameClientAgainstDevServer, AGameFromReadyToResultAndItsRewards) {
     EXPECT_EQ(me()->getGold(), 3500);
     EXPECT_EQ(me()->getCookie(), 4);
     EXPECT_NEAR(me()->getCookieLastUsedAt(), server_.now(), 5);
-    expectOk("result", [&] { client()->reqResultGame(12000, 300, 150, 3, 5); });
+    expectOk("result", [&] { client()->reqResultGame(12000, 300, 150, 5, 3); });
     EXPECT_EQ(me()->getGold(), 3800);
-    EXPECT_EQ(me()->getSoul(), 75);
+    EXPECT_EQ(me()->getSoul(), 73);
     EXPECT_EQ(me()->exp, 150);
     EXPECT_EQ(me()->topScore, 12000);
-    EXPECT_EQ(me()->topFloor, 3);
+    EXPECT_EQ(me()->topFloor, 5);
     // A second result without a game is refused.
-    EXPECT_FALSE(exchange([&] { client()->reqResultGame(12000, 300, 150, 3, 5); }).succ);
+    EXPECT_FALSE(exchange([&] { client()->reqResultGame(12000, 300, 150, 5, 3); }).succ);
 
     expectOk("level up", [&] { client()->reqLevelUpReward(); });
     EXPECT_EQ(me()->getDiamond(), 11);
@@ -200,7 +204,7 @@ TEST_F(GameClientAgainstDevServer, AGameFromReadyToResultAndItsRewards) {
 
     // Sharing the new best score: the share reward, once.
     expectOk("share", [&] { client()->reqUpdateSoul(5); });
-    EXPECT_EQ(me()->getSoul(), 80);
+    EXPECT_EQ(me()->getSoul(), 78);
     EXPECT_FALSE(exchange([&] { client()->reqUpdateSoul(5); }).succ);
 
     // A cleared mission opens one bonus stage whose roulette gold is reported as a result.
@@ -229,7 +233,9 @@ TEST_F(GameClientAgainstDevServer, AGameFromReadyToResultAndItsRewards) {
 }
 
 TEST_F(GameClientAgainstDevServer, FriendsCookiesInvitationsAndLeaving) {
-    logIn("guest_social");
+    // The sandbox's own player, logged in with a token of the social kit, among its sandbox friends.
+    const std::string meId = "100000000000001";
+    logIn(meId, server_.facebookToken(meId));
     expectOk("greeting", [&] { client()->reqMyGameMsg("hello there"); });
     EXPECT_EQ(me()->gameMsg, "hello there");
 
@@ -240,24 +246,25 @@ TEST_F(GameClientAgainstDevServer, FriendsCookiesInvitationsAndLeaving) {
     expectOk("send reward", [&] { client()->reqUpdateSoul(10); });
     EXPECT_EQ(me()->getSoul(), 110);
 
-    expectOk("invite", [&] { client()->reqInviteFriend("fb_friend_1"); });
+    // A sandbox friend who has not joined.
+    expectOk("invite", [&] { client()->reqInviteFriend("100000000000104"); });
     EXPECT_EQ(me()->getGold(), 5100);
-    EXPECT_EQ(me()->getInviteFriend().count("fb_friend_1"), 1u);
+    EXPECT_EQ(me()->getInviteFriend().count("100000000000104"), 1u);
 
-    // Two gifts from another player wait in this account; taking them adds cookies.
+    // The sandbox friends' two gifts wait since the login; two other players send one each.
     RawClient other(server_.server().port(), server_.server().caFile());
     ASSERT_TRUE(other.registerGuest("guest_friend"));
     Json::Value to(Json::objectValue);
-    to["userId"] = "guest_social";
+    to["userId"] = meId;
     ASSERT_TRUE(other.send(GF::PT::sendCookie, other.keyed(to)).succ);
     ASSERT_TRUE(other.registerGuest("guest_friend2"));
     ASSERT_TRUE(other.send(GF::PT::sendCookie, other.keyed(to)).succ);
     expectOk("one gift", [&] { client()->reqRecvGameMsg(); });
     EXPECT_EQ(me()->getCookie(), 6);
     expectOk("all gifts", [&] { client()->reqRecvAllGameMsgs(5); });
-    EXPECT_EQ(me()->getCookie(), 7);  // only the one left
+    EXPECT_EQ(me()->getCookie(), 9);  // the three left
     expectOk("no gifts", [&] { client()->reqRecvGameMsg(); });
-    EXPECT_EQ(me()->getCookie(), 7);
+    EXPECT_EQ(me()->getCookie(), 9);
 
     expectOk("unregister", [&] { client()->reqUnregister(); });
     const Recorder::Call& gone = exchange([&] { client()->reqMyInfo(); });

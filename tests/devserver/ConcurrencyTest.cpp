@@ -63,6 +63,8 @@ TEST(DevServerConcurrency, BalancesEqualStartPlusAcceptedChanges) {
                         break;
                     case 1:
                         d["uid"] = "com.bubbleclimb.gem01", d["diamond"] = 10;
+                        d["receipt"] = server.storeReceipt(
+                            "GPA." + std::to_string(t) + "." + std::to_string(i), "com.bubbleclimb.gem01");
                         if (sent(GF::PT::updateDiamondByShop, d)) sum.diamond += 10;
                         break;
                     case 2:
@@ -77,7 +79,7 @@ TEST(DevServerConcurrency, BalancesEqualStartPlusAcceptedChanges) {
                         d["gameItems"] = "", d["gold"] = 500, d["soul"] = 0;  // Item_Uid05
                         if (sent(GF::PT::readyGame, d)) sum.cookie -= 1, sum.gold -= 500;
                         Json::Value r(Json::objectValue);
-                        r["score"] = 100, r["gold"] = 50, r["exp"] = 10, r["floor"] = 1, r["soul"] = 1;
+                        r["score"] = 100, r["gold"] = 50, r["exp"] = 10, r["floor"] = 2, r["soul"] = 1;
                         if (sent(GF::PT::resultGame, r)) sum.gold += 50, sum.soul += 1;
                         break;
                 }

@@ -87,15 +87,17 @@ TEST(DevServerCrossProcess, FourProcessesOnOneDatabaseKeepEveryBalance) {
                         break;
                     case 1: {
                         // The same purchase offered to two processes at the same moment.
+                        // The processes share the data folder, so the store key they check receipts with.
+                        const std::string order = "GPA.xproc." + std::to_string(t * kRequestsPerThread + i);
                         d["uid"] = "com.bubbleclimb.gem01", d["diamond"] = 10;
-                        const unsigned receipt = 1000000u + static_cast<unsigned>(t * kRequestsPerThread + i);
+                        d["receipt"] = devserver_test::signedStoreReceipt(data + "/kit_secrets.json", order,
+                                                                          "com.bubbleclimb.gem01");
                         Frame a, b;
-                        std::thread twin(
-                            [&] { b = other.send(GF::PT::updateDiamondByShop, other.keyed(d), receipt); });
-                        a = c.send(GF::PT::updateDiamondByShop, c.keyed(d), receipt);
+                        std::thread twin([&] { b = other.send(GF::PT::updateDiamondByShop, other.keyed(d)); });
+                        a = c.send(GF::PT::updateDiamondByShop, c.keyed(d));
                         twin.join();
                         const int credited = counted(a) + counted(b);
-                        EXPECT_LE(credited, 1) << "receipt " << receipt << " credited twice";
+                        EXPECT_LE(credited, 1) << "order " << order << " credited twice";
                         sum.diamond += 10 * credited;
                         break;
                     }
@@ -113,7 +115,8 @@ TEST(DevServerCrossProcess, FourProcessesOnOneDatabaseKeepEveryBalance) {
                         if (sent(GF::PT::readyGame, d)) sum.cookie -= 1, sum.gold -= 500;
                         // The result goes to another process than the one that opened the game.
                         Json::Value r(Json::objectValue);
-                        r["score"] = 100, r["gold"] = 50, r["exp"] = 10, r["floor"] = 1, r["soul"] = 1;
+                        // (a soul needs a defeated monster: floor 2)
+                        r["score"] = 100, r["gold"] = 50, r["exp"] = 10, r["floor"] = 2, r["soul"] = 1;
                         if (counted(other.send(GF::PT::resultGame, other.keyed(r))))
                             sum.gold += 50, sum.soul += 1;
                         break;

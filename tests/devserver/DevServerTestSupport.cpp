@@ -5,6 +5,8 @@
 
 #include "protocol/Envelope.h"
 #include "protocol/GF.h"
+#include "protocol/KitSecrets.h"
+#include "protocol/KitSignature.h"
 #include "protocol/ZlibBuffer.h"
 #include "server/ServerJson.h"
 
@@ -44,6 +46,48 @@ bool ServerUnderTest::start(bool quiet, const Adjust& adjust) {
 std::vector<std::string> ServerUnderTest::logLines() const {
     std::lock_guard<std::mutex> lock(logMutex_);
     return log_;
+}
+
+std::string ServerUnderTest::facebookToken(const std::string& userId, int64_t lifetime) const {
+    protocol::KitSecrets secrets;
+    std::string error;
+    if (!protocol::readKitSecrets(dir_.path() + "/server/" + protocol::kKitSecretsFile, &secrets, &error))
+        return error;
+    return protocol::issueAccessToken(secrets.tokenSecret, userId, now(), lifetime);
+}
+
+Json::Value ServerUnderTest::storeReceipt(const std::string& orderId, const std::string& productId) const {
+    return signedStoreReceipt(dir_.path() + "/server/" + protocol::kKitSecretsFile, orderId, productId);
+}
+
+Json::Value signedStoreReceipt(const std::string& secretsFile, const std::string& orderId,
+                               const std::string& productId) {
+    protocol::KitSecrets secrets;
+    std::string error;
+    protocol::readKitSecrets(secretsFile, &secrets, &error);
+    Json::Value text(Json::objectValue);
+    text["orderId"] = orderId;
+    text["productId"] = productId;
+    text["purchaseTime"] = 1.0;
+    protocol::CompactJsonWriter writer;
+    Json::Value receipt(Json::objectValue);
+    receipt["receipt"] = writer.write(text);
+    receipt["signature"] = protocol::signReceipt(secrets.storeKey, receipt["receipt"].asString());
+    return receipt;
+}
+
+std::string guestSecretOf(const std::string& userId) {
+    return "device-secret-of-" + protocol::base64UrlEncode(protocol::hmacSha256("tests", userId));
+}
+
+Json::Value guestLogin(const std::string& userId, const std::string& secret) {
+    Json::Value data(Json::objectValue);
+    data["userId"] = userId;
+    data["accToken"] = "lonepilot-markvalue";
+    data["fbUserName"] = "fb_singleuser";
+    data["migrateFrom"] = "";
+    data["guestSecret"] = secret;
+    return data;
 }
 
 std::string deflateText(const std::string& text) {
@@ -101,16 +145,26 @@ Frame RawClient::send(const std::string& pt, const Json::Value& data, unsigned u
 }
 
 bool RawClient::registerGuest(const std::string& userId) {
-    Json::Value data(Json::objectValue);
-    data["userId"] = userId;
-    data["accToken"] = "lonepilot-markvalue";
-    data["fbUserName"] = "fb_singleuser";
-    data["migrateFrom"] = "";
-    Frame f = send(GF::PT::registerUser, data);
+    Frame f = send(GF::PT::registerUser, guestLogin(userId, guestSecretOf(userId)));
     if (!f.succ) return false;
     privateKey = f.data["privateKey"].asString();
     publicKey = f.data["publicKey"].asString();
     return true;
+}
+
+Frame RawClient::registerFacebook(const std::string& userId, const std::string& token,
+                                  const Json::Value& extra) {
+    Json::Value data = extra;
+    data["userId"] = userId;
+    data["accToken"] = token;
+    data["fbUserName"] = "fb." + userId;
+    if (!data.isMember("migrateFrom")) data["migrateFrom"] = "";
+    Frame f = send(GF::PT::registerUser, data);
+    if (f.succ) {
+        privateKey = f.data["privateKey"].asString();
+        publicKey = f.data["publicKey"].asString();
+    }
+    return f;
 }
 
 Json::Value RawClient::keyed(Json::Value data) const {

@@ -69,6 +69,12 @@ class ServerUnderTest {
     /// Every log line the server wrote.
     std::vector<std::string> logLines() const;
 
+    /// An access token of the social kit for `userId`, signed with the server's shared secret and valid
+    /// for `lifetime` seconds from the server clock.
+    std::string facebookToken(const std::string& userId, int64_t lifetime = 3600) const;
+    /// The store's signed receipt of order `orderId` for `productId`, as "updateDiamondByShop" carries it.
+    Json::Value storeReceipt(const std::string& orderId, const std::string& productId) const;
+
   private:
     testing_support::TempDir dir_;
     std::string database_;
@@ -96,8 +102,12 @@ class RawClient {
     /// The envelope around `data`, with `uuid` (0: a fresh one).
     Frame send(const std::string& pt, const Json::Value& data, unsigned uuid = 0);
 
-    /// Registers a guest and keeps its keys; answers success.
+    /// Registers a guest and keeps its keys; answers success. The installation's secret is
+    /// guestSecretOf(userId), so every client of a test is that guest's own device.
     bool registerGuest(const std::string& userId);
+    /// Registers (or logs in) a Facebook player with `token`, sending `extra` members too; keeps the keys.
+    Frame registerFacebook(const std::string& userId, const std::string& token,
+                           const Json::Value& extra = Json::Value(Json::objectValue));
     /// `data` with this client's keys added.
     Json::Value keyed(Json::Value data = Json::Value(Json::objectValue)) const;
     Json::Value myInfo();
@@ -108,6 +118,14 @@ class RawClient {
     httplib::Client client_;
     unsigned nextUuid_;
 };
+
+/// The store's signed receipt of `orderId` for `productId`, signed with the store key of `secretsFile`.
+Json::Value signedStoreReceipt(const std::string& secretsFile, const std::string& orderId,
+                               const std::string& productId);
+/// The secret the installation of guest `userId` proves itself with in these tests.
+std::string guestSecretOf(const std::string& userId);
+/// The registerUser data of a guest.
+Json::Value guestLogin(const std::string& userId, const std::string& secret);
 
 std::string deflateText(const std::string& text);
 /// The compact envelope text a client writes.

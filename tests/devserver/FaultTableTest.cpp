@@ -29,7 +29,8 @@ class FaultTable : public ::testing::Test {
     std::unique_ptr<RawClient> a_, b_;
 };
 
-Json::Value withMembers(Json::Value base, std::initializer_list<std::pair<const char*, Json::Value>> members) {
+Json::Value withMembers(Json::Value base,
+                        std::initializer_list<std::pair<const char*, Json::Value>> members) {
     for (const auto& m : members) base[m.first] = m.second;
     return base;
 }
@@ -51,7 +52,9 @@ TEST_F(FaultTable, EveryFaultFailsChangesNothingAndTheServerKeepsServing) {
         std::string body;
         int errCode;
     };
-    auto env = [](const char* pt, const Json::Value& data) { return deflateText(envelopeText(pt, data, 99)); };
+    auto env = [](const char* pt, const Json::Value& data) {
+        return deflateText(envelopeText(pt, data, 99));
+    };
     const Case cases[] = {
         {"not zlib", "plain text, not a zlib stream", R::invalid},
         {"empty body", "", R::invalid},
@@ -59,42 +62,43 @@ TEST_F(FaultTable, EveryFaultFailsChangesNothingAndTheServerKeepsServing) {
         {"decompression bomb", bomb, R::invalid},
         {"not JSON", deflateText("{\"pt\": myInfo"), R::invalid},
         {"JSON array", deflateText("[1,2,3]"), R::invalid},
-        {"pt not a string", deflateText("{\"appVer\":\"1\",\"data\":null,\"pt\":7,\"ptVer\":1,\"uuid\":1}"), R::invalid},
-        {"data a string", deflateText("{\"appVer\":\"1\",\"data\":\"x\",\"pt\":\"myInfo\",\"ptVer\":1,\"uuid\":1}"),
+        {"pt not a string", deflateText("{\"appVer\":\"1\",\"data\":null,\"pt\":7,\"ptVer\":1,\"uuid\":1}"),
+         R::invalid},
+        {"data a string",
+         deflateText("{\"appVer\":\"1\",\"data\":\"x\",\"pt\":\"myInfo\",\"ptVer\":1,\"uuid\":1}"),
          R::invalid},
         {"deep nesting", deflateText(std::string(5000, '[') + std::string(5000, ']')), R::invalid},
         {"unknown request", env("giveMeGold", keys), R::invalid},
         {"missing keys", env(GF::PT::myInfo, Json::Value(Json::objectValue)), R::badSession},
-        {"wrong private key", env(GF::PT::updateGoldByShop, withMembers(Json::Value(Json::objectValue),
-                                                                       {{"privateKey", "00ff"},
-                                                                        {"diamond", 5},
-                                                                        {"gold", 3000}})),
+        {"wrong private key",
+         env(GF::PT::updateGoldByShop, withMembers(Json::Value(Json::objectValue),
+                                                   {{"privateKey", "00ff"}, {"diamond", 5}, {"gold", 3000}})),
          R::badSession},
         {"another user's public key", env(GF::PT::myInfo, wrongPublic), R::badSession},
-        {"amount of the wrong type", env(GF::PT::updateGoldByShop, withMembers(keys, {{"diamond", "5"}, {"gold", 3000}})),
+        {"amount of the wrong type",
+         env(GF::PT::updateGoldByShop, withMembers(keys, {{"diamond", "5"}, {"gold", 3000}})), R::invalid},
+        {"negative amount",
+         env(GF::PT::updateGoldByShop, withMembers(keys, {{"diamond", -5}, {"gold", -3000}})), R::invalid},
+        {"huge amount",
+         env(GF::PT::updateDiamondByShop,
+             withMembers(keys, {{"uid", "com.bubbleclimb.gem01"}, {"diamond", 2000000000}})),
          R::invalid},
-        {"negative amount", env(GF::PT::updateGoldByShop, withMembers(keys, {{"diamond", -5}, {"gold", -3000}})),
+        {"amount past 32 bits",
+         env(GF::PT::resultGame,
+             withMembers(
+                 keys,
+                 {{"score", Json::Int64(1) << 40}, {"gold", 1}, {"exp", 1}, {"floor", 1}, {"soul", 1}})),
          R::invalid},
-        {"huge amount", env(GF::PT::updateDiamondByShop,
-                            withMembers(keys, {{"uid", "com.bubbleclimb.gem01"}, {"diamond", 2000000000}})),
-         R::invalid},
-        {"amount past 32 bits", env(GF::PT::resultGame, withMembers(keys, {{"score", Json::Int64(1) << 40},
-                                                                           {"gold", 1},
-                                                                           {"exp", 1},
-                                                                           {"floor", 1},
-                                                                           {"soul", 1}})),
-         R::invalid},
-        {"price below the game data's", env(GF::PT::updateGoldByShop, withMembers(keys, {{"diamond", 1}, {"gold", 36000}})),
-         R::invalid},
-        {"more than the balance", env(GF::PT::updateGoldByShop, withMembers(keys, {{"diamond", 50}, {"gold", 36000}})),
-         R::noDiamond},
+        {"price below the game data's",
+         env(GF::PT::updateGoldByShop, withMembers(keys, {{"diamond", 1}, {"gold", 36000}})), R::invalid},
+        {"more than the balance",
+         env(GF::PT::updateGoldByShop, withMembers(keys, {{"diamond", 50}, {"gold", 36000}})), R::noDiamond},
         {"souls nobody granted", env(GF::PT::updateSoul, withMembers(keys, {{"soul", 10}})), R::unavailable},
-        {"gift to nobody", env(GF::PT::sendCookie, withMembers(keys, {{"userId", "no_such_user"}})), R::noAccount},
-        {"result without a game", env(GF::PT::resultGame, withMembers(keys, {{"score", 1},
-                                                                             {"gold", 99999},
-                                                                             {"exp", 1},
-                                                                             {"floor", 1},
-                                                                             {"soul", 1}})),
+        {"gift to nobody", env(GF::PT::sendCookie, withMembers(keys, {{"userId", "no_such_user"}})),
+         R::noAccount},
+        {"result without a game",
+         env(GF::PT::resultGame,
+             withMembers(keys, {{"score", 1}, {"gold", 99999}, {"exp", 1}, {"floor", 1}, {"soul", 1}})),
          R::invalid},
     };
     for (const Case& c : cases) {
@@ -108,19 +112,23 @@ TEST_F(FaultTable, EveryFaultFailsChangesNothingAndTheServerKeepsServing) {
     EXPECT_TRUE(b_->send(GF::PT::myInfo, b_->keyed()).succ);
 }
 
-TEST_F(FaultTable, AReplayedStoreReceiptIsCreditedOnce) {
+TEST_F(FaultTable, ASignedPurchaseIsCreditedOncePerOrderWhateverTheEnvelopeOrAccount) {
     Json::Value buy = a_->keyed(Json::Value(Json::objectValue));
     buy["uid"] = "com.bubbleclimb.gem02";
     buy["diamond"] = 33;
-    const Frame first = a_->send(GF::PT::updateDiamondByShop, buy, 4242);
+    buy["receipt"] = server_.storeReceipt("GPA.0001", "com.bubbleclimb.gem02");
+    const Frame first = a_->send(GF::PT::updateDiamondByShop, buy);
     ASSERT_TRUE(first.succ);
     EXPECT_EQ(first.data["diamond"].asInt(), 43);
-    const Frame replay = a_->send(GF::PT::updateDiamondByShop, buy, 4242);
+    // The same order again, in a fresh envelope, or from another account.
+    const Frame replay = a_->send(GF::PT::updateDiamondByShop, buy);
     EXPECT_FALSE(replay.succ);
     EXPECT_EQ(replay.errCode, R::alreadyOwned);
+    EXPECT_EQ(b_->send(GF::PT::updateDiamondByShop, b_->keyed(buy)).errCode, R::alreadyOwned);
     EXPECT_EQ(a_->myInfo()["diamond"].asInt(), 43);
-    // The same receipt id of another account is its own receipt.
-    EXPECT_TRUE(b_->send(GF::PT::updateDiamondByShop, b_->keyed(buy), 4242).succ);
+    // A new order is a new purchase.
+    buy["receipt"] = server_.storeReceipt("GPA.0002", "com.bubbleclimb.gem02");
+    EXPECT_EQ(a_->send(GF::PT::updateDiamondByShop, buy).data["diamond"].asInt(), 76);
 }
 
 TEST_F(FaultTable, OldKeysStopWorkingAfterANewLogin) {
@@ -141,12 +149,14 @@ TEST_F(FaultTable, AGuestMovesToFacebookOnceWithItsProgressAndTheBonus) {
     Json::Value buy = a_->keyed();
     buy["uid"] = "com.bubbleclimb.gem01";
     buy["diamond"] = 10;
+    buy["receipt"] = server_.storeReceipt("GPA.move", "com.bubbleclimb.gem01");
     ASSERT_TRUE(a_->send(GF::PT::updateDiamondByShop, buy).succ);  // 20 jewels now
     Json::Value fb(Json::objectValue);
-    fb["userId"] = "fb_user_a";
-    fb["accToken"] = "some-facebook-token";
+    fb["userId"] = "200000000000001";
+    fb["accToken"] = server_.facebookToken("200000000000001");
     fb["fbUserName"] = "a.user";
     fb["migrateFrom"] = "guest_a";
+    fb["migrateKey"] = a_->privateKey;  // the proof that this is guest_a
     Frame moved = a_->send(GF::PT::registerUser, fb);
     ASSERT_TRUE(moved.succ);
     EXPECT_TRUE(moved.data["migrated"].asBool());

@@ -23,16 +23,8 @@ class GiftCredit : public ::testing::Test {
     std::unique_ptr<RawClient> client() {
         return std::make_unique<RawClient>(server_.server().port(), server_.server().caFile());
     }
-    static bool logIn(RawClient& c, const std::string& userId) {
-        Json::Value data(Json::objectValue);
-        data["userId"] = userId;
-        data["accToken"] = "sandbox-token";
-        data["fbUserName"] = "Local Player";
-        data["migrateFrom"] = "";
-        Frame f = c.send(GF::PT::registerUser, data);
-        c.privateKey = f.data["privateKey"].asString();
-        c.publicKey = f.data["publicKey"].asString();
-        return f.succ;
+    bool logIn(RawClient& c, const std::string& userId) {
+        return c.registerFacebook(userId, server_.facebookToken(userId)).succ;
     }
     static Frame receive(RawClient& c, const std::string& sender) {
         Json::Value data(Json::objectValue);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "protocol/GF.h"
+#include "server/RequestContext.h"
 #include "tests/devserver/DevServerTestSupport.h"
 
 namespace {
@@ -329,21 +330,25 @@ TEST(HttpFrontPort, ASecondServerOnATakenPortExitsWithAddressInUse) {
 
 namespace {
 
-TEST_F(HostileClients, AUserIdWithALineBreakMakesOneEscapedLogLine) {
+TEST_F(HostileClients, AUserIdWithALineBreakIsRefusedAndNeverReachesTheLogOrAnAccount) {
     startServer();
     RawClient client(port(), "");
     const std::string forged = "evil\nbubbleclimb-server: myInfo user=admin result=ok\r\t\x01";
-    ASSERT_TRUE(client.registerGuest(forged));
-    ASSERT_TRUE(client.send(GF::PT::myInfo, client.keyed()).succ);
-    int linesNamingIt = 0;
+    const devserver_test::Frame f = client.send(
+        GF::PT::registerUser, devserver_test::guestLogin(forged, "a-device-secret-long-enough-32b!"));
+    EXPECT_FALSE(f.succ);
+    EXPECT_EQ(f.errCode, devserver::Result::invalid);
+    int refusals = 0;
     for (const std::string& line : server_.logLines()) {
         EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
-        if (line.find(
-                "user=evil\\nbubbleclimb-server:\\x20myInfo\\x20user=admin\\x20result=ok\\r\\t\\x01 ") !=
-            std::string::npos)
-            ++linesNamingIt;
+        EXPECT_EQ(line.find("admin"), std::string::npos) << line;
+        if (line.find("registerUser user=- result=fail errCode=-3") != std::string::npos) ++refusals;
     }
-    EXPECT_EQ(linesNamingIt, 2);
+    EXPECT_EQ(refusals, 1);
+    // A name that is only a request's word, never an account, even when it is then asked for.
+    Json::Value ask(Json::objectValue);
+    ask["val"] = forged + ",";
+    EXPECT_EQ(client.send(GF::PT::friendPublicInfo, ask).errCode, devserver::Result::invalid);
 }
 
 }  // namespace

@@ -54,6 +54,10 @@ TEST(DevServerCrash, KillNineDuringWritesLosesNoAcknowledgedRequest) {
             buy["uid"] = "com.bubbleclimb.gem01";
             buy["diamond"] = 10;
             while (go) {
+                buy["receipt"] = devserver_test::signedStoreReceipt(
+                    data + "/kit_secrets.json",
+                    "GPA." + std::to_string(w) + "." + std::to_string(sent[w].load()),
+                    "com.bubbleclimb.gem01");
                 ++sent[w];
                 Frame f = c.send(GF::PT::updateDiamondByShop, c.keyed(buy));
                 if (!f.transportOk) break;  // the server is gone

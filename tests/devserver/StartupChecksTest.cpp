@@ -29,7 +29,8 @@ void makeDatabase(const std::string& dataDir) {
     std::string error;
     ASSERT_TRUE(server.start(options, &error)) << error;
     RawClient client(server.port(), "");
-    ASSERT_TRUE(client.registerGuest("startup_guest"));
+    // Enough accounts that the middle of the file is account data, not the spare room of an empty table.
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(client.registerGuest("startup_guest_" + std::to_string(i)));
     server.stop();
 }
 

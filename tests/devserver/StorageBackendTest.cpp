@@ -92,6 +92,10 @@ TEST(StorageFaults, ADatabaseRestartFailsOnlyThatMomentAndTheServerReconnects) {
             buy["uid"] = "com.bubbleclimb.gem01";
             buy["diamond"] = 10;
             while (go) {
+                // Each purchase is a new order of the store.
+                buy["receipt"] = server.storeReceipt(
+                    "GPA.restart." + std::to_string(w) + "." + std::to_string(sent[w].load()),
+                    "com.bubbleclimb.gem01");
                 ++sent[w];
                 Frame f = c.send(GF::PT::updateDiamondByShop, c.keyed(buy));
                 if (!f.transportOk)

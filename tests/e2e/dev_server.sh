@@ -3,7 +3,8 @@
 #   start_dev_server               on a port the system picks (--port 0), read back from the server's first
 #                                  line, so parallel runs and other servers on the machine never meet;
 #                                  the server verifies every game result by playing its replay in the host
-#   run_host SCRIPT [FLAGS...]     the host headless, --seed 1, on the work folder's data, under SCRIPT
+#   run_host SCRIPT [FLAGS...]     the host headless, --seed 1, on the work folder's data, under SCRIPT, with
+#                                  the kit secrets the server made (its tokens and receipts must check there)
 #   set_past_tutorial              the player accounts are set past the tutorial (the guided game and the
 #                                  shops' first visits are other runs' business)
 
@@ -27,7 +28,7 @@ run_host() {
   script=$1
   shift
   (cd "$work" && "$host" --headless --seed 1 --data-dir "$work/data" --server "https://127.0.0.1:$port" \
-      --ca "$ca" --script "$script" "$@")
+      --ca "$ca" --kit-secrets "$work/server/kit_secrets.json" --script "$script" "$@")
 }
 
 set_past_tutorial() {

@@ -13,3 +13,8 @@ case "$script" in *autoplay*) bot="--autoplay" ;; esac
 lang=""
 case "$script" in *_ko.script) lang="--lang ko" ;; esac
 run_host "$script" $bot $lang
+# The bot plays honestly: the server must have taken each of its results.
+if [ -n "$bot" ]; then
+  grep -q "resultGame user=.* result=ok" "$work/server.log" || { echo "no game result was accepted" >&2; exit 1; }
+  if grep "resultGame user=.* result=fail" "$work/server.log" >&2; then echo "a game result was refused" >&2; exit 1; fi
+fi

@@ -47,7 +47,8 @@ wait_log() {
 shot() { xwd -id "$wid" -silent >"$work/$1.xwd" && python3 "$here/xwd2png.py" "$work/$1.xwd" "$work/$1.png" && rm "$work/$1.xwd"; }
 pixel() { xwd -id "$wid" -silent >"$work/pixel.xwd" && python3 "$here/xwd2png.py" "$work/pixel.xwd" --pixel "$1" "$2"; }
 start_host() {
-  "$host" --seed 1 --data-dir "$work/data" --server "https://127.0.0.1:$BC_PORT" --ca "$BC_CA" "$@" >>"$log" 2>&1 &
+  "$host" --seed 1 --data-dir "$work/data" --server "https://127.0.0.1:$BC_PORT" --ca "$BC_CA" \
+    --kit-secrets "$work/server/kit_secrets.json" "$@" >>"$log" 2>&1 &
   host_pid=$!
   # SDL names the window's class after the program; its title is not in WM_NAME for xdotool to find.
   wid=$(timeout 30 xdotool search --sync --classname '^bubbleclimb$' | head -1)

@@ -58,14 +58,15 @@ TEST_F(ServerTransportTest, EveryRequestFunctionSendsItsNameAndExactData) {
     } cases[] = {
         {"settingData", [c] { return c->reqSettingData(); }, "null"},
         {"registerUser", [c] { return c->reqRegister("id", "at", "fb", "old"); },
-         R"({"accToken":"at","fbUserName":"fb","migrateFrom":"old","userId":"id"})"},
+         // A move from a guest carries that guest's current private key as its proof.
+         R"({"accToken":"at","fbUserName":"fb","migrateFrom":"old","migrateKey":"PK","userId":"id"})"},
         {"gameInfo", [c] { return c->reqGameInfo(); }, "null"},
         {"myInfo", [c] { return c->reqMyInfo(); }, R"({"privateKey":"PK","publicKey":"PUB"})"},
         {"friendPublicInfo",
          [c] {
              return c->reqFriendPublicInfo({"a", "b"});
          },
-         R"({"val":"a,b,"})"},
+         R"({"privateKey":"PK","publicKey":"PUB","val":"a,b,"})"},
         {"gameTutorialFinished", [c] { return c->reqGameTutorialFinished(2); },
          R"({"gameTutorialFinished":2,"privateKey":"PK"})"},
         {"updateInGameEvent", [c] { return c->reqInGameEvent("ev1"); },
@@ -132,7 +133,7 @@ TEST_F(ServerTransportTest, EveryRequestFunctionSendsItsNameAndExactData) {
     }
     // An empty friend list sends the empty string.
     ASSERT_TRUE(exchange([&] { client()->reqFriendPublicInfo({}); }));
-    EXPECT_EQ(compactData(server_.received().back()), R"({"val":""})");
+    EXPECT_EQ(compactData(server_.received().back()), R"({"privateKey":"PK","publicKey":"PUB","val":""})");
 }
 
 TEST_F(ServerTransportTest, WaitScreenShowsExceptForTheSixQuietRequestsAndEveryDispatchHidesIt) {

@@ -22,7 +22,8 @@ import javax.crypto.spec.SecretKeySpec;
  * store_products.json, the products and how the store answers a purchase of each (read on every call):
  *   {"products": [{"id": "jewel_10", "title": "10 jewels", "price": "1.99", "currencyCode": "USD",
  *                  "countryCode": "US", "answer": "success" | "cancelled" | "failed" | "pending"}]}
- * store/install.key, this installation's signing key (32 random bytes as hex), made on first use.
+ * The signing key is the "storeKey" (hex) of the settings file shared with the game server
+ * (PeerConfig.kitSecretsFile(): {"tokenSecret", "storeKey"}); the file is made, owner-only, when missing.
  * store/purchases.json, the purchases: {"purchases": [{"orderId", "productId", "state": "paid" | "pending" |
  *   "consumed" | "declined", "receipt", "signature", "price", "currencyCode", "countryCode"}]}.
  *
@@ -30,7 +31,7 @@ import javax.crypto.spec.SecretKeySpec;
  * the same product meanwhile delivers the same order again (nothing is charged twice), and every restore
  * delivers it again, so a report that found no handler is not lost. The receipt is the compact JSON
  * {"orderId", "productId", "purchaseTime", "installId"}; its signature is the Base64 HMAC-SHA256 of the
- * receipt's UTF-8 bytes under the install key, and installId is the first 16 hex digits of the key's SHA-256.
+ * receipt's UTF-8 bytes under the store key, and installId is the first 16 hex digits of the key's SHA-256.
  * A server holding the key checks the signature and credits each order id once.
  *
  * Result codes: 1 paid, 0 cancelled (also a purchase left pending), 4 failed; restores 2 and 3. Every
@@ -281,23 +282,40 @@ public final class KwGameIAP {
         return PeerJson.write(extra);
     }
 
-    /** This installation's key, made on first use; null when it can be neither read nor made. */
+    /** The store's signing key from the shared settings file, made there when missing; null when neither. */
     static byte[] installKey() {
-        Path file = storeDir().resolve("install.key");
+        Path file = PeerConfig.kitSecretsFile();
         try {
-            if (Files.isRegularFile(file)) {
-                byte[] key = HexFormat.of().parseHex(Files.readString(file, StandardCharsets.US_ASCII).trim());
-                if (key.length >= 16) return key;
-            }
-            byte[] key = new byte[32];
-            new SecureRandom().nextBytes(key);
-            if (!PeerFiles.writeAtomically(file, HexFormat.of().formatHex(key).getBytes(StandardCharsets.US_ASCII))) {
-                return null;
-            }
-            return key;
-        } catch (java.io.IOException | IllegalArgumentException e) {
-            PeerLog.warn(TAG, "cannot read the install key " + file + ": " + e);
+            if (!Files.isRegularFile(file)) makeKitSecrets(file);
+            Map<String, Object> root = PeerJson.object(PeerJson.readFile(file));
+            byte[] key = HexFormat.of().parseHex(PeerJson.string(root, "storeKey", ""));
+            if (key.length >= 16) return key;
+            PeerLog.warn(TAG, "the kit secrets " + file + " hold no store key");
             return null;
+        } catch (java.io.IOException | IllegalArgumentException e) {
+            PeerLog.warn(TAG, "cannot read the kit secrets " + file + ": " + e);
+            return null;
+        }
+    }
+
+    private static void makeKitSecrets(Path file) throws java.io.IOException {
+        SecureRandom random = new SecureRandom();
+        byte[] token = new byte[32];
+        byte[] store = new byte[32];
+        random.nextBytes(token);
+        random.nextBytes(store);
+        String text = "{\"tokenSecret\":\"" + HexFormat.of().formatHex(token) + "\",\"storeKey\":\""
+                + HexFormat.of().formatHex(store) + "\"}\n";
+        if (file.getParent() != null) Files.createDirectories(file.getParent());
+        Path fresh = Files.createTempFile(file.getParent(), "kit_secrets", ".tmp",
+                java.nio.file.attribute.PosixFilePermissions.asFileAttribute(
+                        java.nio.file.attribute.PosixFilePermissions.fromString("rw-------")));
+        Files.writeString(fresh, text, StandardCharsets.US_ASCII);
+        try {
+            // Another process that made the file first wins; its keys are the ones in force.
+            Files.move(fresh, file);
+        } catch (java.nio.file.FileAlreadyExistsException e) {
+            Files.deleteIfExists(fresh);
         }
     }
 

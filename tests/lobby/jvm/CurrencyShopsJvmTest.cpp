@@ -32,6 +32,11 @@ TEST_F(JewelShopStore, AnOrderIsClosedOnlyAfterTheServerCreditedIt) {
     EXPECT_EQ(ServerRequest::Inst()->getLastRequestData()["uid"].asString(), "com.bubbleclimb.gem01");
     EXPECT_EQ(ServerRequest::Inst()->getLastRequestData()["diamond"].asInt(), 10);
     ASSERT_EQ(purchases().size(), 1u);
+    // The store's signed receipt of the order travels with the credit, for the server to check.
+    const Json::Value& receipt = ServerRequest::Inst()->getLastRequestData()["receipt"];
+    EXPECT_EQ(receipt["receipt"].asString(), purchases()[0]["receipt"].asString());
+    EXPECT_EQ(receipt["signature"].asString(), purchases()[0]["signature"].asString());
+    EXPECT_FALSE(receipt["signature"].asString().empty());
     const std::string firstOrder = purchases()[0]["orderId"].asString();
     EXPECT_EQ(purchases()[0]["state"].asString(), "paid");
 
