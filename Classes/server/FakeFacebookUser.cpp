@@ -8,7 +8,6 @@
 #include "Classes/server/ServerSettings.h"
 #include "bridge/KwGameProperty.h"
 #include "bridge/KwGameUtils.h"
-#include "engine/base/Random.h"
 
 FakeFacebookUser* FakeFacebookUser::Inst() {
     static FakeFacebookUser instance;
@@ -27,13 +26,11 @@ std::string FakeFacebookUser::getUserId() {
 }
 
 std::string FakeFacebookUser::makeGuestNumber() {
+    // From the operating system even under a fixed seed: a fixed seed repeats game runs, and two
+    // installations run with the same seed must still never share an id.
     uint32_t words[4];
-    if (eng::random::hasFixedSeed()) {
-        for (uint32_t& w : words) w = eng::random::uniform32();
-    } else {
-        std::random_device device;
-        for (uint32_t& w : words) w = device();
-    }
+    std::random_device device;
+    for (uint32_t& w : words) w = device();
     const unsigned long long high = (static_cast<unsigned long long>(words[0]) << 32) | words[1];
     const unsigned long long low = (static_cast<unsigned long long>(words[2]) << 32) | words[3];
     char buffer[48];

@@ -89,17 +89,18 @@ TEST_F(FBManagerTest, GuestLoginIsSimulatedWithTheGuestIdentity) {
     EXPECT_EQ(fb->getPendingDummyPost(), FBManager::kDummyNone);
 }
 
-TEST_F(FBManagerTest, AGuestIdCarriesA128BitNumberThatRepeatsOnlyUnderAFixedSeed) {
+TEST_F(FBManagerTest, AGuestIdCarriesA128BitNumberThatNeverRepeatsEvenUnderAFixedSeed) {
     auto isNumber = [](const std::string& n) {
         return n.size() == 40 && n.find_first_not_of("0123456789") == std::string::npos;
     };
     const std::string a = FakeFacebookUser::makeGuestNumber(), b = FakeFacebookUser::makeGuestNumber();
     EXPECT_TRUE(isNumber(a)) << a;
     EXPECT_NE(a, b) << "two installations never share a number";
+    // Two installations started with the same seed (two test runs, say) still get numbers of their own.
     eng::random::setFixedSeed(3);
-    const std::string fixed = FakeFacebookUser::makeGuestNumber();
+    const std::string seeded = FakeFacebookUser::makeGuestNumber();
     eng::random::setFixedSeed(3);
-    EXPECT_EQ(FakeFacebookUser::makeGuestNumber(), fixed);
+    EXPECT_NE(FakeFacebookUser::makeGuestNumber(), seeded);
     eng::random::clearFixedSeed();
 
     const std::string id = FakeFacebookUser::Inst()->getUserId();
