@@ -10,7 +10,6 @@
 #include "protocol/GF.h"
 #include "server/RequestContext.h"
 #include "tests/devserver/DevServerTestSupport.h"
-#include "tests/game/GameFieldTestSupport.h"
 #include "tests/game/ReplayTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -23,29 +22,14 @@ using devserver_test::ServerUnderTest;
 using protocol::GameReplay;
 using protocol::ReplayInput;
 
-class ResultProof : public game_testing::GameLayerStage {
+class ResultProof : public replay_testing::ReplayStage {
   protected:
     void SetUp() override {
-        GameLayerStage::SetUp();
-        GlobalVars::clearAll();
-        ServerRequest::Inst()->setServerUrl("http://127.0.0.1:9");  // the game's own requests fail at once
-        const std::string document =
-            testing_support::readFile(game_testing::resourcesDir() + "/gamedata/gamedata.json");
-        ASSERT_TRUE(replay_testing::gameData()->makeGameDataFromJSon(document));
-        InfoManager::Inst()->buildAllFromGameData();
-        LevelTable::Inst()->loadTable(replay_testing::gameData()->getLevel());
+        ReplayStage::SetUp();
         ASSERT_TRUE(server_.start(true, [](devserver::ServerOptions& o) {
             o.results.verifier.binary = BC_HOST_BINARY;
             o.results.verifier.timeLimitSeconds = 60;
         }));
-    }
-    void TearDown() override {
-        if (director().isPaused()) director().resume();
-        GlobalVars::clearAll();
-        DataManager::clearAll();
-        InfoManager::clearAll();
-        LevelTable::Inst()->loadTable(eng::Value());
-        GameLayerStage::TearDown();
     }
 
     /// The account's figures a result changes.

@@ -23,26 +23,8 @@ using protocol::ReplayInput;
 using replay_testing::GameCase;
 using replay_testing::PlayedGame;
 
-class GameReplays : public game_testing::GameLayerStage {
+class GameReplays : public replay_testing::ReplayStage {
   protected:
-    void SetUp() override {
-        GameLayerStage::SetUp();
-        GlobalVars::clearAll();
-        ServerRequest::Inst()->setServerUrl("http://127.0.0.1:9");  // nothing listens: results fail at once
-        const std::string document =
-            testing_support::readFile(game_testing::resourcesDir() + "/gamedata/gamedata.json");
-        ASSERT_TRUE(replay_testing::gameData()->makeGameDataFromJSon(document));
-        InfoManager::Inst()->buildAllFromGameData();
-        LevelTable::Inst()->loadTable(replay_testing::gameData()->getLevel());
-    }
-    void TearDown() override {
-        if (director().isPaused()) director().resume();
-        GlobalVars::clearAll();
-        DataManager::clearAll();
-        InfoManager::clearAll();
-        LevelTable::Inst()->loadTable(eng::Value());
-        GameLayerStage::TearDown();
-    }
     /// A fresh stage whose nodes sit at other addresses than the last one's.
     void freshStage() {
         TearDown();

@@ -18,9 +18,12 @@
 #include "Classes/game/GameStateHash.h"
 #include "Classes/game/gamelayer.h"
 #include "Classes/server/MyUserInfo.h"
+#include "Classes/server/ServerRequest.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/Director.h"
 #include "protocol/GameReplay.h"
+#include "tests/game/GameFieldTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace replay_testing {
 
@@ -182,5 +185,29 @@ inline std::vector<uint32_t> replayGame(const protocol::GameReplay& replay, eng:
     if (check) *check = player.check(run.layer.get());
     return run.hashes;
 }
+
+/// A game stage on the shipped game data, its catalogues and level table; the game's own requests go
+/// where nothing listens, so they fail at once.
+class ReplayStage : public game_testing::GameLayerStage {
+  protected:
+    void SetUp() override {
+        GameLayerStage::SetUp();
+        GlobalVars::clearAll();
+        ServerRequest::Inst()->setServerUrl("http://127.0.0.1:9");
+        const std::string document =
+            testing_support::readFile(game_testing::resourcesDir() + "/gamedata/gamedata.json");
+        ASSERT_TRUE(gameData()->makeGameDataFromJSon(document));
+        InfoManager::Inst()->buildAllFromGameData();
+        LevelTable::Inst()->loadTable(gameData()->getLevel());
+    }
+    void TearDown() override {
+        if (director().isPaused()) director().resume();
+        GlobalVars::clearAll();
+        DataManager::clearAll();
+        InfoManager::clearAll();
+        LevelTable::Inst()->loadTable(eng::Value());
+        GameLayerStage::TearDown();
+    }
+};
 
 }  // namespace replay_testing
