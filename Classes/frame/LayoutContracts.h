@@ -198,6 +198,19 @@ constexpr const char* onBtnCreatureBallFire = "onBtnCreatureBallFire";
 constexpr const char* gamePause = "gamePause";
 }  // namespace game
 
+// The message boxes the game opens over its field.
+namespace game_popups {
+constexpr const char* pauseFile = "ui/game/popup_continue.ccbi";
+constexpr const char* magicTimeFile = "ui/game/popup_magicseconds.ccbi";
+constexpr int magicTimePriceTag = 1201;  // the jewels the extra seconds cost
+constexpr int magicTimeBestTag = 1202;   // the best score to beat
+constexpr int magicTimeScoreTag = 1203;  // this game's score so far
+constexpr int magicTimeTitleTag = 1204;
+constexpr int magicTimeTextTag = 1205;
+constexpr const char* levelUpFile = "ui/game/popup_levelup.ccbi";
+constexpr int levelUpLevelTag = 1001;  // the new level
+}  // namespace game_popups
+
 namespace monster_list {
 constexpr const char* file = "ui/monsterlist/ui_monsterlist.ccbi";
 constexpr const char* itemFile = "ui/monsterlist/ui_monsterlist_item_main.ccbi";

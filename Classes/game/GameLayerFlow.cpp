@@ -34,6 +34,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/LayerColor.h"
+#include "protocol/GF.h"
 #include "protocol/GameReplay.h"
 
 namespace {
@@ -320,13 +321,14 @@ DlgMessageBox* gamelayer::openPopup() const {
 void gamelayer::setMagicTimeDlg(int score) {
     unschedule(kUpdateKey);
     inputEnabled_ = false;
-    DlgMessageBox* box = openDialog(kMagicTimePopupFile, [this](int r) { onDlgMagicTime(r); });
+    namespace P = layout_contract::game_popups;
+    DlgMessageBox* box = openDialog(P::magicTimeFile, [this](int r) { onDlgMagicTime(r); });
     if (!box) return;
-    setChildText(box, 1201, Utils::convertToMoney(magicPrice_));
-    setChildText(box, 1202, Utils::convertToMoney(GlobalVars::lastTopScore));
-    setChildText(box, 1203, Utils::convertToMoney(score));
-    setChildText(box, 1204, StringTable::String("str_desc_add_time_title"));
-    setChildText(box, 1205, StringTable::String("str_desc_add_time"));
+    setChildText(box, P::magicTimePriceTag, Utils::convertToMoney(magicPrice_));
+    setChildText(box, P::magicTimeBestTag, Utils::convertToMoney(GlobalVars::lastTopScore));
+    setChildText(box, P::magicTimeScoreTag, Utils::convertToMoney(score));
+    setChildText(box, P::magicTimeTitleTag, StringTable::String("str_desc_add_time_title"));
+    setChildText(box, P::magicTimeTextTag, StringTable::String("str_desc_add_time"));
 }
 
 void gamelayer::onDlgMagicTime(int result) {
@@ -454,7 +456,7 @@ void gamelayer::openResultPopup() {
 
 void gamelayer::onServerResponse(std::string pt, bool succ, int errCode, Json::Value payload) {
     BaseLayer::onServerResponse(pt, succ, errCode, payload);
-    if (pt == "resultGame" && !bonusStage_ && resultSent_) {
+    if (pt == GF::PT::resultGame && !bonusStage_ && resultSent_) {
         if (!succ) {
             // The results stay in the data store; the player may send them again or leave.
             DlgCommonMsgBox::createDialog(this, kResultRetryTag, StringTable::String("str_result_send_fail"),
@@ -466,14 +468,15 @@ void gamelayer::onServerResponse(std::string pt, bool succ, int errCode, Json::V
             ServerRequest::Inst()->reqLevelUpReward();
         else
             openResultPopup();
-    } else if (pt == "levelUpReward" && succ && resultAccepted_) {
-        DlgMessageBox* box = openDialog(kLevelUpPopupFile, [this](int r) { onDlgLevelupPopupMsg(r); });
+    } else if (pt == GF::PT::levelUpReward && succ && resultAccepted_) {
+        DlgMessageBox* box =
+            openDialog(layout_contract::game_popups::levelUpFile, [this](int r) { onDlgLevelupPopupMsg(r); });
         if (box)
-            setChildText(box, kLevelUpLabelTag,
+            setChildText(box, layout_contract::game_popups::levelUpLevelTag,
                          intText(LevelTable::Inst()->expToLevel(MyUserInfo::Inst()->exp)));
         else
             openResultPopup();
-    } else if (pt == "updateDiamondByShop" && succ && !bonusStage_ && waitingForMagicTime_) {
+    } else if (pt == GF::PT::updateDiamondByShop && succ && !bonusStage_ && waitingForMagicTime_) {
         magicTimeStart();
     }
 }
@@ -495,7 +498,7 @@ void gamelayer::gamePause() {
     eng::Director::instance().pause();
     SoundManager::Inst()->playBGM("", SoundManager::kPause, false);
     eng::AudioEngine::instance().pauseAllEffects();
-    openDialog(kPausePopupFile, [this](int r) { onDlgPauseMsg(r); });
+    openDialog(layout_contract::game_popups::pauseFile, [this](int r) { onDlgPauseMsg(r); });
 }
 
 void gamelayer::onDlgPauseMsg(int result) {

@@ -78,10 +78,6 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     static constexpr const char* kBonusTimeFile = "ui/game/ani_bonustime.ccbi";
     static constexpr const char* kHandFile = "ui/common/ani_hand.ccbi";
     static constexpr const char* kTutorialStartFile = "ui/game/ani_tutorial_t.ccbi";
-    static constexpr const char* kPausePopupFile = "ui/game/popup_continue.ccbi";
-    static constexpr const char* kMagicTimePopupFile = "ui/game/popup_magicseconds.ccbi";
-    static constexpr const char* kLevelUpPopupFile = "ui/game/popup_levelup.ccbi";
-    static constexpr int kLevelUpLabelTag = 1001;  // the new level
     static constexpr const char* kFriendshipPopupFile = "ui/game/popup_friendship.ccbi";
     static constexpr const char* kResultPopupFile = "ui/result/ui_result.ccbi";
     static constexpr const char* kBonusResultPopupFile = "ui/result/popup_bonusstage.ccbi";

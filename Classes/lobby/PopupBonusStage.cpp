@@ -22,6 +22,7 @@
 #include "engine/io/FileUtils.h"
 #include "engine/layout/TimelineManager.h"
 #include "engine/scene/Label.h"
+#include "protocol/GF.h"
 
 namespace L = layout_contract::bonus_stage;
 
@@ -171,10 +172,10 @@ void PopupBonusStage::moveToLobby() {
 void PopupBonusStage::onServerResponse(std::string pt, bool succ, int errCode, Json::Value data) {
     DlgMessageBox::onServerResponse(pt, succ, errCode, data);
     // A failure leaves everything as it was: the player may pay or save again.
-    if (pt == "updateDiamondByShop" && paymentPending_) {
+    if (pt == GF::PT::updateDiamondByShop && paymentPending_) {
         paymentPending_ = false;
         if (succ) runRoulette();
-    } else if (pt == "resultGame" && savePending_) {
+    } else if (pt == GF::PT::resultGame && savePending_) {
         savePending_ = false;
         if (succ) moveToLobby();
     }
