@@ -78,8 +78,8 @@ std::function<void(eng::Ref*)> DlgMessageBox::onResolveControlSelector(const std
 }
 
 void DlgMessageBox::animatePress(eng::Ref* sender, const char* spriteMember) {
-    if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
-    if (eng::Node* sprite = getMemberNode(spriteMember)) Utils::doAnimateBtn(sprite, 1.05f, 0.2f);
+    Utils::pulseButton(sender);
+    if (eng::Node* sprite = getMemberNode(spriteMember)) Utils::pulseButton(sprite);
 }
 
 void DlgMessageBox::onBtnOk(eng::Ref* sender) {

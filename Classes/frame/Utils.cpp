@@ -71,6 +71,10 @@ void doAnimateBtn(eng::Node* node, float scale, float duration) {
                                            eng::ScaleTo::create(duration / 2, sx, sy)}));
 }
 
+void pulseButton(eng::Ref* pressed) {
+    doAnimateBtn(dynamic_cast<eng::Node*>(pressed), 1.05f, 0.2f);
+}
+
 bool checkServerAndClientTimeisMissMatch(double serverClock, double deviceClock) {
     return std::fabs(serverClock - deviceClock) > 86400.0;
 }

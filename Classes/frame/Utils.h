@@ -26,6 +26,8 @@ eng::Node* readNodeFromLayout(const std::string& file, float x, float y, eng::Re
 eng::Vec2 ccpPercent(float px, float py);
 /// Stops the node's actions, then scales it by `scale` over half the duration and back over the rest.
 void doAnimateBtn(eng::Node* node, float scale, float duration);
+/// The press feedback every button gives: `pressed`, when it is a node, grows by 5% and back over 0.2 s.
+void pulseButton(eng::Ref* pressed);
 /// True when the estimated server clock and the device clock differ by more than a day.
 bool checkServerAndClientTimeisMissMatch(double serverClock, double deviceClock);
 /// a + b held at the int range: counters fed by game data stop at the limit instead of wrapping.

@@ -36,7 +36,7 @@ void CreatureBuyItem::onBtnSelect(eng::Ref*) {
     if (!shop_ || !box_) return;
     if (eng::Node* ball = getMemberNode(L::mSprBtn)) {
         ball->setScale(1.0f);
-        Utils::doAnimateBtn(ball, 1.05f, 0.2f);
+        Utils::pulseButton(ball);
     }
     int jewel = 0, gold = 0, soul = 0;
     if (box_->price_type == "gem") jewel = box_->price;

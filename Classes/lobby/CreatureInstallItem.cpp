@@ -92,6 +92,6 @@ std::function<void(eng::Ref*)> CreatureInstallItem::onResolveControlSelector(
 void CreatureInstallItem::onBtnUnequip(eng::Ref*) {
     if (creatureId_.empty()) return;
     creatureId_.clear();
-    if (eng::Node* sprite = getMemberNode(L::mSprUnequip)) Utils::doAnimateBtn(sprite, 1.05f, 0.2f);
+    if (eng::Node* sprite = getMemberNode(L::mSprUnequip)) Utils::pulseButton(sprite);
     if (popup_) popup_->equipCreature(index_, "");
 }

@@ -29,7 +29,7 @@ const eng::Color3B kLowRankColour(254, 235, 220);
 const eng::Color3B kFriendNameColour(0, 0, 0);
 
 void pressed(eng::Ref* sender) {
-    if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
+    Utils::pulseButton(sender);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ std::string format(const char* pattern, int a) {
 }
 
 void pressed(eng::Ref* sender) {
-    if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
+    Utils::pulseButton(sender);
 }
 
 // Shows a popup at once, without its pop-in (a shop that follows another, a tutorial step).

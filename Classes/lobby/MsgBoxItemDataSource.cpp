@@ -87,6 +87,6 @@ std::function<void(eng::Ref*)> PopupMessageBoxItem::onResolveControlSelector(
 
 void PopupMessageBoxItem::onBtnAction(eng::Ref*) {
     if (!request_ || request_->consumed || !popup_) return;
-    if (eng::Node* face = getMemberNode(L::mSprAction)) Utils::doAnimateBtn(face, 1.05f, 0.2f);
+    if (eng::Node* face = getMemberNode(L::mSprAction)) Utils::pulseButton(face);
     popup_->receiveGift(request_.get());
 }

@@ -111,7 +111,7 @@ std::function<void(eng::Ref*)> PopupBonusStage::onResolveControlSelector(const s
 
 void PopupBonusStage::onBtnRun(eng::Ref* sender) {
     if (busy()) return;
-    if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
+    Utils::pulseButton(sender);
     if (freeRun_) {
         runRoulette();
         return;

@@ -87,7 +87,7 @@ void PopupCharacterInfo::refreshCharacterInfos() {
 
 void PopupCharacterInfo::onBtnBuy(eng::Ref* sender) {
     if (character_.uid.empty() || character_.owned || pending_) return;
-    if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
+    Utils::pulseButton(sender);
     DlgCommonMsgBox::createDialog(this, kBuyTag, StringTable::String("str_buy_character"),
                                   DlgCommonMsgBox::kOkCancel);
 }

@@ -44,7 +44,7 @@ std::function<void(eng::Ref*)> PopupCookieShop::onResolveControlSelector(const s
 
 void PopupCookieShop::onBtnBuy(eng::Ref*) {
     if (items_.empty()) return;
-    if (eng::Node* face = getMemberNode(L::mSprBuy)) Utils::doAnimateBtn(face, 1.05f, 0.2f);
+    if (eng::Node* face = getMemberNode(L::mSprBuy)) Utils::pulseButton(face);
     const ShopItem& pack = items_.front();
     if (MyUserInfo::Inst()->getGold() < pack.goldCost) {
         DlgCommonMsgBox::createDialog(this, kNoGoldTag, StringTable::String("str_cookieshop_nogold"),

@@ -97,7 +97,7 @@ std::function<void(eng::Ref*)> PopupCreatureInstallEquip::onResolveControlSelect
 void PopupCreatureInstallEquip::onBtnEquip(int index) {
     if (!canEquip_ || !popup_ || index < 0 || index >= PopupCreatureInstall::kSlots) return;
     if (eng::Node* sprite = getMemberNode(shop_selectors::memberName(kSpriteFormat, index)))
-        Utils::doAnimateBtn(sprite, 1.05f, 0.2f);
+        Utils::pulseButton(sprite);
     popup_->equipCreature(index, creatureId_);
     setBtnState(creatureId_);
 }

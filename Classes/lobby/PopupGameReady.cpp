@@ -155,7 +155,7 @@ void PopupGameReady::showBalances(bool animate) {
 // Starting ---------------------------------------------------------------------------------------------
 
 void PopupGameReady::onBtnStart(eng::Ref* sender) {
-    if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
+    Utils::pulseButton(sender);
     if (MyUserInfo::Inst()->getCookie() < 1) {
         onBtnCookieShop(nullptr);
         return;
@@ -217,7 +217,7 @@ void PopupGameReady::showLobbyTop(bool shown) {
 }
 
 void PopupGameReady::onBtnShop(eng::Ref* sender) {
-    if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
+    Utils::pulseButton(sender);
     showLobbyTop(false);
     if (!openChild(L::upgradeShopFile, [this](int code) { onDlgShop(code); })) showLobbyTop(true);
 }
@@ -244,7 +244,7 @@ void PopupGameReady::onDlgShop(int code) {
 }
 
 void PopupGameReady::onBtnInviteFriend(eng::Ref* sender) {
-    if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
+    Utils::pulseButton(sender);
     if (GlobalVars::GuestMode) {
         if (DlgMessageBox* box = openChild(L::facebookFile))
             node_content::setChildText(box, L::facebookTextTag,
@@ -255,17 +255,17 @@ void PopupGameReady::onBtnInviteFriend(eng::Ref* sender) {
 }
 
 void PopupGameReady::onBtnGoldShop(eng::Ref* sender) {
-    if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
+    Utils::pulseButton(sender);
     openChild(L::goldShopFile, [this](int code) { onDlgGoldShop(code); });
 }
 
 void PopupGameReady::onBtnDiamondShop(eng::Ref* sender) {
-    if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
+    Utils::pulseButton(sender);
     openChild(L::jewelShopFile);
 }
 
 void PopupGameReady::onBtnCookieShop(eng::Ref* sender) {
-    if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
+    Utils::pulseButton(sender);
     openChild(L::cookieShopFile, [this](int code) { onDlgCookieShop(code); });
 }
 

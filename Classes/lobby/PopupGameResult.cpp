@@ -306,31 +306,31 @@ void PopupGameResult::openScreen(const char* file) {
 
 void PopupGameResult::onBtnReady(eng::Ref* sender) {
     if (!buttonsLive_ || MyUserInfo::Inst()->getGameTutorialStep() < kReadyFromTutorialStep) return;
-    if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
+    Utils::pulseButton(sender);
     openScreen(L::readyFile);
 }
 
 void PopupGameResult::onBtnMoveLobby(eng::Ref* sender) {
     if (!buttonsLive_ || leaving_) return;
-    if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
+    Utils::pulseButton(sender);
     leaving_ = true;
     ScreenFlow::toLobby();
 }
 
 void PopupGameResult::onBtnMonsterList(eng::Ref* sender) {
     if (!buttonsLive_) return;
-    if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
+    Utils::pulseButton(sender);
     openScreen(L::monsterListFile);
 }
 
 void PopupGameResult::onBtnMissionDetail(eng::Ref* sender) {
-    if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
+    Utils::pulseButton(sender);
     openScreen(L::todayMissionFile);
 }
 
 void PopupGameResult::onBtnSaveReplay(eng::Ref* sender) {
     if (replaySaved_) return;
-    if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
+    Utils::pulseButton(sender);
     if (GameReplayStore::saveNewest().empty()) return;  // the store logged why
     replaySaved_ = true;
     if (eng::ControlButton* save = getButton(L::mBtnSaveReplay)) {

@@ -30,7 +30,7 @@ namespace {
 constexpr int kMaxBlockDays = 3650;
 
 void pressed(eng::Ref* sender) {
-    if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
+    Utils::pulseButton(sender);
 }
 
 }  // namespace

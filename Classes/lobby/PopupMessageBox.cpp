@@ -111,7 +111,7 @@ void PopupMessageBox::receiveGift(IncomingGameRequest* request) {
 void PopupMessageBox::onBtnReceiveAll(eng::Ref*) {
     if (eng::Node* face = getMemberNode(L::mSprReceiveAll)) {
         face->setScale(1);
-        Utils::doAnimateBtn(face, 1.05f, 0.2f);
+        Utils::pulseButton(face);
     }
     std::vector<eng::RefPtr<IncomingGameRequest>> gifts;
     std::vector<std::string> senders;
@@ -129,7 +129,7 @@ void PopupMessageBox::onBtnReceiveAll(eng::Ref*) {
 void PopupMessageBox::onBtnRefresh(eng::Ref*) {
     if (eng::Node* face = getMemberNode(L::mSprRefresh)) {
         face->setScale(1);
-        Utils::doAnimateBtn(face, 1.05f, 0.2f);
+        Utils::pulseButton(face);
     }
     FBManager::Inst()->getRequests(true);
 }

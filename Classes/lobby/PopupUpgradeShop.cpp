@@ -273,7 +273,7 @@ void PopupUpgradeShop::showBalances() {
 
 void PopupUpgradeShop::onBtnPlantsUpgrade(eng::Ref*) {
     if (!figures_.hasNext || upgradePending_) return;
-    if (eng::Node* node = getMemberNode(L::mNodeUpgrade)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
+    if (eng::Node* node = getMemberNode(L::mNodeUpgrade)) Utils::pulseButton(node);
     if (MyUserInfo::Inst()->getGold() < figures_.nextPrice) {
         DlgCommonMsgBox::createDialog(this, kNoGoldTag, StringTable::String("str_creatureshop_nogold"),
                                       DlgCommonMsgBox::kOkCancel);
@@ -288,7 +288,7 @@ void PopupUpgradeShop::onUpgradeResultClosed() {
 }
 
 void PopupUpgradeShop::onBtnPlantsDesc(eng::Ref* sender) {
-    if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
+    Utils::pulseButton(sender);
     DlgMessageBox* box = openChild(L::plantDescFile);
     if (!box) return;
     node_content::setChildText(box, L::plantDescTitleTag, StringTable::String("str_upgradeshop_fruit_help"));
@@ -307,19 +307,19 @@ DlgMessageBox* PopupUpgradeShop::openChild(const std::string& file, std::functio
 }
 
 void PopupUpgradeShop::onBtnCreatureShop(eng::Ref* sender) {
-    if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
+    Utils::pulseButton(sender);
     sendMessageToHandler(kResultCreatureShop);
 }
 
 void PopupUpgradeShop::onBtnGoldShop(eng::Ref* sender) {
-    if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
+    Utils::pulseButton(sender);
     openChild(layout_contract::gold_shop::file, [this](int result) {
         if (result == PopupGoldShop::kResultJewelShop) onBtnDiamondShop(nullptr);
     });
 }
 
 void PopupUpgradeShop::onBtnDiamondShop(eng::Ref* sender) {
-    if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
+    Utils::pulseButton(sender);
     openChild(layout_contract::jewel_shop::file);
 }
 

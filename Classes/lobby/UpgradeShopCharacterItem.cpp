@@ -98,7 +98,7 @@ void UpgradeShopCharacterItem::sendEventToHandler(int event) {
 
 void UpgradeShopCharacterItem::onBtnCharacterSelect(eng::Ref* sender) {
     if (!hasCharacter_ || pending_) return;
-    if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
+    Utils::pulseButton(sender);
     if (character_.uid == MyUserInfo::Inst()->getSelectedChar()) return;  // already the one playing
     if (character_.owned) {
         DlgCommonMsgBox::createDialog(this, kChangeTag, StringTable::String("str_use_character"),
@@ -111,7 +111,7 @@ void UpgradeShopCharacterItem::onBtnCharacterSelect(eng::Ref* sender) {
 
 void UpgradeShopCharacterItem::onBtnCharacterHelp(eng::Ref* sender) {
     if (!hasCharacter_) return;
-    if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
+    Utils::pulseButton(sender);
     sendEventToHandler(UpgradeShopCharacterItemHandler::kShowDetails);
 }
 

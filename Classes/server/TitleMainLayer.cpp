@@ -221,18 +221,18 @@ void TitleMainLayer::chooseLogin(Choice choice) {
 }
 
 void TitleMainLayer::onBtnGuestLogin(eng::Ref* sender) {
-    if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
+    Utils::pulseButton(sender);
     if (eng::Node* face = getMemberNode(layout_contract::title::mSprGuestLogin))
-        Utils::doAnimateBtn(face, 1.05f, 0.2f);
+        Utils::pulseButton(face);
     // One chain at a time: a tap while one runs (or before the buttons show) changes nothing.
     if (step_ != Step::AwaitChoice) return;
     chooseLogin(Choice::Guest);
 }
 
 void TitleMainLayer::onBtnFacebookLogin(eng::Ref* sender) {
-    if (auto* node = dynamic_cast<eng::Node*>(sender)) Utils::doAnimateBtn(node, 1.05f, 0.2f);
+    Utils::pulseButton(sender);
     if (eng::Node* face = getMemberNode(layout_contract::title::mSprFacebookLogin))
-        Utils::doAnimateBtn(face, 1.05f, 0.2f);
+        Utils::pulseButton(face);
     if (step_ != Step::AwaitChoice) return;
     chooseLogin(Choice::Facebook);
 }
