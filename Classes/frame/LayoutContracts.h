@@ -340,6 +340,7 @@ constexpr const char* mLabelResultExp = "mLabelResultExp";
 constexpr const char* mLabelTopFloor = "mLabelTopFloor";
 constexpr const char* mLabelTopScore = "mLabelTopScore";
 constexpr const char* mLabelResultFloor = "mLabelResultFloor";
+constexpr const char* mLabelResultFloorUnit = "mLabelResultFloorUnit";  // "F" or "층" beside the figure
 constexpr const char* mResultCharacterSprite = "mResultCharacterSprite";
 constexpr const char* mExpRatioNode = "mExpRatioNode";
 constexpr const char* mGoldRatioNode = "mGoldRatioNode";

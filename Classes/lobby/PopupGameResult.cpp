@@ -82,6 +82,7 @@ void PopupGameResult::onEnter() {
     setText(getMemberNode(L::mLabelTopFloor), Utils::convertToMoney(me->topFloor));
     setText(getMemberNode(L::mLabelTopScore), Utils::convertToMoney(me->topScore));
     setText(getMemberNode(L::mLabelResultFloor), "0");
+    centreFloorBadge();
     const ShopCharacterItem& character = InfoManager::Inst()->getCharacterItemById(me->getSelectedChar());
     if (!character.resultimage.empty())
         node_content::setFrame(getMemberNode(L::mResultCharacterSprite), character.resultimage);
@@ -166,6 +167,7 @@ void PopupGameResult::addFloorMotion() {
     char shown[16];
     std::snprintf(shown, sizeof shown, "%d", floorCounter_ + 1);
     setText(getMemberNode(L::mLabelResultFloor), shown);
+    centreFloorBadge();
     ++floorCounter_;
     if (floorCounter_ < floorsToShow_)
         scheduleOnce([this](float) { addFloorMotion(); }, kNextFloorSeconds, kNextFloorKey);
@@ -265,6 +267,17 @@ void PopupGameResult::tutorialStart() {
     if (eng::Node* tutorial = getMemberNode(L::mTutorialNode)) tutorial->setVisible(true);
     setText(getMemberNode(L::mLabelTutorialSoul), StringTable::String("str_tutorial_result_soul_info"));
     node_content::setChildText(getMemberNode(L::mTutorialHand), L::tutorialHandTextTag, "");
+}
+
+void PopupGameResult::centreFloorBadge() {
+    eng::Node* figure = getMemberNode(L::mLabelResultFloor);
+    eng::Node* unit = getMemberNode(L::mLabelResultFloorUnit);
+    if (!figure || !unit) return;
+    const float figureWidth = figure->getContentSize().width * figure->getScaleX();
+    const float unitWidth = unit->getContentSize().width * unit->getScaleX();
+    const float left = kFloorBadgeCentreX - (figureWidth + kFloorUnitGap + unitWidth) / 2;
+    figure->setPositionX(left + figureWidth * figure->getAnchorPoint().x);
+    unit->setPositionX(left + figureWidth + kFloorUnitGap + unitWidth * unit->getAnchorPoint().x);
 }
 
 void PopupGameResult::updateMissionLabel() {

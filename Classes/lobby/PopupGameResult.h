@@ -23,6 +23,9 @@ class PopupGameResult : public DlgMessageBox {
     static constexpr float kMonsterY = -80;
     static constexpr float kFloorScaleX = 1.2f;
     static constexpr float kFloorScaleY = 1.26f;
+    /// The floor badge's middle, on which its figure and unit read as one word.
+    static constexpr float kFloorBadgeCentreX = 122;
+    static constexpr float kFloorUnitGap = 2;
     /// The tutorial step of the first guided game, and the one its result reports.
     static constexpr int kTutorialResultStep = 1;
     static constexpr int kTutorialNextStep = 2;
@@ -76,6 +79,8 @@ class PopupGameResult : public DlgMessageBox {
   private:
     void updateCounters(float dt);
     void showRatio(const char* member, float ratio);
+    /// Centres the floor figure and its unit together on the badge, whatever their widths.
+    void centreFloorBadge();
     /// A screen that belongs to another popup; a failure leaves this popup as it was.
     void openScreen(const char* file);
 
