@@ -89,15 +89,25 @@ bool showCountdown(Stage& s) {
     return true;
 }
 
-bool showPlay(Stage& s) {
+bool showPlayWithMarks(Stage& s, bool marks) {
     gamelayer* layer = s.enterGame();
     if (!layer) return false;
+    if (marks) layer->setColorBlindMarks(true);  // as the options popup turns them on for a running game
     s.run(100);  // the quiet time after the start
     playShots(s, layer);
     layer->touchBeganAt(eng::Vec2(260, 700));  // aiming: the dotted line shows
     layer->touchMovedAt(eng::Vec2(250, 720));
     s.run(6);
     return true;
+}
+
+bool showPlay(Stage& s) {
+    return showPlayWithMarks(s, false);
+}
+
+// The same play with the colour-blind option on: every bubble, the shooter's two and the dots carry marks.
+bool showColourBlindMarks(Stage& s) {
+    return showPlayWithMarks(s, true);
 }
 
 bool showFever(Stage& s) {
@@ -488,6 +498,7 @@ const std::vector<AtlasScreen>& atlasScreens() {
         {"guided_game", showTutorialGame},
         {"game_countdown", showCountdown},
         {"game_play", showPlay},
+        {"game_colour_blind_marks", showColourBlindMarks},
         {"game_fever", showFever},
         {"game_strike", showStrike},
         {"game_hurry_up", showHurryUp},

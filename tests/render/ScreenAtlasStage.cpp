@@ -10,6 +10,7 @@
 #include "Classes/frame/RegisterNodeLoader.h"
 #include "Classes/frame/Scenes.h"
 #include "Classes/frame/WaitPanel.h"
+#include "Classes/game/ColorBlindMarks.h"
 #include "Classes/game/gamelayer.h"
 #include "Classes/server/MissionManager.h"
 #include "Classes/server/MyUserInfo.h"
@@ -48,6 +49,7 @@ void ScreenAtlasStage::end() {
     dropRequests();
     if (director().isPaused()) director().resume();
     screen_ = nullptr;
+    ColorBlindMarks::setShown(false);  // the marked screen's option is its own
     GameScreenStage::TearDown();
     MissionManager::clearAll();
     LevelTable::Inst()->loadTable(eng::Value());
