@@ -270,11 +270,12 @@ void PopupGameResult::tutorialStart() {
 }
 
 void PopupGameResult::centreFloorBadge() {
-    eng::Node* figure = getMemberNode(L::mLabelResultFloor);
-    eng::Node* unit = getMemberNode(L::mLabelResultFloorUnit);
+    auto* figure = dynamic_cast<eng::Label*>(getMemberNode(L::mLabelResultFloor));
+    auto* unit = dynamic_cast<eng::Label*>(getMemberNode(L::mLabelResultFloorUnit));
     if (!figure || !unit) return;
-    const float figureWidth = figure->getContentSize().width * figure->getScaleX();
-    const float unitWidth = unit->getContentSize().width * unit->getScaleX();
+    // The unit sits at the left of a box that fits the longest unit; its ink is what is centred.
+    const float figureWidth = figure->getTextSize().width * figure->getScaleX();
+    const float unitWidth = unit->getTextSize().width * unit->getScaleX();
     const float left = kFloorBadgeCentreX - (figureWidth + kFloorUnitGap + unitWidth) / 2;
     figure->setPositionX(left + figureWidth * figure->getAnchorPoint().x);
     unit->setPositionX(left + figureWidth + kFloorUnitGap + unitWidth * unit->getAnchorPoint().x);
