@@ -159,7 +159,7 @@ void gamelayer::initValues() {
     for (auto& entry : effects_)
         if (entry.second) entry.second->removeFromParent();
     effects_.clear();
-    aim_ = eng::Vec2(-1, -1);
+    aim_ = kNoAim;
     if (field_) field_->setTop(kStartTop);
 
     MyUserInfo* me = MyUserInfo::Inst();
@@ -266,7 +266,7 @@ void gamelayer::timeOverProcess() {
         hand->stopAllActions();
     }
     hideBubbleTrace();
-    aim_ = eng::Vec2(-1, -1);
+    aim_ = kNoAim;
     if (mainTop_) mainTop_->timeOver();
 }
 
@@ -341,7 +341,7 @@ void gamelayer::onDlgMagicTime(int result) {
         }
         return;
     }
-    replay_.record(protocol::ReplayInput::MagicTime, 0, 0, 0);
+    replay_.record(protocol::ReplayInput::MagicTime, 0, 0, GameReplayRecorder::kMagicTimeDeclined);
     waitingForMagicTime_ = false;
     ended_ = true;
     gameEndCallback();
@@ -350,9 +350,9 @@ void gamelayer::onDlgMagicTime(int result) {
 void gamelayer::onKwGameMsgBoxResult(int tag, int button) {
     if (tag == kNoJewelsTag) {
         setMagicTimeDlg(offeredScore_);
-        if (button == 1) DlgMessageBox::openOver(this, kJewelShopFile);
+        if (button == DlgMessageBox::kResultOk) DlgMessageBox::openOver(this, kJewelShopFile);
     } else if (tag == kResultRetryTag) {
-        if (button == 1)
+        if (button == DlgMessageBox::kResultOk)
             sendResults();
         else
             moveToLobby();
@@ -360,7 +360,7 @@ void gamelayer::onKwGameMsgBoxResult(int tag, int button) {
 }
 
 void gamelayer::magicTimeStart() {
-    replay_.record(protocol::ReplayInput::MagicTime, 0, 0, 1);
+    replay_.record(protocol::ReplayInput::MagicTime, 0, 0, GameReplayRecorder::kMagicTimeStarted);
     waitingForMagicTime_ = false;
     hideEffect("LastShot");
     hideEffect("Ani54321");
@@ -486,7 +486,7 @@ void gamelayer::onDlgLevelupPopupMsg(int) {
 }
 
 void gamelayer::onDlgGameResult(int result) {
-    if (result == 0) moveToLobby();
+    if (result == DlgMessageBox::kResultClose) moveToLobby();
 }
 
 // Pause and leaving --------------------------------------------------------------------------------------
@@ -502,7 +502,8 @@ void gamelayer::gamePause() {
 }
 
 void gamelayer::onDlgPauseMsg(int result) {
-    replay_.record(protocol::ReplayInput::Resume, 0, 0, result == DlgMessageBox::kResultOk ? 1 : 0);
+    replay_.record(protocol::ReplayInput::Resume, 0, 0,
+                   result == DlgMessageBox::kResultOk ? GameReplayRecorder::kLeftGame : GameReplayRecorder::kPlayOn);
     GlobalVars::isGamePause = false;
     eng::Director::instance().resume();
     eng::Director::instance().startAnimation();

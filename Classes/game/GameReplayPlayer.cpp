@@ -121,9 +121,10 @@ void GameReplayPlayer::apply(gamelayer& layer, const protocol::ReplayEvent& e) {
             layer.gamePause();
             break;
         case ReplayInput::Resume: {
-            const int result = e.arg == 1 ? DlgMessageBox::kResultOk : DlgMessageBox::kResultClose;
+            const bool left = e.arg == GameReplayRecorder::kLeftGame;
+            const int result = left ? DlgMessageBox::kResultOk : DlgMessageBox::kResultClose;
             answerPopup(layer, result, [&] { layer.onDlgPauseMsg(result); });
-            if (e.arg == 1) left_ = true;
+            if (left) left_ = true;
             break;
         }
         case ReplayInput::Background:
@@ -135,12 +136,12 @@ void GameReplayPlayer::apply(gamelayer& layer, const protocol::ReplayEvent& e) {
             director.startAnimation();
             break;
         case ReplayInput::MagicTime:
-            if (e.arg == 1) {
+            if (e.arg == GameReplayRecorder::kMagicTimeStarted) {
                 // The jewels were paid when it was played: the ten seconds start as the server's answer did.
                 closePopup(layer);
                 layer.magicTimeStart();
             } else {
-                answerPopup(layer, DlgMessageBox::kResultClose, [&] { layer.onDlgMagicTime(0); });
+                answerPopup(layer, DlgMessageBox::kResultClose, [&] { layer.onDlgMagicTime(DlgMessageBox::kResultClose); });
             }
             break;
         case ReplayInput::FriendCreature: {

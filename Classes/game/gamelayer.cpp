@@ -23,7 +23,6 @@ namespace {
 // A bubble group counts as a "10-bubble blast" from this size on.
 constexpr size_t kBigBlastSize = 10;
 constexpr const char* kFlashTimeline = "play_and_remove";
-const eng::Vec2 kNoAim(-1, -1);
 }  // namespace
 
 gamelayer* gamelayer::create() {

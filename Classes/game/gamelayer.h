@@ -91,6 +91,8 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     static constexpr int kResultRetryTag = 2;
     /// The top of the field when a game starts.
     static constexpr float kStartTop = 771 + 33;
+    /// The aim point while nothing is aimed at (no trajectory computed).
+    static constexpr eng::Vec2 kNoAim{-1, -1};
 
     static gamelayer* create();
     gamelayer();
@@ -269,7 +271,7 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     GameBubbleEffectManager* shotFlash() const { return shotFlash_.get(); }
     /// The shooting point in the bubble layer, where every trajectory starts.
     eng::Vec2 shooterPoint() const { return inBubbleLayer(hittingPoint_.get()); }
-    /// The last point the trajectory was computed for; (-1, -1) when none.
+    /// The last point the trajectory was computed for; kNoAim when none.
     const eng::Vec2& aimPoint() const { return aim_; }
     /// Wall bounces of the shot in flight.
     int shotBounces() const { return shotBounces_; }
@@ -329,7 +331,7 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     GameComboCounter combo_;
     eng::RefPtr<GameBubbleEffectManager> shotFlash_;
     MissionValues missions_;
-    eng::Vec2 aim_{-1, -1};
+    eng::Vec2 aim_ = kNoAim;
     int shotBounces_ = 0;
     bool inputEnabled_ = false;
     bool timeOver_ = false;
