@@ -168,8 +168,8 @@ void gamelayer::initValues() {
     GlobalVars::lastLevToReview = LevelTable::Inst()->expToLevel(me->exp);
 
     missions_ = MissionValues();
-    ended_ = timeOver_ = lastShotMode_ = lastShotFired_ = false;
-    resultSent_ = resultAccepted_ = waitingForMagicTime_ = false;
+    flow_ = GamePhase::Countdown;
+    resultSent_ = resultAccepted_ = false;
     magicTimeAvailable_ = true;
     offeredScore_ = 0;
     results_ = GameResults();
@@ -210,6 +210,7 @@ void gamelayer::gameRealStart() {
     if (!magicTimeAvailable_ && queue_) queue_->placeCurrentAtHittingPoint();
     schedule([this](float dt) { movingBubblesPositionUpdate(dt); }, 0, kUpdateKey);
     inputEnabled_ = true;
+    if (flow_ == GamePhase::Countdown) flow_ = GamePhase::Play;
 }
 
 void gamelayer::onDlgFriendShipMsg(int index) {
@@ -234,15 +235,31 @@ void gamelayer::startWithFriendCreature(const CreatureInfo& top) {
 
 // Clock and end ------------------------------------------------------------------------------------------
 
+GamePhase gamelayer::phase() const {
+    if (flow_ != GamePhase::Play) return flow_;
+    if (strike_.isStrikePending() || strike_.isStrikeShown()) return GamePhase::Strike;
+    return feverMode_ ? GamePhase::Fever : GamePhase::Play;
+}
+
+void gamelayer::setTimeOver(bool on) {
+    if (on && flow_ < GamePhase::TimeOver) flow_ = GamePhase::TimeOver;
+    if (!on && flow_ >= GamePhase::TimeOver) flow_ = GamePhase::Play;
+}
+
+void gamelayer::setLastShotMode(bool on) {
+    if (on && flow_ < GamePhase::LastShot) flow_ = GamePhase::LastShot;
+    if (!on && flow_ >= GamePhase::LastShot) flow_ = GamePhase::TimeOver;
+}
+
 void gamelayer::updateClock(float dt) {
-    const GameFlowClock::Step s = clock_.step(dt, lastShotMode_);
+    const GameFlowClock::Step s = clock_.step(dt, isLastShotMode());
     if (s.hurryOpacity >= 0 && hurryup_) hurryup_->setOpacity(static_cast<uint8_t>(s.hurryOpacity));
     if (s.countdownStarted) {
         SoundManager::Inst()->playEffect(kCountdownSound);
         showEffect("Ani54321", kDefaultTimeline);
     }
     if (s.timeOverNow) {
-        timeOver_ = true;
+        setTimeOver(true);
         timeOverProcess();
     }
     if (mainTop_) mainTop_->refreshBottomBar(clock_.ratioLeft(), clock_.secondsLeft());
@@ -274,7 +291,7 @@ void gamelayer::lastShotReadyProcess() {
     SoundManager::Inst()->playEffect(kLastShotSound);
     if (eng::Node* block = getMemberNode(layout_contract::game::mBlockLayer)) block->setVisible(false);
     hideEffect("TimeOver");
-    lastShotMode_ = true;
+    setLastShotMode(true);
     showEffect("LastShot", kDefaultTimeline);
 }
 
@@ -284,7 +301,7 @@ bool gamelayer::isEverythingSettled() const {
 }
 
 void gamelayer::checkGameEnd() {
-    if (!timeOver_ || !lastShotFired_ || ended_ || waitingForMagicTime_ || !isEverythingSettled()) return;
+    if (flow_ != GamePhase::LastShotFired || !isEverythingSettled()) return;
     SoundManager::Inst()->playBGM(kBgmClear, SoundManager::kPlay, false);
     SoundManager::Inst()->setBGMVolume(kBgmVolume);
     if (mainTop_) mainTop_->gameOver();
@@ -294,12 +311,12 @@ void gamelayer::checkGameEnd() {
         if (offersMagicTime(finalScore, GlobalVars::lastTopScore, magicRatio_, magicTimeAvailable_)) {
             magicTimeAvailable_ = false;
             offeredScore_ = finalScore;
-            waitingForMagicTime_ = true;
+            flow_ = GamePhase::MagicTimeOffer;
             setMagicTimeDlg(finalScore);
             return;
         }
     }
-    ended_ = true;
+    flow_ = GamePhase::Results;
     gameEndCallback();
 }
 
@@ -342,8 +359,7 @@ void gamelayer::onDlgMagicTime(int result) {
         return;
     }
     replay_.record(protocol::ReplayInput::MagicTime, 0, 0, GameReplayRecorder::kMagicTimeDeclined);
-    waitingForMagicTime_ = false;
-    ended_ = true;
+    flow_ = GamePhase::Results;
     gameEndCallback();
 }
 
@@ -361,11 +377,10 @@ void gamelayer::onKwGameMsgBoxResult(int tag, int button) {
 
 void gamelayer::magicTimeStart() {
     replay_.record(protocol::ReplayInput::MagicTime, 0, 0, GameReplayRecorder::kMagicTimeStarted);
-    waitingForMagicTime_ = false;
     hideEffect("LastShot");
     hideEffect("Ani54321");
     inputEnabled_ = false;
-    lastShotMode_ = lastShotFired_ = timeOver_ = ended_ = false;
+    flow_ = GamePhase::Countdown;
     clock_.addMagicTime();
     if (mainTop_) {
         mainTop_->restartGame();
@@ -476,7 +491,7 @@ void gamelayer::onServerResponse(std::string pt, bool succ, int errCode, Json::V
                          intText(LevelTable::Inst()->expToLevel(MyUserInfo::Inst()->exp)));
         else
             openResultPopup();
-    } else if (pt == GF::PT::updateDiamondByShop && succ && !bonusStage_ && waitingForMagicTime_) {
+    } else if (pt == GF::PT::updateDiamondByShop && succ && !bonusStage_ && flow_ == GamePhase::MagicTimeOffer) {
         magicTimeStart();
     }
 }
@@ -513,7 +528,7 @@ void gamelayer::onDlgPauseMsg(int result) {
 }
 
 void gamelayer::onBackBtnClicked() {
-    if (!timeOver_) gamePause();
+    if (!isTimeOver()) gamePause();
 }
 
 void gamelayer::moveToLobby() {
@@ -613,5 +628,5 @@ void gamelayer::onBtnCreatureBallFire(eng::Ref*) {
         if (!tutorial_.allowsCreatureBall()) return;
         setGuideShown(false);
     }
-    strike_.press(timeOver_);
+    strike_.press(isTimeOver());
 }

@@ -164,9 +164,7 @@ void gamelayer::initShooter() {
                         Singleton<DataManager>::instance()->getSettingFloat(SettingKey::kComboDurationTime));
     missions_ = MissionValues();
     inputEnabled_ = false;
-    timeOver_ = false;
-    lastShotMode_ = false;
-    lastShotFired_ = false;
+    flow_ = GamePhase::Countdown;
     setFeverMode(false);
 }
 
@@ -219,7 +217,7 @@ void gamelayer::movingBubblesPositionUpdate(float dt) {
     // 2. The combo timer; the fever timing joins it here.
     trace("combo");
     feverMode_ = fever_.updateFeverTiming(dt);
-    if (combo_.update(dt, feverMode_, lastShotMode_)) fever_.onComboLapsed();
+    if (combo_.update(dt, feverMode_, isLastShotMode())) fever_.onComboLapsed();
     // 3. The fired bubble: wind-up, flight and landing. A landing ends this frame.
     trace("flight");
     if (updateFlight(dt)) return;
@@ -243,7 +241,7 @@ void gamelayer::movingBubblesPositionUpdate(float dt) {
     records_->updateFalling(dt);
     // 9. The follow-ups of creature strikes, then a pending strike.
     trace("creatureStrike");
-    strike_.updateStrike(dt, timeOver_);
+    strike_.updateStrike(dt, isTimeOver());
     // 10. The arriving fruits, then the records that have shown everything are dropped.
     trace("fruits");
     combat_.updateArrivingFruits(dt);
@@ -253,7 +251,7 @@ void gamelayer::movingBubblesPositionUpdate(float dt) {
     trace("clock");
     updateClock(dt);
     // 12. The monster attacks: outside the bonus stage and the tutorial, before time-over.
-    if (!bonusStage_ && !tutorialGame_ && !timeOver_) {
+    if (!bonusStage_ && !tutorialGame_ && !isTimeOver()) {
         trace("monsterAttacks");
         combat_.updateMonsterAttacks(dt, boosts_.monsterAttackFactor());
     }
@@ -378,7 +376,7 @@ bool gamelayer::isShotPossible() const {
     if (!inputEnabled_ || !field_ || flight_.flying() || field_->isMoving()) return false;
     GameBubbleManager* current = queue_->current();
     if (!current || !current->isReady()) return false;
-    return !timeOver_ || lastShotMode_;
+    return !isTimeOver() || isLastShotMode();
 }
 
 void gamelayer::touchBeganAt(const eng::Vec2& at) {
@@ -416,8 +414,8 @@ void gamelayer::touchEndedAt(const eng::Vec2& at) {
     // (The character's throw motion starts here.)
     shotBounces_ = trajectory_->bounceCount();
     flight_.fire(queue_->takeCurrent(), trajectory_->path());
-    if (lastShotMode_) lastShotFired_ = true;
-    if (!timeOver_) addReadyBubble();
+    if (flow_ == GamePhase::LastShot) flow_ = GamePhase::LastShotFired;
+    if (!isTimeOver()) addReadyBubble();
 }
 
 void gamelayer::touchCancelled() {
@@ -443,7 +441,7 @@ void gamelayer::hideBubbleTrace() {
 void gamelayer::addReadyBubble() {
     if (!queue_) return;
     queue_->setLowSpecMode(SettingVal::isLowSpecModeOn());
-    queue_->addReadyBubble(timeOver_);
+    queue_->addReadyBubble(isTimeOver());
 }
 
 // Landing ----------------------------------------------------------------------------------------------
