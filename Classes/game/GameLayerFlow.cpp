@@ -414,8 +414,8 @@ void gamelayer::gameEndCallback() {
     GlobalVars::expRatio = results_.expRatio;
     data()->setResultValues(results_.score, results_.bonusScore, results_.gold, results_.exp, results_.floor,
                             results_.soul);
-    replay_.finish({results_.score, results_.bonusScore, results_.gold, results_.exp, results_.floor,
-                    results_.soul});
+    replay_.finish(
+        {results_.score, results_.bonusScore, results_.gold, results_.exp, results_.floor, results_.soul});
     keepReplay();
     if (bonusStage_) {
         openDialog(kBonusResultPopupFile, [](int) {});
@@ -445,7 +445,8 @@ void gamelayer::startRecording() {
     loadout.exp = me->exp;
     loadout.topScore = me->topScore;
     loadout.topFloor = me->topFloor;
-    for (const CreatureInfo& c : me->getEquipedCreature()) loadout.creatures.push_back({c.id, c.level, c.damage});
+    for (const CreatureInfo& c : me->getEquipedCreature())
+        loadout.creatures.push_back({c.id, c.level, c.damage});
     const eng::Value& items = data()->getCheckedItems();
     if (items.isDictionary())
         for (const auto& entry : items.dictionaryItems()) loadout.items.push_back(entry.first);
@@ -491,7 +492,8 @@ void gamelayer::onServerResponse(std::string pt, bool succ, int errCode, Json::V
                          intText(LevelTable::Inst()->expToLevel(MyUserInfo::Inst()->exp)));
         else
             openResultPopup();
-    } else if (pt == GF::PT::updateDiamondByShop && succ && !bonusStage_ && flow_ == GamePhase::MagicTimeOffer) {
+    } else if (pt == GF::PT::updateDiamondByShop && succ && !bonusStage_ &&
+               flow_ == GamePhase::MagicTimeOffer) {
         magicTimeStart();
     }
 }
@@ -517,8 +519,9 @@ void gamelayer::gamePause() {
 }
 
 void gamelayer::onDlgPauseMsg(int result) {
-    replay_.record(protocol::ReplayInput::Resume, 0, 0,
-                   result == DlgMessageBox::kResultOk ? GameReplayRecorder::kLeftGame : GameReplayRecorder::kPlayOn);
+    replay_.record(
+        protocol::ReplayInput::Resume, 0, 0,
+        result == DlgMessageBox::kResultOk ? GameReplayRecorder::kLeftGame : GameReplayRecorder::kPlayOn);
     GlobalVars::isGamePause = false;
     eng::Director::instance().resume();
     eng::Director::instance().startAnimation();

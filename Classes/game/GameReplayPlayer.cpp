@@ -37,7 +37,8 @@ void answerPopup(gamelayer& layer, int result, const std::function<void()>& with
 // {"items": {id: {"lev": level}}}, as the profile carries creatures.
 Json::Value creatureLevels(const std::vector<protocol::ReplayCreature>& creatures) {
     Json::Value c(Json::objectValue);
-    for (const protocol::ReplayCreature& creature : creatures) c["items"][creature.id]["lev"] = creature.level;
+    for (const protocol::ReplayCreature& creature : creatures)
+        c["items"][creature.id]["lev"] = creature.level;
     return c;
 }
 
@@ -141,7 +142,8 @@ void GameReplayPlayer::apply(gamelayer& layer, const protocol::ReplayEvent& e) {
                 closePopup(layer);
                 layer.magicTimeStart();
             } else {
-                answerPopup(layer, DlgMessageBox::kResultClose, [&] { layer.onDlgMagicTime(DlgMessageBox::kResultClose); });
+                answerPopup(layer, DlgMessageBox::kResultClose,
+                            [&] { layer.onDlgMagicTime(DlgMessageBox::kResultClose); });
             }
             break;
         case ReplayInput::FriendCreature: {

@@ -173,7 +173,8 @@ void gamelayer::setColorBlindMarks(bool on) {
     if (bubbleLayer_)
         for (eng::Node* child : bubbleLayer_->getChildren())
             if (auto* bubble = dynamic_cast<GameBubbleManager*>(child))
-                ColorBlindMarks::apply(bubble, bubble->getBubbleColor() > 0 ? bubble->getBubbleColor() : bubble->getType());
+                ColorBlindMarks::apply(
+                    bubble, bubble->getBubbleColor() > 0 ? bubble->getBubbleColor() : bubble->getType());
     if (queue_) queue_->applyColorBlindMarks();
 }
 

@@ -367,7 +367,7 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     std::vector<std::string>* trace_ = nullptr;
     eng::Vec2 lastTouch_;
     GameKeyAim keyAim_;
-    bool keyAimUsed_ = false;    // a key turned or fired in this game, so the key aim shows its dots
+    bool keyAimUsed_ = false;      // a key turned or fired in this game, so the key aim shows its dots
     bool keyPointerDown_ = false;  // the key aim holds an imaginary finger on the field
     bool tutorialGame_ = false;
     bool bonusStage_ = false;

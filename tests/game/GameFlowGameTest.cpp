@@ -260,7 +260,8 @@ TEST_F(GameFlow, AResultThatRaisesTheLevelShowsTheLevelUpPopupAndThenTheResult) 
     ServerRequest::Inst()->dispatchResponse("levelUpReward", true, 1, Json::Value());
     DlgMessageBox* levelUp = layer->openPopup();
     ASSERT_NE(levelUp, nullptr);
-    auto* levelText = dynamic_cast<eng::Label*>(levelUp->getChildByTag(layout_contract::game_popups::levelUpLevelTag));
+    auto* levelText =
+        dynamic_cast<eng::Label*>(levelUp->getChildByTag(layout_contract::game_popups::levelUpLevelTag));
     ASSERT_NE(levelText, nullptr);
     EXPECT_EQ(levelText->getString(),
               std::to_string(LevelTable::Inst()->expToLevel(accepted["exp"].asInt())));
