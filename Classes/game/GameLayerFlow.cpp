@@ -159,7 +159,7 @@ void gamelayer::initValues() {
     for (auto& entry : effects_)
         if (entry.second) entry.second->removeFromParent();
     effects_.clear();
-    aim_ = eng::Vec2(-1, -1);
+    aim_ = kNoAim;
     if (field_) field_->setTop(kStartTop);
 
     MyUserInfo* me = MyUserInfo::Inst();
@@ -168,8 +168,8 @@ void gamelayer::initValues() {
     GlobalVars::lastLevToReview = LevelTable::Inst()->expToLevel(me->exp);
 
     missions_ = MissionValues();
-    ended_ = timeOver_ = lastShotMode_ = lastShotFired_ = false;
-    resultSent_ = resultAccepted_ = waitingForMagicTime_ = false;
+    flow_ = GamePhase::Countdown;
+    resultSent_ = resultAccepted_ = false;
     magicTimeAvailable_ = true;
     offeredScore_ = 0;
     results_ = GameResults();
@@ -210,6 +210,7 @@ void gamelayer::gameRealStart() {
     if (!magicTimeAvailable_ && queue_) queue_->placeCurrentAtHittingPoint();
     schedule([this](float dt) { movingBubblesPositionUpdate(dt); }, 0, kUpdateKey);
     inputEnabled_ = true;
+    if (flow_ == GamePhase::Countdown) flow_ = GamePhase::Play;
 }
 
 void gamelayer::onDlgFriendShipMsg(int index) {
@@ -234,15 +235,31 @@ void gamelayer::startWithFriendCreature(const CreatureInfo& top) {
 
 // Clock and end ------------------------------------------------------------------------------------------
 
+GamePhase gamelayer::phase() const {
+    if (flow_ != GamePhase::Play) return flow_;
+    if (strike_.isStrikePending() || strike_.isStrikeShown()) return GamePhase::Strike;
+    return feverMode_ ? GamePhase::Fever : GamePhase::Play;
+}
+
+void gamelayer::setTimeOver(bool on) {
+    if (on && flow_ < GamePhase::TimeOver) flow_ = GamePhase::TimeOver;
+    if (!on && flow_ >= GamePhase::TimeOver) flow_ = GamePhase::Play;
+}
+
+void gamelayer::setLastShotMode(bool on) {
+    if (on && flow_ < GamePhase::LastShot) flow_ = GamePhase::LastShot;
+    if (!on && flow_ >= GamePhase::LastShot) flow_ = GamePhase::TimeOver;
+}
+
 void gamelayer::updateClock(float dt) {
-    const GameFlowClock::Step s = clock_.step(dt, lastShotMode_);
+    const GameFlowClock::Step s = clock_.step(dt, isLastShotMode());
     if (s.hurryOpacity >= 0 && hurryup_) hurryup_->setOpacity(static_cast<uint8_t>(s.hurryOpacity));
     if (s.countdownStarted) {
         SoundManager::Inst()->playEffect(kCountdownSound);
         showEffect("Ani54321", kDefaultTimeline);
     }
     if (s.timeOverNow) {
-        timeOver_ = true;
+        setTimeOver(true);
         timeOverProcess();
     }
     if (mainTop_) mainTop_->refreshBottomBar(clock_.ratioLeft(), clock_.secondsLeft());
@@ -266,7 +283,7 @@ void gamelayer::timeOverProcess() {
         hand->stopAllActions();
     }
     hideBubbleTrace();
-    aim_ = eng::Vec2(-1, -1);
+    aim_ = kNoAim;
     if (mainTop_) mainTop_->timeOver();
 }
 
@@ -274,7 +291,7 @@ void gamelayer::lastShotReadyProcess() {
     SoundManager::Inst()->playEffect(kLastShotSound);
     if (eng::Node* block = getMemberNode(layout_contract::game::mBlockLayer)) block->setVisible(false);
     hideEffect("TimeOver");
-    lastShotMode_ = true;
+    setLastShotMode(true);
     showEffect("LastShot", kDefaultTimeline);
 }
 
@@ -284,7 +301,7 @@ bool gamelayer::isEverythingSettled() const {
 }
 
 void gamelayer::checkGameEnd() {
-    if (!timeOver_ || !lastShotFired_ || ended_ || waitingForMagicTime_ || !isEverythingSettled()) return;
+    if (flow_ != GamePhase::LastShotFired || !isEverythingSettled()) return;
     SoundManager::Inst()->playBGM(kBgmClear, SoundManager::kPlay, false);
     SoundManager::Inst()->setBGMVolume(kBgmVolume);
     if (mainTop_) mainTop_->gameOver();
@@ -294,12 +311,12 @@ void gamelayer::checkGameEnd() {
         if (offersMagicTime(finalScore, GlobalVars::lastTopScore, magicRatio_, magicTimeAvailable_)) {
             magicTimeAvailable_ = false;
             offeredScore_ = finalScore;
-            waitingForMagicTime_ = true;
+            flow_ = GamePhase::MagicTimeOffer;
             setMagicTimeDlg(finalScore);
             return;
         }
     }
-    ended_ = true;
+    flow_ = GamePhase::Results;
     gameEndCallback();
 }
 
@@ -341,18 +358,17 @@ void gamelayer::onDlgMagicTime(int result) {
         }
         return;
     }
-    replay_.record(protocol::ReplayInput::MagicTime, 0, 0, 0);
-    waitingForMagicTime_ = false;
-    ended_ = true;
+    replay_.record(protocol::ReplayInput::MagicTime, 0, 0, GameReplayRecorder::kMagicTimeDeclined);
+    flow_ = GamePhase::Results;
     gameEndCallback();
 }
 
 void gamelayer::onKwGameMsgBoxResult(int tag, int button) {
     if (tag == kNoJewelsTag) {
         setMagicTimeDlg(offeredScore_);
-        if (button == 1) DlgMessageBox::openOver(this, kJewelShopFile);
+        if (button == DlgMessageBox::kResultOk) DlgMessageBox::openOver(this, kJewelShopFile);
     } else if (tag == kResultRetryTag) {
-        if (button == 1)
+        if (button == DlgMessageBox::kResultOk)
             sendResults();
         else
             moveToLobby();
@@ -360,12 +376,11 @@ void gamelayer::onKwGameMsgBoxResult(int tag, int button) {
 }
 
 void gamelayer::magicTimeStart() {
-    replay_.record(protocol::ReplayInput::MagicTime, 0, 0, 1);
-    waitingForMagicTime_ = false;
+    replay_.record(protocol::ReplayInput::MagicTime, 0, 0, GameReplayRecorder::kMagicTimeStarted);
     hideEffect("LastShot");
     hideEffect("Ani54321");
     inputEnabled_ = false;
-    lastShotMode_ = lastShotFired_ = timeOver_ = ended_ = false;
+    flow_ = GamePhase::Countdown;
     clock_.addMagicTime();
     if (mainTop_) {
         mainTop_->restartGame();
@@ -399,8 +414,8 @@ void gamelayer::gameEndCallback() {
     GlobalVars::expRatio = results_.expRatio;
     data()->setResultValues(results_.score, results_.bonusScore, results_.gold, results_.exp, results_.floor,
                             results_.soul);
-    replay_.finish({results_.score, results_.bonusScore, results_.gold, results_.exp, results_.floor,
-                    results_.soul});
+    replay_.finish(
+        {results_.score, results_.bonusScore, results_.gold, results_.exp, results_.floor, results_.soul});
     keepReplay();
     if (bonusStage_) {
         openDialog(kBonusResultPopupFile, [](int) {});
@@ -430,7 +445,8 @@ void gamelayer::startRecording() {
     loadout.exp = me->exp;
     loadout.topScore = me->topScore;
     loadout.topFloor = me->topFloor;
-    for (const CreatureInfo& c : me->getEquipedCreature()) loadout.creatures.push_back({c.id, c.level, c.damage});
+    for (const CreatureInfo& c : me->getEquipedCreature())
+        loadout.creatures.push_back({c.id, c.level, c.damage});
     const eng::Value& items = data()->getCheckedItems();
     if (items.isDictionary())
         for (const auto& entry : items.dictionaryItems()) loadout.items.push_back(entry.first);
@@ -476,7 +492,8 @@ void gamelayer::onServerResponse(std::string pt, bool succ, int errCode, Json::V
                          intText(LevelTable::Inst()->expToLevel(MyUserInfo::Inst()->exp)));
         else
             openResultPopup();
-    } else if (pt == GF::PT::updateDiamondByShop && succ && !bonusStage_ && waitingForMagicTime_) {
+    } else if (pt == GF::PT::updateDiamondByShop && succ && !bonusStage_ &&
+               flow_ == GamePhase::MagicTimeOffer) {
         magicTimeStart();
     }
 }
@@ -486,7 +503,7 @@ void gamelayer::onDlgLevelupPopupMsg(int) {
 }
 
 void gamelayer::onDlgGameResult(int result) {
-    if (result == 0) moveToLobby();
+    if (result == DlgMessageBox::kResultClose) moveToLobby();
 }
 
 // Pause and leaving --------------------------------------------------------------------------------------
@@ -502,7 +519,9 @@ void gamelayer::gamePause() {
 }
 
 void gamelayer::onDlgPauseMsg(int result) {
-    replay_.record(protocol::ReplayInput::Resume, 0, 0, result == DlgMessageBox::kResultOk ? 1 : 0);
+    replay_.record(
+        protocol::ReplayInput::Resume, 0, 0,
+        result == DlgMessageBox::kResultOk ? GameReplayRecorder::kLeftGame : GameReplayRecorder::kPlayOn);
     GlobalVars::isGamePause = false;
     eng::Director::instance().resume();
     eng::Director::instance().startAnimation();
@@ -512,7 +531,7 @@ void gamelayer::onDlgPauseMsg(int result) {
 }
 
 void gamelayer::onBackBtnClicked() {
-    if (!timeOver_) gamePause();
+    if (!isTimeOver()) gamePause();
 }
 
 void gamelayer::moveToLobby() {
@@ -612,5 +631,5 @@ void gamelayer::onBtnCreatureBallFire(eng::Ref*) {
         if (!tutorial_.allowsCreatureBall()) return;
         setGuideShown(false);
     }
-    strike_.press(timeOver_);
+    strike_.press(isTimeOver());
 }

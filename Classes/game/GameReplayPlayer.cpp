@@ -37,7 +37,8 @@ void answerPopup(gamelayer& layer, int result, const std::function<void()>& with
 // {"items": {id: {"lev": level}}}, as the profile carries creatures.
 Json::Value creatureLevels(const std::vector<protocol::ReplayCreature>& creatures) {
     Json::Value c(Json::objectValue);
-    for (const protocol::ReplayCreature& creature : creatures) c["items"][creature.id]["lev"] = creature.level;
+    for (const protocol::ReplayCreature& creature : creatures)
+        c["items"][creature.id]["lev"] = creature.level;
     return c;
 }
 
@@ -121,9 +122,10 @@ void GameReplayPlayer::apply(gamelayer& layer, const protocol::ReplayEvent& e) {
             layer.gamePause();
             break;
         case ReplayInput::Resume: {
-            const int result = e.arg == 1 ? DlgMessageBox::kResultOk : DlgMessageBox::kResultClose;
+            const bool left = e.arg == GameReplayRecorder::kLeftGame;
+            const int result = left ? DlgMessageBox::kResultOk : DlgMessageBox::kResultClose;
             answerPopup(layer, result, [&] { layer.onDlgPauseMsg(result); });
-            if (e.arg == 1) left_ = true;
+            if (left) left_ = true;
             break;
         }
         case ReplayInput::Background:
@@ -135,12 +137,13 @@ void GameReplayPlayer::apply(gamelayer& layer, const protocol::ReplayEvent& e) {
             director.startAnimation();
             break;
         case ReplayInput::MagicTime:
-            if (e.arg == 1) {
+            if (e.arg == GameReplayRecorder::kMagicTimeStarted) {
                 // The jewels were paid when it was played: the ten seconds start as the server's answer did.
                 closePopup(layer);
                 layer.magicTimeStart();
             } else {
-                answerPopup(layer, DlgMessageBox::kResultClose, [&] { layer.onDlgMagicTime(0); });
+                answerPopup(layer, DlgMessageBox::kResultClose,
+                            [&] { layer.onDlgMagicTime(DlgMessageBox::kResultClose); });
             }
             break;
         case ReplayInput::FriendCreature: {

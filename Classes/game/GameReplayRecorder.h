@@ -14,6 +14,13 @@
 
 class GameReplayRecorder {
   public:
+    /// The argument of a Resume input: the pause popup's answer.
+    static constexpr int kPlayOn = 0;
+    static constexpr int kLeftGame = 1;
+    /// The argument of a MagicTime input: the offer declined, or the extra seconds started.
+    static constexpr int kMagicTimeDeclined = 0;
+    static constexpr int kMagicTimeStarted = 1;
+
     /// While set, the next games are playbacks of `replay` (not owned; null ends playback mode).
     static void setPlayback(const protocol::GameReplay* replay);
     static const protocol::GameReplay* playback();

@@ -23,7 +23,6 @@ namespace {
 // A bubble group counts as a "10-bubble blast" from this size on.
 constexpr size_t kBigBlastSize = 10;
 constexpr const char* kFlashTimeline = "play_and_remove";
-const eng::Vec2 kNoAim(-1, -1);
 }  // namespace
 
 gamelayer* gamelayer::create() {
@@ -165,9 +164,7 @@ void gamelayer::initShooter() {
                         Singleton<DataManager>::instance()->getSettingFloat(SettingKey::kComboDurationTime));
     missions_ = MissionValues();
     inputEnabled_ = false;
-    timeOver_ = false;
-    lastShotMode_ = false;
-    lastShotFired_ = false;
+    flow_ = GamePhase::Countdown;
     setFeverMode(false);
 }
 
@@ -176,7 +173,8 @@ void gamelayer::setColorBlindMarks(bool on) {
     if (bubbleLayer_)
         for (eng::Node* child : bubbleLayer_->getChildren())
             if (auto* bubble = dynamic_cast<GameBubbleManager*>(child))
-                ColorBlindMarks::apply(bubble, bubble->getBubbleColor() > 0 ? bubble->getBubbleColor() : bubble->getType());
+                ColorBlindMarks::apply(
+                    bubble, bubble->getBubbleColor() > 0 ? bubble->getBubbleColor() : bubble->getType());
     if (queue_) queue_->applyColorBlindMarks();
 }
 
@@ -220,7 +218,7 @@ void gamelayer::movingBubblesPositionUpdate(float dt) {
     // 2. The combo timer; the fever timing joins it here.
     trace("combo");
     feverMode_ = fever_.updateFeverTiming(dt);
-    if (combo_.update(dt, feverMode_, lastShotMode_)) fever_.onComboLapsed();
+    if (combo_.update(dt, feverMode_, isLastShotMode())) fever_.onComboLapsed();
     // 3. The fired bubble: wind-up, flight and landing. A landing ends this frame.
     trace("flight");
     if (updateFlight(dt)) return;
@@ -244,7 +242,7 @@ void gamelayer::movingBubblesPositionUpdate(float dt) {
     records_->updateFalling(dt);
     // 9. The follow-ups of creature strikes, then a pending strike.
     trace("creatureStrike");
-    strike_.updateStrike(dt, timeOver_);
+    strike_.updateStrike(dt, isTimeOver());
     // 10. The arriving fruits, then the records that have shown everything are dropped.
     trace("fruits");
     combat_.updateArrivingFruits(dt);
@@ -254,7 +252,7 @@ void gamelayer::movingBubblesPositionUpdate(float dt) {
     trace("clock");
     updateClock(dt);
     // 12. The monster attacks: outside the bonus stage and the tutorial, before time-over.
-    if (!bonusStage_ && !tutorialGame_ && !timeOver_) {
+    if (!bonusStage_ && !tutorialGame_ && !isTimeOver()) {
         trace("monsterAttacks");
         combat_.updateMonsterAttacks(dt, boosts_.monsterAttackFactor());
     }
@@ -379,7 +377,7 @@ bool gamelayer::isShotPossible() const {
     if (!inputEnabled_ || !field_ || flight_.flying() || field_->isMoving()) return false;
     GameBubbleManager* current = queue_->current();
     if (!current || !current->isReady()) return false;
-    return !timeOver_ || lastShotMode_;
+    return !isTimeOver() || isLastShotMode();
 }
 
 void gamelayer::touchBeganAt(const eng::Vec2& at) {
@@ -417,8 +415,8 @@ void gamelayer::touchEndedAt(const eng::Vec2& at) {
     // (The character's throw motion starts here.)
     shotBounces_ = trajectory_->bounceCount();
     flight_.fire(queue_->takeCurrent(), trajectory_->path());
-    if (lastShotMode_) lastShotFired_ = true;
-    if (!timeOver_) addReadyBubble();
+    if (flow_ == GamePhase::LastShot) flow_ = GamePhase::LastShotFired;
+    if (!isTimeOver()) addReadyBubble();
 }
 
 void gamelayer::touchCancelled() {
@@ -444,7 +442,7 @@ void gamelayer::hideBubbleTrace() {
 void gamelayer::addReadyBubble() {
     if (!queue_) return;
     queue_->setLowSpecMode(SettingVal::isLowSpecModeOn());
-    queue_->addReadyBubble(timeOver_);
+    queue_->addReadyBubble(isTimeOver());
 }
 
 // Landing ----------------------------------------------------------------------------------------------

@@ -29,6 +29,7 @@
 #include "Classes/game/GameFloorCombat.h"
 #include "Classes/game/GameFlowClock.h"
 #include "Classes/game/GameKeyAim.h"
+#include "Classes/game/GamePhase.h"
 #include "Classes/game/GameReplayRecorder.h"
 #include "Classes/game/GameResults.h"
 #include "Classes/game/GameShotRecords.h"
@@ -91,6 +92,8 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     static constexpr int kResultRetryTag = 2;
     /// The top of the field when a game starts.
     static constexpr float kStartTop = 771 + 33;
+    /// The aim point while nothing is aimed at (no trajectory computed).
+    static constexpr eng::Vec2 kNoAim{-1, -1};
 
     static gamelayer* create();
     gamelayer();
@@ -168,9 +171,14 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     eng::Node* hurryLayer() const { return hurryup_.get(); }
     bool isTutorialGame() const { return tutorialGame_; }
     bool isBonusStage() const { return bonusStage_; }
-    bool isEnded() const { return ended_; }
-    bool isTimeOver() const { return timeOver_; }
-    bool isLastShotMode() const { return lastShotMode_; }
+    /// Where the game stands: Fever and Strike refine Play; time-over and after are told by the clock
+    /// alone, whatever the fever or a strike still does.
+    GamePhase phase() const;
+    bool isEnded() const { return flow_ == GamePhase::Results; }
+    /// True from time-over to the results (a magic-time restart clears it).
+    bool isTimeOver() const { return flow_ >= GamePhase::TimeOver; }
+    /// True from the last shot's grant to the results.
+    bool isLastShotMode() const { return flow_ >= GamePhase::LastShot; }
     bool isMagicTimeAvailable() const { return magicTimeAvailable_; }
     bool isResultSent() const { return resultSent_; }
     bool isResultAccepted() const { return resultAccepted_; }
@@ -248,9 +256,11 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     // Flags the game flow and the fever mode set ------------------------------------------------------
     void setInputEnabled(bool on) { inputEnabled_ = on; }
     bool isInputEnabled() const { return inputEnabled_; }
-    void setTimeOver(bool on) { timeOver_ = on; }
-    void setLastShotMode(bool on) { lastShotMode_ = on; }
-    bool isLastShotFired() const { return lastShotFired_; }
+    /// Moves the game to time-over (at least) or back to play.
+    void setTimeOver(bool on);
+    /// Grants the last shot (time-over at least) or takes it back to time-over.
+    void setLastShotMode(bool on);
+    bool isLastShotFired() const { return flow_ >= GamePhase::LastShotFired; }
     void setFeverMode(bool on);
     bool isFeverMode() const { return feverMode_; }
     /// Consecutive popping shots outside fever mode; picks the note of the next pop.
@@ -269,7 +279,7 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     GameBubbleEffectManager* shotFlash() const { return shotFlash_.get(); }
     /// The shooting point in the bubble layer, where every trajectory starts.
     eng::Vec2 shooterPoint() const { return inBubbleLayer(hittingPoint_.get()); }
-    /// The last point the trajectory was computed for; (-1, -1) when none.
+    /// The last point the trajectory was computed for; kNoAim when none.
     const eng::Vec2& aimPoint() const { return aim_; }
     /// Wall bounces of the shot in flight.
     int shotBounces() const { return shotBounces_; }
@@ -329,12 +339,11 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     GameComboCounter combo_;
     eng::RefPtr<GameBubbleEffectManager> shotFlash_;
     MissionValues missions_;
-    eng::Vec2 aim_{-1, -1};
+    eng::Vec2 aim_ = kNoAim;
     int shotBounces_ = 0;
+    // Input is gated apart from the phase: popups and the end take it away in any phase.
     bool inputEnabled_ = false;
-    bool timeOver_ = false;
-    bool lastShotMode_ = false;
-    bool lastShotFired_ = false;
+    GamePhase flow_ = GamePhase::Countdown;  // never Fever or Strike: phase() adds those
     bool feverMode_ = false;
 
     eng::RefPtr<ui_main_top_z> mainTop_;
@@ -358,15 +367,13 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     std::vector<std::string>* trace_ = nullptr;
     eng::Vec2 lastTouch_;
     GameKeyAim keyAim_;
-    bool keyAimUsed_ = false;    // a key turned or fired in this game, so the key aim shows its dots
+    bool keyAimUsed_ = false;      // a key turned or fired in this game, so the key aim shows its dots
     bool keyPointerDown_ = false;  // the key aim holds an imaginary finger on the field
     bool tutorialGame_ = false;
     bool bonusStage_ = false;
-    bool ended_ = false;
     bool magicTimeAvailable_ = true;
     bool resultSent_ = false;
     bool resultAccepted_ = false;
-    bool waitingForMagicTime_ = false;
     int offeredScore_ = 0;
     int magicPrice_ = 0;
     float magicRatio_ = 0;

@@ -260,7 +260,8 @@ TEST_F(GameFlow, AResultThatRaisesTheLevelShowsTheLevelUpPopupAndThenTheResult) 
     ServerRequest::Inst()->dispatchResponse("levelUpReward", true, 1, Json::Value());
     DlgMessageBox* levelUp = layer->openPopup();
     ASSERT_NE(levelUp, nullptr);
-    auto* levelText = dynamic_cast<eng::Label*>(levelUp->getChildByTag(layout_contract::game_popups::levelUpLevelTag));
+    auto* levelText =
+        dynamic_cast<eng::Label*>(levelUp->getChildByTag(layout_contract::game_popups::levelUpLevelTag));
     ASSERT_NE(levelText, nullptr);
     EXPECT_EQ(levelText->getString(),
               std::to_string(LevelTable::Inst()->expToLevel(accepted["exp"].asInt())));
@@ -384,6 +385,49 @@ TEST_F(GameFlow, AScoreAtTheBestIsOfferedMagicTimeOnce) {
     ASSERT_TRUE(stepUntil([&] { return layer->isEnded(); }, 900));
     EXPECT_TRUE(layer->isResultSent());
     EXPECT_EQ(ServerRequest::Inst()->getLastRequestPt(), "resultGame");
+}
+
+// The phase a game answers at each step of a game that is offered magic time, takes it and ends.
+TEST_F(GameFlow, TheGameAnswersItsPhaseFromTheCountdownToTheResults) {
+    gamelayer* layer = enterWithCountdown(1000);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->phase(), GamePhase::Countdown);
+    ASSERT_TRUE(stepUntil([&] { return layer->isInputEnabled(); }, 300));
+    EXPECT_EQ(layer->phase(), GamePhase::Play);
+    layer->setFeverMode(true);
+    EXPECT_EQ(layer->phase(), GamePhase::Fever);
+    layer->setFeverMode(false);
+    layer->mainTop()->addScore(1000 - layer->mainTop()->getScore());
+
+    ASSERT_TRUE(stepUntil([&] { return settled(layer); }, 600));
+    const float left = layer->clock().playTime() - layer->clock().elapsed();
+    stepFrames(static_cast<int>(left / 0.25f) + 2, 0.25f);
+    EXPECT_EQ(layer->phase(), GamePhase::TimeOver);
+    layer->setFeverMode(true);
+    EXPECT_EQ(layer->phase(), GamePhase::TimeOver) << "after time-over the clock alone tells the phase";
+    layer->setFeverMode(false);
+    ASSERT_TRUE(stepUntil([&] { return layer->isLastShotMode(); }, 200));
+    EXPECT_EQ(layer->phase(), GamePhase::LastShot);
+    fire(layer);
+    EXPECT_EQ(layer->phase(), GamePhase::LastShotFired);
+    ASSERT_TRUE(stepUntil([&] { return layer->openPopup() != nullptr; }, 900));
+    EXPECT_EQ(layer->phase(), GamePhase::MagicTimeOffer);
+
+    Json::Value rich;
+    rich["diamond"] = 50;
+    MyUserInfo::Inst()->updateFromMyInfo(rich);
+    layer->onDlgMagicTime(DlgMessageBox::kResultOk);
+    Json::Value paid;
+    paid["diamond"] = 50 - layer->magicTimePrice();
+    ServerRequest::Inst()->dispatchResponse("updateDiamondByShop", true, 1, paid);
+    EXPECT_EQ(layer->phase(), GamePhase::Countdown) << "magic time starts with a new 3-2-1";
+    ASSERT_TRUE(stepUntil([&] { return layer->isInputEnabled(); }, 300));
+    EXPECT_EQ(layer->phase(), GamePhase::Play);
+
+    runToLastShot(layer);
+    fire(layer);
+    ASSERT_TRUE(stepUntil([&] { return layer->isEnded(); }, 900));
+    EXPECT_EQ(layer->phase(), GamePhase::Results);
 }
 
 TEST_F(GameFlow, DecliningMagicTimeSendsTheResult) {
