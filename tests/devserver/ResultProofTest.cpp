@@ -65,8 +65,7 @@ TEST_F(ResultProof, ForgedResultsAreRefusedWithTheProfileUnchangedAndTheTrueOneI
     ASSERT_TRUE(client.send(GF::PT::gameTutorialFinished, step).succ);
     const Json::Value before = client.myInfo();
 
-    replay_testing::GameCase timed;
-    timed.name = "timed";
+    replay_testing::GameCase timed("timed");
     timed.account = before;  // the game plays with the account's own loadout
     const replay_testing::PlayedGame game = replay_testing::playCase(timed, scene(), [this] { stepFrames(1); });
     ASSERT_TRUE(game.ended);

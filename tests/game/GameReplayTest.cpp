@@ -48,7 +48,7 @@ class GameReplays : public replay_testing::ReplayStage {
 };
 
 GameCase timedGame() {
-    return {"timed"};
+    return GameCase("timed");
 }
 
 TEST_F(GameReplays, EveryGameOfTheTablePlaysAgainFrameByFrameOnAFreshStage) {
@@ -71,13 +71,19 @@ TEST_F(GameReplays, EveryGameOfTheTablePlaysAgainFrameByFrameOnAFreshStage) {
         const PlayedGame first = play(c);
         ASSERT_GT(first.frameHashes.size(), 600u);
         EXPECT_EQ(first.ended, c.tutorialStep != 0) << "the guided game runs on, the others end";
-        if (c.pauseAtFrame >= 0) EXPECT_EQ(count(first.replay, ReplayInput::Resume), 1);
-        if (c.backgroundAtFrame >= 0) EXPECT_EQ(count(first.replay, ReplayInput::Foreground), 1);
+        if (c.pauseAtFrame >= 0) {
+            EXPECT_EQ(count(first.replay, ReplayInput::Resume), 1);
+        }
+        if (c.backgroundAtFrame >= 0) {
+            EXPECT_EQ(count(first.replay, ReplayInput::Foreground), 1);
+        }
         EXPECT_EQ(first.replay.loadout.bonusStage, c.bonusStage);
         EXPECT_EQ(first.replay.loadout.items.size(), c.items.size());
         const ReplayInput shot = c.keys ? ReplayInput::KeyAimEnded : ReplayInput::TouchEnded;
         EXPECT_GT(count(first.replay, shot), 5);
-        if (c.keys) EXPECT_GT(count(first.replay, ReplayInput::KeyAimMoved), 5) << "the turns are recorded";
+        if (c.keys) {
+            EXPECT_GT(count(first.replay, ReplayInput::KeyAimMoved), 5) << "the turns are recorded";
+        }
 
         // Through the bytes, as a file or the server would carry it.
         std::string bytes;
@@ -110,8 +116,9 @@ TEST_F(GameReplays, MagicTimeTakenOrDeclinedPlaysAgain) {
         const PlayedGame first = play(c);
         ASSERT_EQ(count(first.replay, ReplayInput::MagicTime), 1) << "magic time was offered";
         ASSERT_TRUE(first.ended);
-        if (taken)
+        if (taken) {
             EXPECT_GT(first.replay.frames, plain.replay.frames + 600) << "ten more seconds were played";
+        }
 
         freshStage();
         GameReplayPlayer::Check check;

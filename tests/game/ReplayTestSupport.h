@@ -29,6 +29,7 @@ namespace replay_testing {
 
 /// One game of the table: who plays it and what happens in it.
 struct GameCase {
+    explicit GameCase(const char* caseName = "") : name(caseName) {}
     const char* name;
     int tutorialStep = 4;            // 0: the guided first game
     std::vector<std::string> items;  // checked at the ready popup
