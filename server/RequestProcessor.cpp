@@ -138,13 +138,15 @@ int runOnce(const GameRules& rules, Storage& storage, int64_t now, const Rule& r
         tx = storage.begin(rule.access == Access::Write);
         if (tx->failed()) return Result::busy;
     }
-    RequestContext c{rules,         tx.get(),  envelope.data,
-                     envelope.uuid, now,       threadRandom(),
-                     nullptr,       Account{}, Json::Value(Json::objectValue),
-                     std::string()};
-    c.trust = &trust;
-    c.connection = connection;
-    c.lookups = lookups;
+    RequestContext c{.rules = rules,
+                     .tx = tx.get(),
+                     .data = envelope.data,
+                     .uuid = envelope.uuid,
+                     .now = now,
+                     .random = threadRandom(),
+                     .trust = &trust,
+                     .connection = connection,
+                     .lookups = lookups};
 
     Account me;
     if (rule.keys != Keys::None) {

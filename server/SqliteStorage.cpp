@@ -145,13 +145,19 @@ class SqliteTransaction : public StorageTransaction {
         sqlite3_stmt* s = c_->statement(
             "INSERT OR IGNORE INTO receipts (account_id, receipt, product, amount, credited_at) "
             "SELECT ?1, ?2, ?3, ?4, ?5 WHERE NOT EXISTS (SELECT 1 FROM receipts WHERE receipt = ?2)");
-        if (!s) return fail(), ReceiptResult::Error;
+        if (!s) {
+            fail();
+            return ReceiptResult::Error;
+        }
         sqlite3_bind_int64(s, 1, accountId);
         bindText(s, 2, receipt);
         bindText(s, 3, product);
         sqlite3_bind_int64(s, 4, amount);
         sqlite3_bind_int64(s, 5, now);
-        if (sqlite3_step(s) != SQLITE_DONE) return fail(), ReceiptResult::Error;
+        if (sqlite3_step(s) != SQLITE_DONE) {
+            fail();
+            return ReceiptResult::Error;
+        }
         return sqlite3_changes(c_->db()) == 1 ? ReceiptResult::Added : ReceiptResult::Duplicate;
     }
 
