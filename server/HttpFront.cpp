@@ -119,7 +119,9 @@ struct FrontShared {
 class EventLoop {
   public:
     explicit EventLoop(FrontShared& shared)
-        : s_(shared), epollFd_(::epoll_create1(EPOLL_CLOEXEC)), wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+        : s_(shared),
+          epollFd_(::epoll_create1(EPOLL_CLOEXEC)),
+          wakeFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
         watch(wakeFd_, kWakeId, EPOLLIN);
     }
     ~EventLoop() {
@@ -242,7 +244,8 @@ class EventLoop {
             {
                 std::lock_guard<std::mutex> lock(s_.countsMutex);
                 int& fromPeer = s_.perPeer[peer];
-                if (fromPeer >= s_.limits.maxConnectionsPerPeer || s_.connections >= s_.limits.maxConnections) {
+                if (fromPeer >= s_.limits.maxConnectionsPerPeer ||
+                    s_.connections >= s_.limits.maxConnections) {
                     if (fromPeer == 0) s_.perPeer.erase(peer);
                     refused = true;
                 } else {
@@ -601,7 +604,6 @@ class EventLoop {
         connections_.erase(c.id);
     }
 
-
     FrontShared& s_;
     int epollFd_ = -1, wakeFd_ = -1;
     std::unordered_map<uint64_t, Connection> connections_;
@@ -676,8 +678,8 @@ class HttpFront::Loop {
         s_.log = std::move(log);
         rlimit files{};
         if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY)
-            s_.limits.maxConnections = std::min<int>(s_.limits.maxConnections,
-                                                     std::max<int>(16, static_cast<int>(files.rlim_cur) - 64));
+            s_.limits.maxConnections = std::min<int>(
+                s_.limits.maxConnections, std::max<int>(16, static_cast<int>(files.rlim_cur) - 64));
         ::signal(SIGPIPE, SIG_IGN);  // a peer that left makes a write fail, not the process stop
         {
             std::lock_guard<std::mutex> lock(loopsMutex_);
@@ -691,7 +693,8 @@ class HttpFront::Loop {
         std::vector<std::thread> workers;
         for (int i = 0; i < std::max(1, s_.limits.workers); ++i) workers.emplace_back([this] { work(); });
         std::vector<std::thread> others;
-        for (size_t i = 1; i < loops_.size(); ++i) others.emplace_back([loop = loops_[i].get()] { loop->run(); });
+        for (size_t i = 1; i < loops_.size(); ++i)
+            others.emplace_back([loop = loops_[i].get()] { loop->run(); });
         loops_.front()->run();
         for (std::thread& t : others) t.join();
 

@@ -55,7 +55,7 @@ class LookupBudget {
     std::map<uint64_t, int64_t> used_;  // by connection; the oldest are forgotten first
 };
 
-/// Filled by field name (designated initialisers); rules, data and random are references and must be given.
+/// Filled by field name (designated initialisers); rules, data and random are references: always given.
 struct RequestContext {
     const GameRules& rules;
     StorageTransaction* tx;   ///< null for the requests that need no storage

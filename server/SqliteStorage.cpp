@@ -82,8 +82,9 @@ std::string accountWithEntriesSql(const char* keyColumn) {
     std::string columns;
     for (const AccountColumn& c : accountColumns()) columns += std::string(", a.") + c.name;
     return "SELECT a.id" + columns +
-           ", e.kind, e.key, e.ival, e.sval FROM accounts a LEFT JOIN account_entries e ON e.account_id = a.id "
-           "WHERE a." + keyColumn + " = ?1";
+           ", e.kind, e.key, e.ival, e.sval FROM accounts a "
+           "LEFT JOIN account_entries e ON e.account_id = a.id WHERE a." +
+           keyColumn + " = ?1";
 }
 
 }  // namespace
