@@ -86,6 +86,28 @@ std::string peerAddress(const sockaddr_storage& address) {
 
 enum class Io { done, wouldBlock, closed };
 
+// One non-blocking write on a socket, through TLS when `ssl` is set.
+Io writeBytes(int fd, SSL* ssl, const char* data, size_t size, size_t* put) {
+    if (ssl) {
+        ERR_clear_error();
+        const int n = SSL_write(ssl, data, static_cast<int>(std::min<size_t>(size, 1 << 30)));
+        if (n > 0) {
+            *put = static_cast<size_t>(n);
+            return Io::done;
+        }
+        const int error = SSL_get_error(ssl, n);
+        if (error == SSL_ERROR_WANT_WRITE || error == SSL_ERROR_WANT_READ) return Io::wouldBlock;
+        return Io::closed;
+    }
+    const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+    if (n >= 0) {
+        *put = static_cast<size_t>(n);
+        return Io::done;
+    }
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return Io::wouldBlock;
+    return Io::closed;
+}
+
 class EventLoop;
 
 // What every event loop and worker share: the limits, the handler, the TLS context, the listening
@@ -103,9 +125,14 @@ struct FrontShared {
     std::unordered_map<std::string, int> perPeer;
     int connections = 0;
 
+    // While its job runs, the connection's socket and TLS state belong to the worker: the loop does no
+    // read, write or TLS step on it and frees nothing until the job's answer is back.
     struct Job {
         EventLoop* loop;
         uint64_t id;
+        int fd;
+        SSL* ssl;
+        bool mayKeepAlive;  // false for the last request the connection may make
         HttpRequest request;
     };
     std::mutex jobsMutex;
@@ -146,9 +173,9 @@ class EventLoop {
                 if (id == kListenId) {
                     acceptAll();
                 } else if (id == kWakeId) {
-                    uint64_t count;
-                    while (::read(wakeFd_, &count, sizeof count) > 0) {
-                    }
+                    uint64_t count;  // one read takes the whole count and clears it
+                    ssize_t got = ::read(wakeFd_, &count, sizeof count);
+                    (void)got;
                     adoptArrivals();
                     deliverAnswers();
                 } else {
@@ -176,11 +203,12 @@ class EventLoop {
         (void)written;
     }
 
-    /// A worker's answer for connection `id` of this loop; safe from any thread.
-    void post(uint64_t id, HttpAnswer answer, bool keepAlive) {
+    /// A worker's answer for connection `id` of this loop: the response bytes, how many of them the
+    /// worker wrote already, and whether the socket failed on the way. Safe from any thread.
+    void post(uint64_t id, std::string out, size_t written, bool keepAlive, bool broken) {
         {
             std::lock_guard<std::mutex> lock(doneMutex_);
-            done_.push_back(Done{id, std::move(answer), keepAlive});
+            done_.push_back(Done{id, std::move(out), written, keepAlive, broken});
         }
         wake();
     }
@@ -199,6 +227,7 @@ class EventLoop {
         std::string out;
         size_t outPos = 0;
         bool closeAfterWrite = false;
+        bool gone = false;  // the client left while a worker held the socket (closed once it is back)
         bool requestTimed = false;  // the deadline is the request's, not the idle time's
         int served = 0;
         size_t drained = 0;  // bytes thrown away while lingering
@@ -212,8 +241,10 @@ class EventLoop {
     };
     struct Done {
         uint64_t id;
-        HttpAnswer answer;
+        std::string out;
+        size_t written;
         bool keepAlive;
+        bool broken;
     };
 
     void watch(int fd, uint64_t id, uint32_t events) {
@@ -318,8 +349,16 @@ class EventLoop {
 
     void onEvent(Connection& c, uint32_t events) {
         if (c.stage == Stage::working) {
-            // The client left while its request runs: its answer has nowhere to go.
-            if (events & (EPOLLHUP | EPOLLERR)) close(c);
+            // The client left while its request runs: its answer has nowhere to go. The worker still
+            // holds the socket, so it is only unwatched now and closed when the answer comes back.
+            if (events & (EPOLLHUP | EPOLLERR)) {
+                ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, c.fd, nullptr);
+                c.gone = true;
+                return;
+            }
+            // Bytes ahead of the answer wait in the socket until it is out. The interest is dropped only
+            // now, when such bytes come, so a client that waits for its answer costs no epoll change.
+            setInterest(c, 0);
             return;
         }
         if (c.stage == Stage::lingering) {
@@ -390,24 +429,7 @@ class EventLoop {
     }
 
     Io writeSome(Connection& c, const char* data, size_t size, size_t* put) {
-        if (c.ssl) {
-            ERR_clear_error();
-            const int n = SSL_write(c.ssl, data, static_cast<int>(std::min<size_t>(size, 1 << 30)));
-            if (n > 0) {
-                *put = static_cast<size_t>(n);
-                return Io::done;
-            }
-            const int error = SSL_get_error(c.ssl, n);
-            if (error == SSL_ERROR_WANT_WRITE || error == SSL_ERROR_WANT_READ) return Io::wouldBlock;
-            return Io::closed;
-        }
-        const ssize_t n = ::send(c.fd, data, size, MSG_NOSIGNAL);
-        if (n >= 0) {
-            *put = static_cast<size_t>(n);
-            return Io::done;
-        }
-        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return Io::wouldBlock;
-        return Io::closed;
+        return writeBytes(c.fd, c.ssl, data, size, put);
     }
 
     void readRequest(Connection& c) {
@@ -470,12 +492,12 @@ class EventLoop {
 
     void dispatch(Connection& c) {
         c.stage = Stage::working;
-        setInterest(c, 0);
         HttpRequest request = c.reader.takeRequest();
         request.connectionId = c.id + 1;  // 0 stays "no connection"
         {
             std::lock_guard<std::mutex> lock(s_.jobsMutex);
-            s_.jobs.push_back(FrontShared::Job{this, c.id, std::move(request)});
+            const bool mayKeepAlive = c.served + 1 < s_.limits.maxRequestsPerConnection;
+            s_.jobs.push_back(FrontShared::Job{this, c.id, c.fd, c.ssl, mayKeepAlive, std::move(request)});
         }
         s_.jobsReady.notify_one();
     }
@@ -501,14 +523,21 @@ class EventLoop {
             if (it == connections_.end()) continue;
             Connection& c = it->second;
             ++c.served;
-            const bool keepAlive = done.keepAlive && c.served < s_.limits.maxRequestsPerConnection;
-            c.out = responseBytes(done.answer, keepAlive);
-            c.outPos = 0;
-            c.closeAfterWrite = !keepAlive;
+            if (c.gone || done.broken) {
+                close(c);
+                continue;
+            }
+            c.out = std::move(done.out);
+            c.outPos = done.written;  // the rest, if any, goes out when the socket takes it
+            c.closeAfterWrite = !done.keepAlive;
             c.stage = Stage::writing;
             c.requestTimed = true;
             c.deadline = Clock::now() + s_.limits.requestDeadline;
-            if (flush(c) && c.stage == Stage::reading) readRequest(c);
+            // The next request is read at once only when its bytes are here already; bytes still in
+            // the socket wake this loop through epoll.
+            if (flush(c) && c.stage == Stage::reading &&
+                (!c.pending.empty() || (c.ssl && SSL_pending(c.ssl) > 0)))
+                readRequest(c);
         }
     }
 
@@ -727,8 +756,18 @@ class HttpFront::Loop {
                 job = std::move(s_.jobs.front());
                 s_.jobs.pop_front();
             }
-            const bool keepAlive = job.request.keepAlive;
-            job.loop->post(job.id, s_.handler(job.request), keepAlive);
+            // The worker writes the answer itself, as far as the socket takes it without waiting, so the
+            // client has it without another trip through the event thread.
+            const bool keepAlive = job.request.keepAlive && job.mayKeepAlive;
+            std::string out = responseBytes(s_.handler(job.request), keepAlive);
+            size_t written = 0;
+            Io io = Io::done;
+            while (written < out.size() && io == Io::done) {
+                size_t put = 0;
+                io = writeBytes(job.fd, job.ssl, out.data() + written, out.size() - written, &put);
+                written += put;
+            }
+            job.loop->post(job.id, std::move(out), written, keepAlive, io == Io::closed);
         }
     }
 
