@@ -227,7 +227,8 @@ class EventLoop {
         std::string out;
         size_t outPos = 0;
         bool closeAfterWrite = false;
-        bool gone = false;  // the client left while a worker held the socket (closed once it is back)
+        // The client left while a worker held the socket; closed once the worker is done with it.
+        bool gone = false;
         bool requestTimed = false;  // the deadline is the request's, not the idle time's
         int served = 0;
         size_t drained = 0;  // bytes thrown away while lingering
