@@ -1,6 +1,8 @@
 // Requests per second and p99 latency of the dev server's "myInfo" and "resultGame" with 8 client threads
 // over loopback HTTPS (kept-alive connections), beside a bare cpp-httplib HTTPS handler that answers a
 // fixed body, on the same machine in the same run. Compare items_per_second of the two.
+// BM_DevServerMyInfoStored/N is the p99 of "myInfo" for random accounts among N stored ones (one client):
+// how the account lookup grows with the database (target: 1,000,000 accounts within 2x of 1,000).
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <json/value.h>
@@ -9,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "protocol/GF.h"
 #include "protocol/ZlibBuffer.h"
 #include "server/DevServer.h"
+#include "server/KeyMaker.h"
 #include "server/ServerJson.h"
 
 namespace {
@@ -83,9 +87,10 @@ Json::Value answer(const httplib::Result& res) {
     return root;
 }
 
-std::unique_ptr<httplib::SSLClient> client(int port) {
+std::unique_ptr<httplib::SSLClient> client(int port,
+                                           const std::string& caFile = servers().dir + "/server-ca.pem") {
     auto c = std::make_unique<httplib::SSLClient>("127.0.0.1", port);
-    c->set_ca_cert_path((servers().dir + "/server-ca.pem").c_str());
+    c->set_ca_cert_path(caFile.c_str());
     c->enable_server_certificate_verification(true);
     c->set_keep_alive(true);
     c->set_tcp_nodelay(true);
@@ -144,6 +149,13 @@ void BM_DevServerMyInfo(benchmark::State& state) {
     reportLatency(state, ms);
 }
 
+// A game started with nothing bought.
+void setReadyGame(Json::Value* ready) {
+    (*ready)["gameItems"] = "";
+    (*ready)["gold"] = 0;
+    (*ready)["soul"] = 0;
+}
+
 // Each result needs a started game: the readyGame before it runs outside the timing.
 void BM_DevServerResultGame(benchmark::State& state) {
     auto c = client(servers().dev.port());
@@ -153,16 +165,20 @@ void BM_DevServerResultGame(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Json::Value ready = keyed;
-        ready["gameItems"] = "", ready["gold"] = 0, ready["soul"] = 0;
+        setReadyGame(&ready);
         if (!answer(c->Post("/req/", body(GF::PT::readyGame, ready, uuid++), "application/octet-stream"))["succ"]
                  .asBool()) {
             keyed = registerGuest(*c, uuid);  // out of cookies: a new player
             ready = keyed;
-            ready["gameItems"] = "", ready["gold"] = 0, ready["soul"] = 0;
+            setReadyGame(&ready);
             c->Post("/req/", body(GF::PT::readyGame, ready, uuid++), "application/octet-stream");
         }
         Json::Value result = keyed;
-        result["score"] = 1000, result["gold"] = 20, result["exp"] = 5, result["floor"] = 2, result["soul"] = 1;
+        result["score"] = 1000;
+        result["gold"] = 20;
+        result["exp"] = 5;
+        result["floor"] = 2;
+        result["soul"] = 1;
         const std::string request = body(GF::PT::resultGame, result, uuid++);
         state.ResumeTiming();
         const auto t0 = Clock::now();
@@ -173,8 +189,84 @@ void BM_DevServerResultGame(benchmark::State& state) {
     reportLatency(state, ms);
 }
 
+// A dev server of its own whose database holds `count` accounts, written in one transaction before it
+// serves: account i has the keys "stored-key-<i>" and "stored-pub-<i>" and a new player's entries (the
+// start character and creature, three creature slots).
+struct StoredServer {
+    std::string dir;
+    devserver::DevServer dev;
+    int64_t count;
+
+    explicit StoredServer(int64_t accounts) : count(accounts) {
+        char pattern[] = "/tmp/bench-devserver-stored-XXXXXX";
+        dir = ::mkdtemp(pattern);
+        devserver::ServerOptions options;
+        options.dataDir = dir;
+        options.port = 0;
+        options.threads = 32;
+        options.log = [](const std::string&) {};
+        std::string error;
+        if (!dev.start(options, &error)) std::abort();
+        const devserver::ServerParams& p = dev.rules().params();
+        auto tx = dev.storage().begin(true);
+        for (int64_t i = 0; i < count; ++i) {
+            devserver::Account a;
+            a.userId = "stored_" + std::to_string(i);
+            a.guest = true;
+            a.privateKeyHash = devserver::sha256Hex(privateKey(i));
+            a.publicKey = publicKey(i);
+            a.cookie = p.startCookie;
+            a.gold = p.startGold;
+            a.selectedChar = p.startChar;
+            a.entry(devserver::EntryKind::character, p.startChar);
+            a.entry(devserver::EntryKind::creature, p.startCreature.empty() ? "creature" : p.startCreature)
+                .ival = 1;
+            for (const char* slot : {"slot1", "slot2", "slot3"}) a.entry(devserver::EntryKind::order, slot);
+            if (!tx->insertAccount(&a)) std::abort();
+        }
+        if (!tx->commit()) std::abort();
+    }
+    ~StoredServer() {
+        dev.stop();
+        std::system(("rm -rf '" + dir + "'").c_str());
+    }
+    static std::string privateKey(int64_t i) { return "stored-key-" + std::to_string(i); }
+    static std::string publicKey(int64_t i) { return "stored-pub-" + std::to_string(i); }
+};
+
+// One stored server at a time: the one of the running size.
+StoredServer& storedServer(int64_t count) {
+    static std::unique_ptr<StoredServer> server;
+    if (!server || server->count != count) {
+        server.reset();
+        server = std::make_unique<StoredServer>(count);
+    }
+    return *server;
+}
+
+void BM_DevServerMyInfoStored(benchmark::State& state) {
+    StoredServer& stored = storedServer(state.range(0));
+    auto c = client(stored.dev.port(), stored.dev.caFile());
+    std::mt19937_64 pick(7);
+    unsigned uuid = 1;
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const int64_t i = static_cast<int64_t>(pick() % static_cast<uint64_t>(stored.count));
+        Json::Value keyed(Json::objectValue);
+        keyed["privateKey"] = StoredServer::privateKey(i);
+        keyed["publicKey"] = StoredServer::publicKey(i);
+        const std::string request = body(GF::PT::myInfo, keyed, uuid++);
+        const auto t0 = Clock::now();
+        auto res = c->Post("/req/", request, "application/octet-stream");
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        if (!res || !answer(res)["succ"].asBool()) state.SkipWithError("no profile");
+    }
+    reportLatency(state, ms);
+}
+
 }  // namespace
 
 BENCHMARK(BM_BareHandler)->Threads(kThreads)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_DevServerMyInfo)->Threads(kThreads)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_DevServerResultGame)->Threads(kThreads)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_DevServerMyInfoStored)->Arg(1000)->Arg(100000)->Arg(1000000)->UseRealTime()->MinTime(2.0);

@@ -71,7 +71,10 @@ std::string accountInsertSql(ParameterMark mark, const char* suffix) {
     std::string names, values;
     size_t n = 0;
     for (const AccountColumn& c : accountColumns()) {
-        if (n++) names += ", ", values += ", ";
+        if (n++) {
+            names += ", ";
+            values += ", ";
+        }
         names += c.name;
         values += parameter(mark, n);
     }

@@ -1,7 +1,11 @@
 // The dev server's HTTP/1.1 front: one listening socket (exclusive: a taken port is an error, never
-// shared), one event thread that does every read, write and TLS step on non-blocking sockets, and a fixed
-// pool of workers that only ever run complete requests. An idle or slow connection costs a socket and a
-// buffer, never a worker, so it cannot starve the requests that are ready.
+// shared), a few event threads that do the reads, writes and TLS steps on non-blocking sockets (each
+// connection stays on one of them; the first accepts and deals new connections out in turn), and a
+// fixed pool of workers that only ever run complete requests. A worker writes its answer itself as far
+// as the socket takes it at once (the rest goes back to the connection's event thread), so an answer
+// needs no second trip through an event thread. An idle or slow connection costs a socket and a buffer,
+// never a worker, so it cannot starve the requests that are ready; spreading the sockets over several
+// event threads keeps the TLS and socket work of many busy connections off one core.
 //
 // Limits: a deadline for each whole request (head and body, from its first byte), an idle time between
 // keep-alive requests, a cap on requests per connection, a cap on connections per peer address and in
@@ -27,6 +31,7 @@ struct HttpLimits {
     int maxConnectionsPerPeer = 64;
     int maxConnections = 8192;
     int workers = 16;
+    int eventThreads = 8;  ///< threads doing the sockets' reads, writes and TLS (at least one)
 };
 
 struct HttpAnswer {

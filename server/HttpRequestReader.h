@@ -36,6 +36,8 @@ class HttpRequestReader {
     /// True when some bytes of a request (or its whole head) have arrived.
     bool started() const { return started_; }
     const HttpRequest& request() const { return request_; }
+    /// The complete request, moved out (request() is empty after it until the next one).
+    HttpRequest takeRequest() { return std::move(request_); }
     /// The HTTP status for a failed request: 400, 413, 431 or 501.
     int status() const { return status_; }
     /// Starts over for the next request on the same connection.

@@ -103,7 +103,10 @@ int resultGame(RequestContext& c) {
     credit(p, c.me, "soul", soul);
     c.me->exp = capped(c.me->exp, exp, INT32_MAX);
     const std::string today = c.today();
-    if (c.me->playDay != today) c.me->playDay = today, c.me->playsToday = 0;
+    if (c.me->playDay != today) {
+        c.me->playDay = today;
+        c.me->playsToday = 0;
+    }
     ++c.me->playsToday;
 
     if (c.me->scoreWeek != c.week()) {

@@ -55,6 +55,7 @@ class LookupBudget {
     std::map<uint64_t, int64_t> used_;  // by connection; the oldest are forgotten first
 };
 
+/// Filled by field name (designated initialisers); rules, data and random are references: always given.
 struct RequestContext {
     const GameRules& rules;
     StorageTransaction* tx;   ///< null for the requests that need no storage
@@ -64,9 +65,9 @@ struct RequestContext {
     std::mt19937_64& random;
 
     Account* me = nullptr;     ///< the caller's account, once known
-    Account account;           ///< room for an account a rule loads or creates itself
+    Account account{};         ///< room for an account a rule loads or creates itself
     Json::Value response{Json::objectValue};
-    std::string logUserId;     ///< who the log line names
+    std::string logUserId{};   ///< who the log line names
     const KitTrust* trust = nullptr;  ///< set by the processor
     uint64_t connection = 0;          ///< the HTTP connection the request came on (0: none)
     LookupBudget* lookups = nullptr;  ///< friend lookups per connection (null: unlimited)

@@ -83,12 +83,15 @@ bool readEnvelope(const unsigned char* text, size_t size, Envelope* out) {
     if (ptVer->asInt() != GF::kProtocolVersion) return false;
     out->pt = pt->asString();
     out->uuid = uuid->asUInt();
-    out->data = *data;
+    out->data.swap(root[K::data]);  // the parsed tree is not needed again: no copy of the data
     return true;
 }
 
-std::string compressFrame(const std::string& pt, bool succ, int errCode, const Json::Value& data) {
-    const std::string& text = writeCompact(protocol::makeResponseFrame(pt, succ, errCode, data));
+// `data` is moved into the frame, not copied.
+std::string compressFrame(const std::string& pt, bool succ, int errCode, Json::Value data) {
+    Json::Value frame = protocol::makeResponseFrame(pt, succ, errCode, Json::Value());
+    frame[K::data].swap(data);
+    const std::string& text = writeCompact(frame);
     // Deflate never grows text by more than a few bytes per 16 KB block.
     thread_local std::vector<unsigned char> out;
     out.resize(text.size() + text.size() / 100 + 64);
@@ -135,13 +138,15 @@ int runOnce(const GameRules& rules, Storage& storage, int64_t now, const Rule& r
         tx = storage.begin(rule.access == Access::Write);
         if (tx->failed()) return Result::busy;
     }
-    RequestContext c{rules,         tx.get(),  envelope.data,
-                     envelope.uuid, now,       threadRandom(),
-                     nullptr,       Account{}, Json::Value(Json::objectValue),
-                     std::string()};
-    c.trust = &trust;
-    c.connection = connection;
-    c.lookups = lookups;
+    RequestContext c{.rules = rules,
+                     .tx = tx.get(),
+                     .data = envelope.data,
+                     .uuid = envelope.uuid,
+                     .now = now,
+                     .random = threadRandom(),
+                     .trust = &trust,
+                     .connection = connection,
+                     .lookups = lookups};
 
     Account me;
     if (rule.keys != Keys::None) {
@@ -223,7 +228,7 @@ std::string RequestProcessor::handle(const std::string& body, RequestOutcome* ou
     if (result != Result::ok) return fail(result);
     o.succ = true;
     o.errCode = GF::ErrCode::succ;
-    return compressFrame(o.pt, true, GF::ErrCode::succ, response);
+    return compressFrame(o.pt, true, GF::ErrCode::succ, std::move(response));
 }
 
 }  // namespace devserver

@@ -76,15 +76,28 @@ std::string columnText(sqlite3_stmt* s, int i) {
              : std::string();
 }
 
+// The account whose `keyColumn` is ?1 and its entries: the row id and the account's columns in order,
+// then kind, key, ival and sval of one entry (null for an account without entries).
+std::string accountWithEntriesSql(const char* keyColumn) {
+    std::string columns;
+    for (const AccountColumn& c : accountColumns()) columns += std::string(", a.") + c.name;
+    return "SELECT a.id" + columns +
+           ", e.kind, e.key, e.ival, e.sval FROM accounts a "
+           "LEFT JOIN account_entries e ON e.account_id = a.id WHERE a." +
+           keyColumn + " = ?1";
+}
+
 }  // namespace
 
 class SqliteTransaction : public StorageTransaction {
   public:
     SqliteTransaction(SqliteStorage* owner, std::unique_ptr<SqliteConnection> c, bool write)
-        : owner_(owner), c_(std::move(c)) {
+        : owner_(owner), c_(std::move(c)), write_(write) {
+        // A read runs without BEGIN: each of its statements reads one snapshot of its own (an account
+        // comes with its entries in one statement), and no transaction is left to roll back.
         if (write) writer_ = std::unique_lock<std::mutex>(owner->writer_);
-        failed_ = !c_ || !c_->exec(write ? "BEGIN IMMEDIATE" : "BEGIN");
-        open_ = !failed_;
+        failed_ = !c_ || (write && !c_->exec("BEGIN IMMEDIATE"));
+        open_ = write && !failed_;
     }
     ~SqliteTransaction() override {
         if (open_) c_->exec("ROLLBACK");
@@ -92,11 +105,11 @@ class SqliteTransaction : public StorageTransaction {
     }  // the writer lock goes last, after the transaction ended
 
     bool findByPrivateKeyHash(const std::string& hash, Account* out) override {
-        static const std::string sql = accountSelectSql('?', "private_key_hash");
+        static const std::string sql = accountWithEntriesSql("private_key_hash");
         return findBy(sql.c_str(), hash, out);
     }
     bool findByUserId(const std::string& userId, Account* out) override {
-        static const std::string sql = accountSelectSql('?', "user_id");
+        static const std::string sql = accountWithEntriesSql("user_id");
         return findBy(sql.c_str(), userId, out);
     }
 
@@ -133,13 +146,19 @@ class SqliteTransaction : public StorageTransaction {
         sqlite3_stmt* s = c_->statement(
             "INSERT OR IGNORE INTO receipts (account_id, receipt, product, amount, credited_at) "
             "SELECT ?1, ?2, ?3, ?4, ?5 WHERE NOT EXISTS (SELECT 1 FROM receipts WHERE receipt = ?2)");
-        if (!s) return fail(), ReceiptResult::Error;
+        if (!s) {
+            fail();
+            return ReceiptResult::Error;
+        }
         sqlite3_bind_int64(s, 1, accountId);
         bindText(s, 2, receipt);
         bindText(s, 3, product);
         sqlite3_bind_int64(s, 4, amount);
         sqlite3_bind_int64(s, 5, now);
-        if (sqlite3_step(s) != SQLITE_DONE) return fail(), ReceiptResult::Error;
+        if (sqlite3_step(s) != SQLITE_DONE) {
+            fail();
+            return ReceiptResult::Error;
+        }
         return sqlite3_changes(c_->db()) == 1 ? ReceiptResult::Added : ReceiptResult::Duplicate;
     }
 
@@ -174,6 +193,7 @@ class SqliteTransaction : public StorageTransaction {
     bool failed() const override { return failed_; }
 
     bool commit() override {
+        if (!write_) return !failed_;  // nothing was begun, nothing to commit
         if (!open_ || failed_) return false;
         if (!c_->exec("COMMIT")) return fail();
         open_ = false;
@@ -232,6 +252,8 @@ class SqliteTransaction : public StorageTransaction {
         }
     }
 
+    // One statement reads the account and all its entries (one row per entry, or one row with no entry),
+    // so the two always come from one snapshot, even outside a transaction.
     bool findBy(const char* sql, const std::string& key, Account* out) {
         sqlite3_stmt* s = c_->statement(sql);
         if (!s) return fail();
@@ -241,16 +263,14 @@ class SqliteTransaction : public StorageTransaction {
         if (rc != SQLITE_ROW) return fail();
         Account a;
         loadAccount(s, &a);
+        const int entry = static_cast<int>(accountColumns().size()) + 1;
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(s)) {
+            if (sqlite3_column_type(s, entry) == SQLITE_NULL) continue;  // an account without entries
+            a.loadEntry(columnText(s, entry), columnText(s, entry + 1),
+                        {sqlite3_column_int64(s, entry + 2), columnText(s, entry + 3)});
+        }
         sqlite3_reset(s);
-
-        sqlite3_stmt* e =
-            c_->statement("SELECT kind, key, ival, sval FROM account_entries WHERE account_id = ?1");
-        if (!e) return fail();
-        sqlite3_bind_int64(e, 1, a.id);
-        while ((rc = sqlite3_step(e)) == SQLITE_ROW)
-            a.loadEntry(columnText(e, 0), columnText(e, 1), {sqlite3_column_int64(e, 2), columnText(e, 3)});
         if (rc != SQLITE_DONE) return fail();
-        sqlite3_reset(e);
         a.clearDirty();
         *out = std::move(a);
         return true;
@@ -283,6 +303,7 @@ class SqliteTransaction : public StorageTransaction {
     SqliteStorage* owner_;
     std::unique_lock<std::mutex> writer_;
     std::unique_ptr<SqliteConnection> c_;
+    bool write_;
     bool open_ = false;
     bool failed_ = false;
 };

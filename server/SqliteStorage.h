@@ -1,8 +1,9 @@
 // The embedded backend: one SQLite file in WAL mode with foreign keys on. Connections are pooled (one
 // per concurrent request); every statement is prepared once per connection and bound, never formatted.
 // Write transactions take the write lock at BEGIN, so two requests on one account run one after the
-// other. synchronous=NORMAL: in WAL mode a commit survives a crash of the process (kill -9); only a
-// power loss can drop the newest commits.
+// other; read transactions begin nothing and take no lock (each read is one statement, one snapshot).
+// synchronous=NORMAL: in WAL mode a commit survives a crash of the process (kill -9); only a power loss
+// can drop the newest commits.
 #pragma once
 
 #include <memory>

@@ -1,7 +1,9 @@
 // The storage interface of the dev server. Every request runs in exactly one transaction: begin(),
 // reads and writes through the transaction, commit(); a transaction dropped without commit() rolls
-// back, so a rejected or failed request changes nothing. SQLite is the embedded backend
-// (SqliteStorage); PostgresStorage is the shared one that several server processes use at once.
+// back, so a rejected or failed request changes nothing. A read transaction promises only that each
+// find() sees one consistent account with its entries (the backends run reads without BEGIN). SQLite
+// is the embedded backend (SqliteStorage); PostgresStorage is the shared one that several server
+// processes use at once.
 #pragma once
 
 #include <cstdint>

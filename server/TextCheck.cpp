@@ -14,14 +14,18 @@ bool isPlainText(const std::string& text) {
         }
         int extra = 0;
         unsigned cp = 0;
-        if (lead >= 0xc2 && lead <= 0xdf)
-            extra = 1, cp = lead & 0x1f;
-        else if (lead >= 0xe0 && lead <= 0xef)
-            extra = 2, cp = lead & 0x0f;
-        else if (lead >= 0xf0 && lead <= 0xf4)
-            extra = 3, cp = lead & 0x07;
-        else
+        if (lead >= 0xc2 && lead <= 0xdf) {
+            extra = 1;
+            cp = lead & 0x1f;
+        } else if (lead >= 0xe0 && lead <= 0xef) {
+            extra = 2;
+            cp = lead & 0x0f;
+        } else if (lead >= 0xf0 && lead <= 0xf4) {
+            extra = 3;
+            cp = lead & 0x07;
+        } else {
             return false;  // a continuation byte, an overlong two-byte lead, or past U+10FFFF
+        }
         if (end - p <= extra) return false;
         for (int i = 1; i <= extra; ++i) {
             if ((p[i] & 0xc0) != 0x80) return false;
