@@ -273,8 +273,8 @@ void PopupGameResult::centreFloorBadge() {
     eng::Node* figure = getMemberNode(L::mLabelResultFloor);
     eng::Node* unit = getMemberNode(L::mLabelResultFloorUnit);
     if (!figure || !unit) return;
-    const float figureWidth = figure->getContentSize().width * figure->getScaleX();
-    const float unitWidth = unit->getContentSize().width * unit->getScaleX();
+    const float figureWidth = node_content::shownWidth(figure) * figure->getScaleX();
+    const float unitWidth = node_content::shownWidth(unit) * unit->getScaleX();
     const float left = kFloorBadgeCentreX - (figureWidth + kFloorUnitGap + unitWidth) / 2;
     figure->setPositionX(left + figureWidth * figure->getAnchorPoint().x);
     unit->setPositionX(left + figureWidth + kFloorUnitGap + unitWidth * unit->getAnchorPoint().x);

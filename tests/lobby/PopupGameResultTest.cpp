@@ -11,6 +11,7 @@
 #include "Classes/game/GameReplayStore.h"
 #include "Classes/lobby/PopupBestScore.h"
 #include "Classes/lobby/PopupGameReady.h"
+#include "Classes/frame/NodeContent.h"
 #include "Classes/lobby/PopupGameResult.h"
 #include "Classes/lobby/PopupMonsterList.h"
 #include "Classes/lobby/PopupTodayMission.h"
@@ -138,7 +139,9 @@ TEST_F(ResultPopup, FloorsCountEveryFloorButShowOnlyTheBeatenMonstersFloors) {
         const eng::Rect figure = popup->getMemberNode(L::mLabelResultFloor)->getBoundingBox();
         const eng::Rect unit = popup->getMemberNode(L::mLabelResultFloorUnit)->getBoundingBox();
         EXPECT_NEAR(unit.minX() - figure.maxX(), PopupGameResult::kFloorUnitGap, 0.5f);
-        EXPECT_NEAR((figure.minX() + unit.maxX()) / 2, PopupGameResult::kFloorBadgeCentreX, 0.5f);
+        // The unit's box fits the longest translation; the badge centres the text it shows.
+        const float unitEnd = unit.minX() + node_content::shownWidth(popup->getMemberNode(L::mLabelResultFloorUnit));
+        EXPECT_NEAR((figure.minX() + unitEnd) / 2, PopupGameResult::kFloorBadgeCentreX, 0.5f);
         std::vector<eng::Node*> holders = floorHolders(popup);
         EXPECT_EQ(holders.size(), k.holders);
         // Later floors slide down over the earlier ones; only the top one is still seen.
