@@ -84,6 +84,10 @@ std::string pictureFrame(const std::string& image) {
     return image.empty() ? std::string() : image + ".png";
 }
 
+std::string bigPictureFrame(const std::string& image) {
+    return image.empty() ? std::string() : image + "_big.png";
+}
+
 void showLevel(eng::Node* label, int level) {
     if (!label) return;
     const std::string text = levelText(level);
