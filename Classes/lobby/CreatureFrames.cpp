@@ -84,8 +84,8 @@ std::string pictureFrame(const std::string& image) {
     return image.empty() ? std::string() : image + ".png";
 }
 
-std::string bigPictureFrame(const std::string& image) {
-    return image.empty() ? std::string() : image + "_big.png";
+std::string detailPictureFrame(const std::string& image) {
+    return image.empty() ? std::string() : image + "_detail.png";
 }
 
 void showLevel(eng::Node* label, int level) {

@@ -66,8 +66,8 @@ void PopupCreatureInstallEquip::setImages(const std::string& creatureId) {
     const ShopCreatureItem& item = InfoManager::Inst()->getCreatureItemById(creatureId);
     node_content::setFrame(getMemberNode(L::mSprGrade), creature_frames::cardGradeFrame(item.grade));
     node_content::setFrame(getMemberNode(L::mSprEffect), creature_frames::effectFrame(item.effect_type));
-    // Shown large: the card-size picture, so the art is not an enlarged thumbnail.
-    node_content::setFrame(getMemberNode(L::mSprChar), creature_frames::bigPictureFrame(item.shop_image));
+    // Shown large: a picture drawn at that size, so the art is not an enlarged thumbnail.
+    node_content::setFrame(getMemberNode(L::mSprChar), creature_frames::detailPictureFrame(item.shop_image));
     node_content::setText(getMemberNode(L::mLblCreatureName),
                           item.uid.empty() ? std::string("-") : StringTable::String(item.creature_name));
     creature_frames::showLevel(getMemberNode(L::mLblLev),
