@@ -1,5 +1,7 @@
 #include "Classes/frame/NodeContent.h"
 
+#include <algorithm>
+
 #include "engine/scene/Label.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Sprite.h"
@@ -27,6 +29,15 @@ bool setFrame(eng::Node* node, const std::string& frame) {
     return true;
 }
 
+// A boxed label's content size is its box, which is made for the longest translation; a left-aligned
+// text starts at the box's left edge, so a row goes on after the text the label shows now.
+float shownWidth(eng::Node* node) {
+    auto* label = dynamic_cast<eng::Label*>(node);
+    if (label && label->getDimensions().width > 0 && label->getHorizontalAlignment() == eng::TextAlign::Left)
+        return label->getTextSize().width;
+    return node->getContentSize().width;
+}
+
 void lineUp(std::initializer_list<eng::Node*> row, float gap) {
     bool first = true;
     float x = 0;
@@ -34,8 +45,27 @@ void lineUp(std::initializer_list<eng::Node*> row, float gap) {
         if (!node) continue;
         if (!first) node->setPositionX(x + gap);
         first = false;
-        x = node->getPositionX() + node->getContentSize().width * node->getScaleX();
+        x = node->getPositionX() + shownWidth(node) * node->getScaleX();
     }
+}
+
+void centreRow(eng::Node* parent) {
+    if (!parent) return;
+    bool any = false;
+    float left = 0, right = 0;
+    for (eng::Node* child : parent->getChildren()) {
+        if (!child->isVisible()) continue;
+        const float scale = child->getScaleX();
+        const float start =
+            child->getPositionX() - child->getAnchorPoint().x * child->getContentSize().width * scale;
+        const float end = start + shownWidth(child) * scale;
+        left = any ? std::min(left, start) : start;
+        right = any ? std::max(right, end) : end;
+        any = true;
+    }
+    if (!any) return;
+    const float shift = -(left + right) / 2;
+    for (eng::Node* child : parent->getChildren()) child->setPositionX(child->getPositionX() + shift);
 }
 
 }  // namespace node_content

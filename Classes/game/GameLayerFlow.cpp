@@ -41,6 +41,10 @@ namespace {
 constexpr const char* kDefaultTimeline = "default";
 constexpr const char* kTimeOverTimeline = "Default Timeline";
 constexpr int kHandTextTag = 101;
+// The guide's words sit in the spotlight under the hand, clear of the field's lowest row, over light
+// sky: dark ink reads there.
+const eng::Color3B kGuideHintColour(28, 44, 104);
+const eng::Vec2 kGuideHintPosition(0, -130);
 constexpr int kCreatureCountTag = 802;
 
 DataManager* data() {
@@ -139,6 +143,10 @@ void gamelayer::prepareFlowEffects() {
         if (eng::Node* block = getMemberNode(member::mBlockLayer)) block->setVisible(true);
         if (eng::Node* hand = addEffectNode("TutorialHand", kHandFile, motion ? motion : this, 320, 400)) {
             hand->setVisible(true);
+            if (eng::Node* hint = hand->getChildByTag(kHandTextTag)) {
+                hint->setColor(kGuideHintColour);
+                hint->setPosition(kGuideHintPosition);
+            }
             setChildText(hand, kHandTextTag, StringTable::String("str_tutorial_touch"));
         }
         centreSpotlight();
@@ -151,7 +159,9 @@ void gamelayer::prepareFlowEffects() {
     addEffectNode("LastShot", kLastShotFile,
                   getMemberNode(member::mLastShopNode) ? getMemberNode(member::mLastShopNode) : this, 0, 0);
     addEffectNode("Ani321Go", kStartCountFile, this, 320, 480);
-    addEffectNode("Ani54321", kCountdownFile, this, 320, 480);
+    // The last seconds' digits play while the red pulse is up: they stand above it, not under its tint.
+    if (eng::Node* countdown = addEffectNode("Ani54321", kCountdownFile, this, 320, 480))
+        if (hurryup_) countdown->setLocalZOrder(hurryup_->getLocalZOrder() + 1);
 }
 
 void gamelayer::initValues() {

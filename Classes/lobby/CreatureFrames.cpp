@@ -84,6 +84,10 @@ std::string pictureFrame(const std::string& image) {
     return image.empty() ? std::string() : image + ".png";
 }
 
+std::string detailPictureFrame(const std::string& image) {
+    return image.empty() ? std::string() : image + "_detail.png";
+}
+
 void showLevel(eng::Node* label, int level) {
     if (!label) return;
     const std::string text = levelText(level);

@@ -32,6 +32,8 @@ std::string levelText(int level);
 std::string powerText(int baseDamage, int damage);
 /// The creature picture frame "%s.png" of an image name.
 std::string pictureFrame(const std::string& image);
+/// The same picture drawn at the detail popup's size, "%s_detail.png", so it is shown unscaled.
+std::string detailPictureFrame(const std::string& image);
 /// Shows `levelText(level)` on a label, hiding the label at level 1.
 void showLevel(eng::Node* label, int level);
 

@@ -20,6 +20,8 @@ namespace {
 constexpr const char* kButtonFormat = "mBtnEquip%d";
 constexpr const char* kSpriteFormat = "mSprEquip%d";
 constexpr const char* kSelectorFormat = "onBtnEquip%d";
+// The creature picture's side in the detail, in points: the size its "_detail" frame is drawn at.
+constexpr float kDetailPicturePoints = 204;
 }  // namespace
 
 PopupCreatureInstallEquip* PopupCreatureInstallEquip::create() {
@@ -66,7 +68,17 @@ void PopupCreatureInstallEquip::setImages(const std::string& creatureId) {
     const ShopCreatureItem& item = InfoManager::Inst()->getCreatureItemById(creatureId);
     node_content::setFrame(getMemberNode(L::mSprGrade), creature_frames::cardGradeFrame(item.grade));
     node_content::setFrame(getMemberNode(L::mSprEffect), creature_frames::effectFrame(item.effect_type));
-    node_content::setFrame(getMemberNode(L::mSprChar), creature_frames::pictureFrame(item.shop_image));
+    // Shown large: a picture drawn at that size, so the art is not an enlarged thumbnail. A creature
+    // without one (art added by a patch) shows its "%s.png" picture enlarged to the same size.
+    if (eng::Node* picture = getMemberNode(L::mSprChar)) {
+        if (node_content::setFrame(picture, creature_frames::detailPictureFrame(item.shop_image))) {
+            picture->setScale(1);
+        } else if (node_content::setFrame(picture, creature_frames::pictureFrame(item.shop_image))) {
+            const eng::Size size = picture->getContentSize();
+            const float longest = std::max(size.width, size.height);
+            if (longest > 0) picture->setScale(kDetailPicturePoints / longest);
+        }
+    }
     node_content::setText(getMemberNode(L::mLblCreatureName),
                           item.uid.empty() ? std::string("-") : StringTable::String(item.creature_name));
     creature_frames::showLevel(getMemberNode(L::mLblLev),

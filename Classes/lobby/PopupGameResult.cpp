@@ -273,9 +273,8 @@ void PopupGameResult::centreFloorBadge() {
     auto* figure = dynamic_cast<eng::Label*>(getMemberNode(L::mLabelResultFloor));
     auto* unit = dynamic_cast<eng::Label*>(getMemberNode(L::mLabelResultFloorUnit));
     if (!figure || !unit) return;
-    // The unit sits at the left of a box that fits the longest unit; its ink is what is centred.
-    const float figureWidth = figure->getTextSize().width * figure->getScaleX();
-    const float unitWidth = unit->getTextSize().width * unit->getScaleX();
+    const float figureWidth = node_content::shownWidth(figure) * figure->getScaleX();
+    const float unitWidth = node_content::shownWidth(unit) * unit->getScaleX();
     const float left = kFloorBadgeCentreX - (figureWidth + kFloorUnitGap + unitWidth) / 2;
     figure->setPositionX(left + figureWidth * figure->getAnchorPoint().x);
     unit->setPositionX(left + figureWidth + kFloorUnitGap + unitWidth * unit->getAnchorPoint().x);

@@ -36,6 +36,7 @@ constexpr const char* kPreloadKey = "title_preload";
 constexpr const char* kLeaveKey = "title_leave";
 
 using node_content::setText;
+constexpr float kRewardCountGap = 10;
 
 }  // namespace
 
@@ -103,6 +104,10 @@ void TitleMainLayer::showLoginBtn(bool show) {
     std::snprintf(count, sizeof count, "+%d",
                   Singleton<DataManager>::instance()->getSettingInt(SettingKey::kMigrationBonusGem));
     setText(getMemberNode(L::mRewardCntLabel), count);
+    // The count follows the bonus text at its width in the chosen language, and the row stays centred.
+    node_content::lineUp({getMemberNode(L::mFBLoginRewardLabel), getMemberNode(L::mRewardCntLabel)},
+                         kRewardCountGap);
+    node_content::centreRow(getMemberNode(L::mLoginRewardNode));
 }
 
 // Patch check and preload -----------------------------------------------------------------------------

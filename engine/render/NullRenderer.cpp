@@ -75,7 +75,7 @@ Size NullRenderer::estimateTextSize(const TextSpec& spec) {
     float h = static_cast<float>(lines) * spec.fontSize * 1.25f;
     if (spec.dimensions.width > 0) {
         float wrapped = std::max(1.0f, std::ceil(w / spec.dimensions.width));
-        w = spec.dimensions.width;
+        w = std::min(w, spec.dimensions.width);
         h = std::max(h, wrapped * spec.fontSize * 1.25f);
     }
     if (spec.dimensions.height > 0) h = spec.dimensions.height;

@@ -1,6 +1,7 @@
 #include "engine/scene/Label.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Director.h"
@@ -171,7 +172,8 @@ void Label::draw(Renderer& renderer, const AffineTransform& world, uint8_t opaci
     if (!texture_ || opacity == 0) return;
     const Size& box = getContentSize();
     float x = 0, y = 0;
-    if (spec_.hAlign == TextAlign::Center) x = (box.width - textSize_.width) * 0.5f;
+    // Whole points across, so a centred text lands on the pixel grid and stays sharp.
+    if (spec_.hAlign == TextAlign::Center) x = std::floor((box.width - textSize_.width) * 0.5f);
     if (spec_.hAlign == TextAlign::Right) x = box.width - textSize_.width;
     if (spec_.vAlign == TextVAlign::Top) y = box.height - textSize_.height;
     if (spec_.vAlign == TextVAlign::Center) y = (box.height - textSize_.height) * 0.5f;

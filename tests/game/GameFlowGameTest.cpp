@@ -176,6 +176,11 @@ TEST_F(GameFlow, AScriptedGameHandsItsResultsOnAndSendsThem) {
     EXPECT_EQ(effectPlays(gamelayer::kCountdownSound), sounds());
     ASSERT_NE(hurry, nullptr);
     EXPECT_GT(hurry->getOpacity(), 0);
+    // Its digits are drawn over the red pulse, not tinted by it.
+    eng::Node* digits = layer->effectNode("Ani54321");
+    ASSERT_NE(digits, nullptr);
+    EXPECT_TRUE(digits->isVisible());
+    EXPECT_GT(digits->getLocalZOrder(), hurry->getLocalZOrder());
 
     runToLastShot(layer);
     EXPECT_EQ(effectPlays(gamelayer::kTimeOverSound), sounds());

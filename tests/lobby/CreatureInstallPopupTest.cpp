@@ -10,6 +10,8 @@
 #include "Classes/lobby/PopupCreatureInstall.h"
 #include "Classes/lobby/PopupCreatureInstallEquip.h"
 #include "engine/scene/ControlButton.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "protocol/GF.h"
 #include "tests/lobby/CreatureProfile.h"
 #include "tests/lobby/CurrencyShopStage.h"
@@ -281,3 +283,30 @@ TEST_F(CreatureInstall, TheTutorialEquipsSlotTwoFinishesAndStartsAGame) {
 }
 
 }  // namespace
+
+TEST_F(CreatureInstall, TheDetailShowsThePictureDrawnAtItsSizeAndEnlargesTheSmallOneWithoutIt) {
+    auto* popup = openInstall();
+    ASSERT_NE(popup, nullptr);
+    auto& cache = eng::SpriteFrameCache::instance();
+    auto frameOf = [](eng::Node* n) { return dynamic_cast<eng::Sprite*>(n)->getSpriteFrame(); };
+
+    PopupCreatureInstallEquip* detail = popup->previewCreature("creature_05");
+    ASSERT_NE(detail, nullptr);
+    eng::Node* picture = detail->getMemberNode(L::mSprChar);
+    ASSERT_NE(cache.findSpriteFrame("creature_05_detail.png"), nullptr);
+    EXPECT_EQ(frameOf(picture), cache.findSpriteFrame("creature_05_detail.png"));
+    EXPECT_FLOAT_EQ(picture->getScaleX(), 1.0f);
+    const float shown = picture->getContentSize().width;
+    detail->removeFromParent();
+    stepFrames(2);
+
+    // A creature whose art came without the large picture: its small one, at the same shown size.
+    eng::RefPtr<eng::SpriteFrame> large(cache.findSpriteFrame("creature_09_detail.png"));
+    cache.removeSpriteFrameByName("creature_09_detail.png");
+    detail = popup->previewCreature("creature_09");
+    ASSERT_NE(detail, nullptr);
+    picture = detail->getMemberNode(L::mSprChar);
+    EXPECT_EQ(frameOf(picture), cache.findSpriteFrame("creature_09.png"));
+    EXPECT_NEAR(picture->getContentSize().width * picture->getScaleX(), shown, 0.5f);
+    if (large) cache.addSpriteFrame(large.get(), "creature_09_detail.png");
+}

@@ -11,6 +11,7 @@
 #include "Classes/game/GameReplayStore.h"
 #include "Classes/lobby/PopupBestScore.h"
 #include "Classes/lobby/PopupGameReady.h"
+#include "Classes/frame/NodeContent.h"
 #include "Classes/lobby/PopupGameResult.h"
 #include "Classes/lobby/PopupMonsterList.h"
 #include "Classes/lobby/PopupTodayMission.h"
@@ -135,14 +136,12 @@ TEST_F(ResultPopup, FloorsCountEveryFloorButShowOnlyTheBeatenMonstersFloors) {
         EXPECT_EQ(popup->getFloorCounter(), std::max(k.floor, 1));
         EXPECT_EQ(textOf(popup->getMemberNode(L::mLabelResultFloor)), k.lastLabel);
         // The figure and its unit read as one word in the badge's middle.
-        auto* figure = dynamic_cast<eng::Label*>(popup->getMemberNode(L::mLabelResultFloor));
-        auto* unit = dynamic_cast<eng::Label*>(popup->getMemberNode(L::mLabelResultFloorUnit));
-        ASSERT_TRUE(figure && unit);
-        const float figureLeft = figure->getPositionX() - figure->getTextSize().width / 2;
-        const float unitLeft = unit->getPositionX();  // its text starts at the left of its box
-        EXPECT_NEAR(unitLeft - (figureLeft + figure->getTextSize().width), PopupGameResult::kFloorUnitGap, 0.5f);
-        EXPECT_NEAR((figureLeft + unitLeft + unit->getTextSize().width) / 2, PopupGameResult::kFloorBadgeCentreX,
-                    0.5f);
+        const eng::Rect figure = popup->getMemberNode(L::mLabelResultFloor)->getBoundingBox();
+        const eng::Rect unit = popup->getMemberNode(L::mLabelResultFloorUnit)->getBoundingBox();
+        EXPECT_NEAR(unit.minX() - figure.maxX(), PopupGameResult::kFloorUnitGap, 0.5f);
+        // The unit's box fits the longest translation; the badge centres the text it shows.
+        const float unitEnd = unit.minX() + node_content::shownWidth(popup->getMemberNode(L::mLabelResultFloorUnit));
+        EXPECT_NEAR((figure.minX() + unitEnd) / 2, PopupGameResult::kFloorBadgeCentreX, 0.5f);
         std::vector<eng::Node*> holders = floorHolders(popup);
         EXPECT_EQ(holders.size(), k.holders);
         // Later floors slide down over the earlier ones; only the top one is still seen.

@@ -88,7 +88,10 @@ TEST_F(LobbyScreen, AGuestSeesTheFacebookButtonAndGreyMailAndInviteInBothLanguag
         for (int i = 1; i < 6; ++i) {
             eng::Node* before = lobby->getMemberNode(countdown[i - 1]);
             eng::Node* after = lobby->getMemberNode(countdown[i]);
-            const float gap = after->getPositionX() - (before->getPositionX() + before->getContentSize().width);
+            // A unit's box is made for the longest translation; the row goes on after the text it shows.
+            auto* label = dynamic_cast<eng::Label*>(before);
+            const float shown = label ? label->getTextSize().width : before->getContentSize().width;
+            const float gap = after->getPositionX() - (before->getPositionX() + shown);
             EXPECT_NEAR(gap, i % 2 ? 2.f : 8.f, 0.01f) << countdown[i] << " after " << countdown[i - 1];
         }
         // The player alone on the board: the one row, no empty-board note.

@@ -297,7 +297,8 @@ class SdlText : public HeadlessStage {
         Color4B brightest{0, 0, 0, 0};
     };
 
-    Ink drawAndScan(const eng::TextSpec& spec, eng::BackendTexture* out = nullptr) {
+    /// Draws the text's texture at the top left and scans its ink (only its top `rows` rows when given).
+    Ink drawAndScan(const eng::TextSpec& spec, eng::BackendTexture* out = nullptr, int rows = -1) {
         eng::BackendTexture backend = renderer_.renderText(spec);
         if (out) *out = backend;
         Ink ink;
@@ -307,7 +308,8 @@ class SdlText : public HeadlessStage {
         fillRect(renderer_, Rect(0, 960.0f - backend.height, float(backend.width), float(backend.height)),
                  kWhite, texture.get());
         renderer_.endFrame();
-        for (int y = 0; y < backend.height; ++y) {
+        const int scanned = rows < 0 ? backend.height : std::min(rows, backend.height);
+        for (int y = 0; y < scanned; ++y) {
             for (int x = 0; x < backend.width; ++x) {
                 Color4B c = renderer_.readPixel(x, y);
                 int level = std::max({c.r, c.g, c.b});
@@ -366,24 +368,41 @@ TEST_F(SdlText, AWidthWrapsTheTextAndAlignsEachLine) {
     wrapped.dimensions = Size(200, 0);
     eng::BackendTexture box;
     Ink ink = drawAndScan(wrapped, &box);
-    EXPECT_EQ(box.width, 200);
+    EXPECT_LE(box.width, 200);
+    EXPECT_GT(box.width, 120);  // as wide as its widest line
     EXPECT_GE(box.height, 2 * oneLine.height);
     EXPECT_LT(ink.maxX, 200);
 
+    // A short text in a wide box answers its own width, so a row can continue right after it.
+    eng::TextSpec shortText = spec("Hi");
+    shortText.dimensions = Size(400, 0);
+    eng::BackendTexture hiBox;
+    drawAndScan(shortText, &hiBox);
+    EXPECT_LT(hiBox.width, 100);
+
+    // Lines of different widths are aligned against each other inside the texture.
+    eng::BackendTexture hiLine;
+    drawAndScan(spec("Hi"), &hiLine);
     struct Case {
         eng::TextAlign align;
-        int minFrom, minTo;  // where the ink's left edge may be
-    } cases[] = {
-        {eng::TextAlign::Left, 0, 10}, {eng::TextAlign::Center, 150, 190}, {eng::TextAlign::Right, 300, 380}};
+        const char* where;
+    } cases[] = {{eng::TextAlign::Left, "left"}, {eng::TextAlign::Center, "centre"}, {eng::TextAlign::Right, "right"}};
     for (const Case& c : cases) {
-        eng::TextSpec s = spec("Hi");  // about 45 points wide at 40 points
+        SCOPED_TRACE(c.where);
+        eng::TextSpec s = spec("Hi\none two three");
         s.dimensions = Size(400, 0);
         s.hAlign = c.align;
-        Ink hi = drawAndScan(s);
-        EXPECT_GE(hi.minX, c.minFrom) << int(c.align);
-        EXPECT_LE(hi.minX, c.minTo) << int(c.align);
-        if (c.align == eng::TextAlign::Right) {
-            EXPECT_GE(hi.maxX, 390);
+        eng::BackendTexture texture;
+        Ink hi = drawAndScan(s, &texture, hiLine.height);
+        ASSERT_GT(hi.count, 0);
+        const int width = texture.width;
+        EXPECT_LT(width, 400);
+        if (c.align == eng::TextAlign::Left) {
+            EXPECT_LE(hi.minX, 10);
+        } else if (c.align == eng::TextAlign::Center) {
+            EXPECT_NEAR((hi.minX + hi.maxX) / 2.0, width / 2.0, 10);
+        } else {
+            EXPECT_GE(hi.maxX, width - 10);
         }
     }
 }
@@ -413,7 +432,8 @@ TEST_F(SdlText, AWordLongerThanTheWidthIsBrokenInsteadOfOverflowing) {
     s.dimensions = Size(120, 0);
     eng::BackendTexture box;
     Ink ink = drawAndScan(s, &box);
-    EXPECT_EQ(box.width, 120);
+    EXPECT_LE(box.width, 120);
+    EXPECT_GT(box.width, 80);
     EXPECT_GT(box.height, 100);  // several lines at 40 points
     EXPECT_LT(ink.maxX, 120);
     EXPECT_FALSE(renderer_.renderText(spec("")).valid());

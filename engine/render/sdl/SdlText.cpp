@@ -163,7 +163,11 @@ BackendTexture SdlRenderer::renderText(const TextSpec& spec) {
         return BackendTexture();
     }
 
-    int boxW = dims.width > 0 ? std::max(1, static_cast<int>(std::lround(dims.width * density))) : textW;
+    // A wrapped text is as wide as its widest line, never wider than the box: the label places it in
+    // its box by the alignment and rows can read how wide the shown text is.
+    int boxW = dims.width > 0
+                   ? std::max(1, std::min(textW, static_cast<int>(std::lround(dims.width * density))))
+                   : textW;
     int boxH = dims.height > 0 ? std::max(1, static_cast<int>(std::lround(dims.height * density))) : textH;
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, boxW, boxH, 32, SDL_PIXELFORMAT_RGBA32);
     if (!target) {
@@ -187,8 +191,7 @@ BackendTexture SdlRenderer::renderText(const TextSpec& spec) {
     }
     freeLines();
 
-    int pointsW = dims.width > 0 ? static_cast<int>(std::lround(dims.width))
-                                 : static_cast<int>(std::ceil(boxW / density - kEdgeSlack));
+    int pointsW = static_cast<int>(std::ceil(boxW / density - kEdgeSlack));
     int pointsH = dims.height > 0 ? static_cast<int>(std::lround(dims.height))
                                   : static_cast<int>(std::ceil(boxH / density - kEdgeSlack));
     return adoptSurface(target, std::max(1, pointsW), std::max(1, pointsH));
