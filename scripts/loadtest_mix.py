@@ -5,12 +5,16 @@
       registers ACCOUNTS guests, tops each up with cookies to play with, records their keys and balances
       in STATE/accounts.json, and writes STATE/bodies.lua: compressed envelopes of "myInfo", "readyGame",
       "resultGame", "sendCookie" (to another account) and PURCHASES "updateDiamondByShop" store purchases
-      per account, each with its own request id (the receipt). wrk replays them; a purchase body sent a
-      second time is the same receipt and must be refused.
+      per account, each with a store-signed receipt of its own order (the key from STATE/kit_secrets.json,
+      which every server process of the run shares). wrk replays them; a purchase body sent a second time
+      is the same order and must be refused.
   loadtest_mix.py check PORT STATE LOG:OFFSET...
       reads every account's balances again and checks each equals its start plus the changes of the
       requests the servers logged as accepted after OFFSET in each LOG. Prints one line; fails on a mismatch.
 """
+import base64
+import hashlib
+import hmac
 import json
 import os
 import re
@@ -19,8 +23,11 @@ import ssl
 import sys
 import zlib
 
-GEMS = 10  # com.bubbleclimb.gem01
-RESULT = {"score": 100, "gold": 50, "exp": 10, "floor": 1, "soul": 1}
+PRODUCT = "com.bubbleclimb.gem01"
+GEMS = 10  # of PRODUCT
+# Within what one game on the first floor can yield (a first floor pays no souls).
+RESULT = {"score": 100, "gold": 50, "exp": 10, "floor": 1, "soul": 0}
+GUEST_TOKEN = "lonepilot-markvalue"  # the shared token of guest accounts
 # What an accepted request of each name does to the balances of its account.
 EFFECT = {
     "readyGame": {"cookie": -1},
@@ -87,6 +94,20 @@ def envelope(pt, data, uuid):
     return zlib.compress(text.encode())
 
 
+def store_key(state):
+    """The store's signing key, from the kit secrets file every server process of the run shares."""
+    with open(state + "/kit_secrets.json") as f:
+        return bytes.fromhex(json.load(f)["storeKey"])
+
+
+def signed_receipt(key, order, product):
+    """A purchase as the store vouches for it, in the form the client forwards."""
+    text = json.dumps({"orderId": order, "productId": product, "purchaseTime": 0, "installId": "loadtest"},
+                      separators=(",", ":"))
+    signature = base64.b64encode(hmac.new(key, text.encode(), hashlib.sha256).digest()).decode()
+    return {"receipt": text, "signature": signature}
+
+
 def lua_string(data):
     return '"' + "".join("\\%d" % b for b in data) + '"'
 
@@ -98,18 +119,20 @@ def balances(client, keys):
 
 def setup(port, state, accounts, purchases):
     c = Client(port)
+    key = store_key(state)
     run = "lt%d" % (zlib.crc32(state.encode()) % 100000)
     records = []
     for i in range(accounts):
         user = "%s_%03d" % (run, i)
-        frame = c.send("registerUser", {"userId": user, "accToken": "loadtest", "fbUserName": user,
-                                        "migrateFrom": ""})
+        frame = c.send("registerUser", {"userId": user, "accToken": GUEST_TOKEN, "fbUserName": user,
+                                        "migrateFrom": "", "guestSecret": os.urandom(32).hex()})
         if not frame["succ"]:
             sys.exit("loadtest: cannot register %s: %s" % (user, frame))
         keys = {"privateKey": frame["data"]["privateKey"], "publicKey": frame["data"]["publicKey"]}
         # Jewels -> gold -> cookies, so readyGame has cookies to spend for a while.
-        for _ in range(12):
-            c.send("updateDiamondByShop", dict(keys, uid="com.bubbleclimb.gem01", diamond=GEMS))
+        for n in range(12):
+            c.send("updateDiamondByShop", dict(keys, uid=PRODUCT, diamond=GEMS,
+                                               receipt=signed_receipt(key, "%s-topup-%d" % (user, n), PRODUCT)))
         for _ in range(20):
             c.send("updateGoldByShop", dict(keys, diamond=5, gold=3000))
         for _ in range(20):
@@ -129,10 +152,11 @@ def setup(port, state, accounts, purchases):
         bodies["resultGame"].append(envelope("resultGame", dict(keys, **RESULT), uuid))
         friend = records[(i + 1) % len(records)]["user"]
         bodies["sendCookie"].append(envelope("sendCookie", dict(keys, userId=friend), uuid))
-        for _ in range(purchases):
+        for n in range(purchases):
             uuid += 1
+            receipt = signed_receipt(key, "%s-order-%d" % (r["user"], n), PRODUCT)
             bodies["updateDiamondByShop"].append(
-                envelope("updateDiamondByShop", dict(keys, uid="com.bubbleclimb.gem01", diamond=GEMS), uuid))
+                envelope("updateDiamondByShop", dict(keys, uid=PRODUCT, diamond=GEMS, receipt=receipt), uuid))
     with open(state + "/bodies.lua", "w") as f:
         f.write("return {\n")
         for name, items in bodies.items():

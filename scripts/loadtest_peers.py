@@ -8,6 +8,7 @@
                                      they come from 127.0.0.2-9 so the per-address cap is not what stops them
 """
 import json
+import os
 import socket
 import ssl
 import sys
@@ -49,8 +50,10 @@ def post(sock, body):
 
 def body(port, out):
     sock = connect(port, "127.0.0.1")
-    frame = post(sock, envelope("registerUser", {"userId": "loadtest_guest", "accToken": "loadtest",
-                                                 "fbUserName": "loadtest", "migrateFrom": ""}, 1))
+    # A guest: the shared guest token and a secret of this "installation".
+    frame = post(sock, envelope("registerUser", {"userId": "loadtest_guest", "accToken": "lonepilot-markvalue",
+                                                 "fbUserName": "loadtest", "migrateFrom": "",
+                                                 "guestSecret": os.urandom(32).hex()}, 1))
     keys = {"privateKey": frame["data"]["privateKey"], "publicKey": frame["data"]["publicKey"]}
     with open(out, "wb") as f:
         f.write(envelope("myInfo", keys, 2))
