@@ -65,6 +65,9 @@ class ScreenAtlas : public ::testing::TestWithParam<std::string> {};
 TEST_P(ScreenAtlas, EveryScreenIsDrawnAndCollectedOnTheContactSheet) {
     const std::string language = GetParam();
     const fs::path dir = atlasDir() / language;
+    // A fresh folder: pictures of an earlier run, numbered before a screen was added, would be taken for
+    // screens of this one.
+    fs::remove_all(dir);
     fs::create_directories(dir);
     std::vector<render_testing::ContactSheetEntry> sheet;
     const std::vector<AtlasScreen>& screens = render_testing::atlasScreens();
