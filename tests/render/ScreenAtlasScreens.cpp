@@ -498,7 +498,7 @@ const std::vector<AtlasScreen>& atlasScreens() {
         {"guided_game", showTutorialGame},
         {"game_countdown", showCountdown},
         {"game_play", showPlay},
-        {"game_colour_blind_marks", showColourBlindMarks},
+        {"game_marks", showColourBlindMarks},
         {"game_fever", showFever},
         {"game_strike", showStrike},
         {"game_hurry_up", showHurryUp},
