@@ -11,5 +11,8 @@ namespace devserver {
 
 /// `text` escaped for the log, at most `maxBytes` of it before escaping; "-" when empty.
 std::string logField(const std::string& text, size_t maxBytes);
+/// A sentence for the log (a reason the server gives), in double quotes: spaces stay, a quote or a
+/// backslash is escaped with a backslash, and every other byte is escaped as in logField.
+std::string logQuoted(const std::string& text, size_t maxBytes);
 
 }  // namespace devserver

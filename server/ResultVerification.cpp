@@ -36,7 +36,7 @@ ResultVerification::ResultVerification(const GameRules& rules, ResultCheckSettin
 
 int ResultVerification::refuse(const Account& me, int frame, const std::string& why) {
     if (log_)
-        log_("resultGame refused for " + logField(me.userId, 64) + ": " + logField(why, 200) +
+        log_("resultGame refused for " + logField(me.userId, 64) + ": " + logQuoted(why, 200) +
              (frame >= 0 ? " (first diverging frame " + std::to_string(frame) + ")" : ""));
     return Result::unverified;
 }
