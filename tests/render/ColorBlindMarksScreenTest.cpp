@@ -54,21 +54,6 @@ class ColorBlindMarksScreen : public render_testing::GameScreenStage {
         ColorBlindMarks::setShown(false);
         GameScreenStage::TearDown();
     }
-    gamelayer* enterGame() {
-        Json::Value profile;
-        profile["gameTutorialFinished"] = 4;
-        MyUserInfo::Inst()->updateFromMyInfo(profile);
-        GameScene* game = GameScene::create();
-        if (!game) return nullptr;
-        scene()->addChild(game);
-        step(1);
-        auto* layer = dynamic_cast<gamelayer*>(game->getFieldRoot());
-        if (layer) {
-            layer->unschedule(gamelayer::kRealStartKey);
-            layer->gameRealStart();
-        }
-        return layer;
-    }
     /// The frame names shown by the field's bubbles, the two at the shooter, the preview and the dots.
     std::set<std::string> shownFrames(gamelayer* layer) {
         std::set<std::string> names;
@@ -84,7 +69,7 @@ class ColorBlindMarksScreen : public render_testing::GameScreenStage {
 };
 
 TEST_F(ColorBlindMarksScreen, EveryBubbleDotAndPreviewShowsTheShapeOfItsColour) {
-    gamelayer* layer = enterGame();
+    gamelayer* layer = enterTimedGame();
     ASSERT_NE(layer, nullptr);
     layer->setColorBlindMarks(true);
     step(160);  // past the 3-2-1, so nothing covers the field

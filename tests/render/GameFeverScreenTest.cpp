@@ -44,25 +44,10 @@ class GameFeverScreen : public render_testing::GameScreenStage {
         GameScreenStage::SetUp();
         frameSeconds_ = 1.0f / 30;
     }
-    gamelayer* enterGame() {
-        Json::Value profile;
-        profile["gameTutorialFinished"] = 4;
-        MyUserInfo::Inst()->updateFromMyInfo(profile);
-        GameScene* game = GameScene::create();
-        if (!game) return nullptr;
-        scene()->addChild(game);
-        step(1);
-        auto* layer = dynamic_cast<gamelayer*>(game->getFieldRoot());
-        if (layer) {
-            layer->unschedule(gamelayer::kRealStartKey);
-            layer->gameRealStart();
-        }
-        return layer;
-    }
 };
 
 TEST_F(GameFeverScreen, TheGaugeAndTheBallShowAndTheFeverChangesTheScenery) {
-    gamelayer* layer = enterGame();
+    gamelayer* layer = enterTimedGame();
     ASSERT_NE(layer, nullptr);
     for (const char* name : {member::mFeverBar, member::mCreatureBallFillObject, member::mBtnCreatureBall,
                              member::mGrassSprite, member::mFeverWallSprite, member::mFeverBGColorLayer,
@@ -99,7 +84,7 @@ TEST_F(GameFeverScreen, TheGaugeAndTheBallShowAndTheFeverChangesTheScenery) {
 // The pause popup over a running game: its dimmed background covers the whole screen, the top bar and
 // the gauges included (game_pause_screen.png).
 TEST_F(GameFeverScreen, ThePausePopupDimsTheWholeGameScreen) {
-    gamelayer* layer = enterGame();
+    gamelayer* layer = enterTimedGame();
     ASSERT_NE(layer, nullptr);
     step(5);
     const eng::Color4B topBefore = renderer_.readPixel(600, 40);
@@ -126,7 +111,7 @@ TEST_F(GameFeverScreen, AnEquippedCreatureStrikesWhenTheFullBallIsPressed) {
     profile["creature"]["order"]["slot1"] = "creature_01";
     MyUserInfo::Inst()->updateFromMyInfo(profile);
 
-    gamelayer* layer = enterGame();
+    gamelayer* layer = enterTimedGame();
     ASSERT_NE(layer, nullptr);
     ASSERT_EQ(MyUserInfo::Inst()->getEquipedCreature().size(), 1u);
     step(100);  // the quiet time after the start

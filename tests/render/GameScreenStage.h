@@ -16,8 +16,10 @@
 #include "Classes/frame/GameApplication.h"
 #include "Classes/frame/GlobalVars.h"
 #include "Classes/frame/RegisterNodeLoader.h"
+#include "Classes/frame/Scenes.h"
 #include "Classes/frame/TouchPriorityManager.h"
 #include "Classes/game/GameNodeLoaders.h"
+#include "Classes/game/gamelayer.h"
 #include "Classes/server/MyUserInfo.h"
 #include "Classes/server/ServerRequest.h"
 #include "engine/audio/NullAudioEngine.h"
@@ -86,6 +88,23 @@ class GameScreenStage : public HeadlessStage {
         scene_->addChild(screen);
         step(1);
         return screen;
+    }
+    /// A timed game of a player past the tutorial, on the stage; with `skipStart` its 3-2-1 start is
+    /// skipped, so play has begun.
+    gamelayer* enterTimedGame(bool skipStart = true) {
+        Json::Value profile;
+        profile["gameTutorialFinished"] = 4;
+        MyUserInfo::Inst()->updateFromMyInfo(profile);
+        GameScene* game = GameScene::create();
+        if (!game) return nullptr;
+        scene_->addChild(game);
+        step(1);
+        auto* layer = dynamic_cast<gamelayer*>(game->getFieldRoot());
+        if (layer && skipStart) {
+            layer->unschedule(gamelayer::kRealStartKey);
+            layer->gameRealStart();
+        }
+        return layer;
     }
     void step(int frames) {
         for (int i = 0; i < frames; ++i) director().stepFrame(frameSeconds_);

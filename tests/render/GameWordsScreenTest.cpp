@@ -41,16 +41,10 @@ int brightness(eng::Color4B c) {
 
 class GameWordsScreen : public render_testing::GameScreenStage {
   protected:
+    /// A timed game on the shipped game data, from its start.
     gamelayer* enterGame() {
         loadGameData();
-        Json::Value profile;
-        profile["gameTutorialFinished"] = 4;
-        MyUserInfo::Inst()->updateFromMyInfo(profile);
-        GameScene* game = GameScene::create();
-        if (!game) return nullptr;
-        scene()->addChild(game);
-        step(1);
-        return dynamic_cast<gamelayer*>(game->getFieldRoot());
+        return enterTimedGame(false);
     }
     // A word picture is shown, wide enough to read, and centred on the screen's middle column.
     void expectCentredWord(eng::Node* effect, const char* what) {

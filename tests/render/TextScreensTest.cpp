@@ -79,7 +79,9 @@ TEST_P(TextScreens, EveryScreenShowsItsWordsInTheLanguage) {
         ASSERT_NE(shown.get(), nullptr);
         step(30);
         forEachLabel(shown.get(), [](eng::Label* label) {
-            if (label->isVisible()) EXPECT_NE(label->getString().rfind("str_", 0), 0u) << label->getString();
+            if (label->isVisible()) {
+                EXPECT_NE(label->getString().rfind("str_", 0), 0u) << label->getString();
+            }
         });
         EXPECT_TRUE(renderer_.saveScreenshot("text_" + std::string(s.name) + "_" + lang + ".png"));
         if (under) under->removeFromParent(true);
