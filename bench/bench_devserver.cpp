@@ -26,6 +26,19 @@ namespace {
 
 constexpr int kThreads = 8;
 
+// Starts `dev` quiet, on a free port with 32 workers, in a fresh folder made from `pattern`; answers it.
+std::string startQuietServer(devserver::DevServer& dev, std::string pattern) {
+    const std::string dir = ::mkdtemp(&pattern[0]);
+    devserver::ServerOptions options;
+    options.dataDir = dir;
+    options.port = 0;
+    options.threads = 32;
+    options.log = [](const std::string&) {};
+    std::string error;
+    if (!dev.start(options, &error)) std::abort();
+    return dir;
+}
+
 struct Servers {
     std::string dir;
     devserver::DevServer dev;
@@ -34,15 +47,7 @@ struct Servers {
     int barePort = 0;
 
     Servers() {
-        char pattern[] = "/tmp/bench-devserver-XXXXXX";
-        dir = ::mkdtemp(pattern);
-        devserver::ServerOptions options;
-        options.dataDir = dir;
-        options.port = 0;
-        options.threads = 32;
-        options.log = [](const std::string&) {};
-        std::string error;
-        if (!dev.start(options, &error)) std::abort();
+        dir = startQuietServer(dev, "/tmp/bench-devserver-XXXXXX");
         bare = std::make_unique<httplib::SSLServer>((dir + "/server-ca.pem").c_str(), (dir + "/server-key.pem").c_str());
         bare->new_task_queue = [] { return new httplib::ThreadPool(32); };
         bare->set_keep_alive_max_count(100000);
@@ -198,15 +203,7 @@ struct StoredServer {
     int64_t count;
 
     explicit StoredServer(int64_t accounts) : count(accounts) {
-        char pattern[] = "/tmp/bench-devserver-stored-XXXXXX";
-        dir = ::mkdtemp(pattern);
-        devserver::ServerOptions options;
-        options.dataDir = dir;
-        options.port = 0;
-        options.threads = 32;
-        options.log = [](const std::string&) {};
-        std::string error;
-        if (!dev.start(options, &error)) std::abort();
+        dir = startQuietServer(dev, "/tmp/bench-devserver-stored-XXXXXX");
         const devserver::ServerParams& p = dev.rules().params();
         auto tx = dev.storage().begin(true);
         for (int64_t i = 0; i < count; ++i) {
