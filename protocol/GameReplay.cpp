@@ -256,8 +256,13 @@ bool gameReplayFromJson(const Json::Value& root, GameReplay* out, std::string* e
     Reader r{error};
     *out = GameReplay();
     if (!root.isObject()) return r.fail("the replay is not an object");
-    if (!root["format"].isInt() || root["format"].asInt() != kReplayFormat)
-        return r.fail("the replay's format is not the one this build reads");
+    if (!root["format"].isInt()) return r.fail("the replay's format is not a number");
+    if (root["format"].asInt() < kReplayFormat)
+        return r.fail("the replay was recorded by an older game (format " + std::to_string(root["format"].asInt()) +
+                      "), whose frames this build does not play alike; it reads format " +
+                      std::to_string(kReplayFormat));
+    if (root["format"].asInt() != kReplayFormat)
+        return r.fail("the replay's format is newer than the one this build reads");
     int64_t seed = 0;
     if (!r.integer(root["seed"], "the seed", 0, UINT32_MAX, &seed) ||
         !r.text(root["gameData"], "the game data version", &out->gameDataVersion) ||

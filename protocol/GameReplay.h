@@ -16,8 +16,9 @@
 
 namespace protocol {
 
-/// The format this build writes and reads.
-inline constexpr int kReplayFormat = 1;
+/// The format this build writes and reads. 2: the frame of a landing runs the whole game update (the
+/// clock, coins, waves, fruits and the fever start), so a format-1 game does not play alike.
+inline constexpr int kReplayFormat = 2;
 /// Frames between two state hashes.
 inline constexpr int kReplayHashEvery = 60;
 

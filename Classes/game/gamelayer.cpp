@@ -219,9 +219,10 @@ void gamelayer::movingBubblesPositionUpdate(float dt) {
     trace("combo");
     feverMode_ = fever_.updateFeverTiming(dt);
     if (combo_.update(dt, feverMode_, isLastShotMode())) fever_.onComboLapsed();
-    // 3. The fired bubble: wind-up, flight and landing. A landing ends this frame.
+    // 3. The fired bubble: wind-up, flight and landing. A landing drops only the flight's own steps left
+    // in this frame; the clock, coins, waves, fruits and the fever start still run in it.
     trace("flight");
-    if (updateFlight(dt)) return;
+    updateFlight(dt);
     // 4. The walk of a new bubble to the shooting point.
     trace("walk");
     queue_->updateWalk(dt);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -115,11 +116,40 @@ TEST_F(GameFlow, ThePerFrameUpdateRunsItsStepsInTheFixedOrder) {
                                                "falling",    "creatureStrike", "fruits",    "removeRecords",
                                                "clock",      "monsterAttacks", "endCheck"};
     EXPECT_EQ(trace, expected);
-    // A landing ends its frame after the flight step.
+    // The frame of a landing runs every step too: the clock advances on it.
     fire(layer);
-    trace.clear();
-    ASSERT_TRUE(stepUntil([&] { return !trace.empty() && trace.back() == "flight"; }, 200));
+    ASSERT_TRUE(stepUntil([&] { return layer->flight().flying() != nullptr; }, 60));
+    bool landed = false;
+    for (int frame = 0; frame < 200 && !landed; ++frame) {
+        trace.clear();
+        const float before = layer->clock().elapsed();
+        stepFrames(1);
+        landed = layer->flight().flying() == nullptr;
+        if (landed) {
+            EXPECT_EQ(trace, expected);
+            EXPECT_NEAR(layer->clock().elapsed() - before, 1.0f / 60, 1e-5f);
+        }
+    }
+    EXPECT_TRUE(landed);
     layer->setStepTrace(nullptr);
+}
+
+TEST_F(GameFlow, AGameThatShootsAllTheTimeReachesTimeOverAfterItsPlayTimeInFrames) {
+    gamelayer* layer = enterGame();
+    ASSERT_NE(layer, nullptr);
+    const int playFrames = static_cast<int>(std::lround(layer->clock().playTime() * 60));
+    int frames = 0, shots = 0;
+    while (!layer->isTimeOver() && frames < playFrames + 200) {
+        if (layer->isShotPossible()) {
+            fire(layer);
+            ++shots;
+        }
+        stepFrames(1);
+        ++frames;
+    }
+    EXPECT_GT(shots, 20) << "the game shot all along";
+    // Time-over comes on the first frame past the play time, however many landings there were.
+    EXPECT_NEAR(frames, playFrames + 1, 1);
 }
 
 TEST_F(GameFlow, TheTutorialHasNoClockAndNoMonsterAttacks) {

@@ -198,8 +198,13 @@ TEST_F(ShotFlow, TheShotWindsUpThenFliesOnePathPointPerFrameAndRestsInItsSlot) {
     EXPECT_EQ(shot->getPosition(), path[0]);
     stepFrames(1, 2.0f / 60);  // a long frame moves two points
     EXPECT_EQ(shot->getPosition(), path[2]);
+    GameBubbleManager* neighbour = *field->field().begin();
+    const eng::Vec2 neighbourBefore = neighbour->getPosition();
     ASSERT_TRUE(stepUntil([&] { return !layer->flight().flying(); }, 200));
-    EXPECT_EQ(shot->getPosition(), rest);
+    // It rests in its slot; the field's shift of the landing frame has moved it with every other bubble.
+    const eng::Vec2 shift = neighbour->getPosition() - neighbourBefore;
+    EXPECT_NEAR(shot->getPosition().x, rest.x + shift.x, 1e-3f);
+    EXPECT_NEAR(shot->getPosition().y, rest.y + shift.y, 1e-3f);
     EXPECT_EQ(field->field().count(shot), 1u);
     EXPECT_NE(shot->getUpperRight() ? shot->getUpperRight() : shot->getUpperLeft(), nullptr);
 }
@@ -209,7 +214,7 @@ TEST_F(ShotFlow, TheNewBubbleWalksToTheShooterAndColoursFollowTheField) {
     GameBubbleManager* walking = queue->current();
     stepFrames(30);  // 0.5 s
     EXPECT_FALSE(walking->isReady());
-    // 0.5133 s of walk; the frame of the landing (which ends that frame's update) does not count.
+    // 0.5133 s of walk.
     stepFrames(2);
     EXPECT_TRUE(walking->isReady());
     EXPECT_EQ(walking->getPosition(), kShooter);
