@@ -3,7 +3,10 @@
 #include "Classes/data/DataManager.h"
 #include "Classes/data/OrderedCatalogue.h"
 #include "Classes/data/SettingVal.h"
+#include "engine/base/Json.h"
 #include "engine/base/Log.h"
+#include "engine/base/Value.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/Language.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LocalizedText.h"
@@ -11,7 +14,8 @@
 
 namespace {
 const char* const kTag = "StringTable";
-}
+const char* const kShippedGameData = "gamedata/gamedata.json";
+}  // namespace
 
 StringTable* StringTable::Inst() {
     static StringTable* instance = new StringTable();
@@ -38,19 +42,48 @@ const std::string& StringTable::get(const std::string& key) {
 }
 
 void StringTable::loadSupportLang() {
+    loadLanguages(Singleton<DataManager>::instance()->getSupportLanguage());
+}
+
+void StringTable::loadLanguages(const eng::Value& section) {
     languages_.clear();
-    forEachCatalogueRow(Singleton<DataManager>::instance()->getSupportLanguage(),
-                        [this](const std::string&, const eng::Value& row) {
-                            languages_[row["language_code"].asString()] = row["name"].asString();
-                        });
+    forEachCatalogueRow(section, [this](const std::string&, const eng::Value& row) {
+        languages_[row["language_code"].asString()] = row["name"].asString();
+    });
 }
 
 void StringTable::loadStringTable(const std::string& languageCode) {
-    const eng::Value& texts = Singleton<DataManager>::instance()->getString()[languageCode];
+    loadTexts(Singleton<DataManager>::instance()->getString()[languageCode]);
+}
+
+void StringTable::loadTexts(const eng::Value& texts) {
     for (const auto& [key, text] : texts.dictionaryItems()) {
         if (key.empty() || !text.isString() || text.stringRef().empty()) continue;
         texts_[key] = text.stringRef();
     }
+}
+
+bool StringTable::loadShippedTexts() {
+    const eng::FileUtils& files = eng::FileUtils::instance();
+    if (!files.isFileExist(kShippedGameData)) {
+        ENG_LOGW(kTag, "no shipped game data (%s); texts show as keys until a server sends its own",
+                 kShippedGameData);
+        return false;
+    }
+    eng::Value document;
+    std::string error;
+    if (!eng::parseJson(files.getStringFromFile(kShippedGameData), document, &error) ||
+        !document.isDictionary()) {
+        ENG_LOGW(kTag, "the shipped game data is not readable (%s); texts show as keys", error.c_str());
+        return false;
+    }
+    loadLanguages(document["support_language"]);
+    const eng::Value& texts = document["string"];
+    loadTexts(texts["en"]);
+    const std::string lang = playerLanguage();
+    if (lang != "en" && isSupportLanguage(lang)) loadTexts(texts[lang]);
+    if (eng::Director::exists()) eng::localized_text::refresh(eng::Director::instance().getRunningScene());
+    return true;
 }
 
 std::string StringTable::playerLanguage() {

@@ -1,12 +1,18 @@
 // Every user-visible text by key, in the player's language over English. A key without text shows as
 // itself. Two texts are built in so that the exit question and the network error work before any game
-// data has arrived. Once the table has been loaded, a key without text is logged once.
+// data has arrived, and the texts of the game data shipped with the game are read at start
+// (loadShippedTexts), so the title and a message box are readable while no server answers. Once the
+// table has been loaded, a key without text is logged once. Main thread only.
 #pragma once
 
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+namespace eng {
+class Value;
+}
 
 class StringTable {
   public:
@@ -21,6 +27,10 @@ class StringTable {
     void loadTable();
     void loadSupportLang();
     void loadStringTable(const std::string& languageCode);
+    /// The texts of the game data shipped with the game ("gamedata/gamedata.json" on the search paths),
+    /// English and the player's language over it, before any server has sent its own. A missing or
+    /// broken file leaves the table as it was (logged); false then.
+    bool loadShippedTexts();
 
     bool isSupportLanguage(const std::string& code) const { return languages_.count(code) != 0; }
     std::vector<std::string> getSupportLangList() const;
@@ -31,6 +41,8 @@ class StringTable {
 
   private:
     StringTable();
+    void loadLanguages(const eng::Value& section);
+    void loadTexts(const eng::Value& texts);
     std::map<std::string, std::string> texts_;
     std::map<std::string, std::string> languages_;
     // Keys asked for without a text: String answers a reference to a stored copy of the key.

@@ -1,6 +1,7 @@
 #include "Classes/frame/GameApplication.h"
 
 #include "Classes/data/SettingVal.h"
+#include "Classes/data/StringTable.h"
 #include "Classes/frame/Constants.h"
 #include "Classes/frame/GlobalVars.h"
 #include "Classes/frame/Scenes.h"
@@ -44,6 +45,8 @@ void GameApplication::applicationDidFinishLaunching() {
         eng::ResolutionPolicy::ShowAll);
     director.setAnimationInterval(Constants::Define::FrameRate);
     loadLocalizedSpriteFrames();
+    // The title and any message box read the shipped texts until a server sends its game data.
+    StringTable::Inst()->loadShippedTexts();
     eng::Scene* first = eng::Scene::create();
     if (TitleScene* title = TitleScene::create()) first->addChild(title);
     director.runWithScene(first);

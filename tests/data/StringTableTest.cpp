@@ -2,6 +2,7 @@
 
 #include "Classes/data/DataManager.h"
 #include "Classes/data/StringTable.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/Language.h"
 
 namespace {
@@ -72,6 +73,28 @@ TEST_F(StringTableTest, MissingSectionsLeaveTheTableAsItWas) {
     StringTable::Inst()->loadTable();
     EXPECT_EQ(StringTable::String("t_en_only"), "Only English");
     EXPECT_TRUE(StringTable::Inst()->getSupportLangList().empty());
+}
+
+// Before any server answers, the texts of the game data shipped with the game show, in the player's
+// language; without that file the table stays as it was.
+TEST(StringTableShipped, TheShippedGameDataGivesTextsBeforeAnyServerAnswers) {
+    eng::FileUtils& files = eng::FileUtils::instance();
+    const std::vector<std::string> paths = files.searchPaths();
+    files.setSearchPaths({"/nonexistent-resources"});
+    EXPECT_FALSE(StringTable::Inst()->loadShippedTexts());
+    EXPECT_EQ(StringTable::String("str_title_guest_login"), "str_title_guest_login");
+
+    files.setSearchPaths({BC_SOURCE_RESOURCES_DIR});
+    eng::setLanguageOverride("ko");
+    EXPECT_TRUE(StringTable::Inst()->loadShippedTexts());
+    EXPECT_EQ(StringTable::String("str_title_guest_login"), "게스트로 시작");
+    EXPECT_EQ(StringTable::String("str_common_ok"), "확인");
+    eng::setLanguageOverride("en");
+    EXPECT_TRUE(StringTable::Inst()->loadShippedTexts());
+    EXPECT_EQ(StringTable::String("str_msgbox_title"), "Notice");
+    EXPECT_TRUE(StringTable::Inst()->isSupportLanguage("ko"));
+    eng::setLanguageOverride("");
+    files.setSearchPaths(paths);
 }
 
 }  // namespace
