@@ -112,6 +112,13 @@ void Automation::fail(const Command& c, const std::string& why) {
 void Automation::advance() {
     ++next_;
     framesInCommand_ = 0;
+    commandStarted_ = std::chrono::steady_clock::now();
+}
+
+bool Automation::waitedOut(int frame, int limitFrames) const {
+    if (frame < limitFrames) return false;
+    const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - commandStarted_;
+    return waited.count() >= limitFrames / 60.0;
 }
 
 bool Automation::beforeFrame() {
@@ -128,7 +135,8 @@ bool Automation::beforeFrame() {
                 advance();
                 continue;
             }
-            if (frame >= argInt(c.args, 1, kDefaultWaitFrames)) fail(c, "'" + c.args[0] + "' timed out");
+            if (waitedOut(frame, argInt(c.args, 1, kDefaultWaitFrames)))
+                fail(c, "'" + c.args[0] + "' timed out");
             return !failed_;
         }
         if (c.verb == "tap" || c.verb == "press") {
@@ -234,7 +242,7 @@ bool Automation::beforeFrame() {
                 advance();
                 return true;
             }
-            if (frame >= kDefaultWaitFrames) fail(c, "no platform message box to answer");
+            if (waitedOut(frame, kDefaultWaitFrames)) fail(c, "no platform message box to answer");
             return !failed_;
         }
         if (c.verb == "open") {

@@ -26,8 +26,11 @@
 //                              then to the menu focus
 //   expect_focus SELECTOR [N]  the menu focus is on that button of the topmost screen or popup
 // Blank lines and lines starting with # are skipped. A command that fails or times out ends the run
-// with an error naming the script line.
+// with an error naming the script line. A wait's limit is in frames and at least as many 1/60 s of real
+// time: undrawn headless frames take microseconds, and a peer or a loaded machine may need the time.
 #pragma once
+
+#include <chrono>
 
 #include <functional>
 #include <string>
@@ -84,11 +87,14 @@ class Automation {
     };
     void fail(const Command& c, const std::string& why);
     void advance();
+    /// True once a wait has used up `limitFrames` frames and as many frame intervals of real time.
+    bool waitedOut(int frame, int limitFrames) const;
 
     std::vector<Command> commands_;
     std::string label_;
     size_t next_ = 0;
     int framesInCommand_ = 0;
+    std::chrono::steady_clock::time_point commandStarted_ = std::chrono::steady_clock::now();
     bool failed_ = false;
     std::string failure_;
     std::string pendingScreenshot_;

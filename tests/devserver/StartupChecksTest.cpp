@@ -104,6 +104,7 @@ TEST(StartupChecks, AnEmptyOrDamagedDatabaseRefusesToStartAndSaysWhy) {
 }
 
 TEST(StartupChecks, AReadOnlyDatabaseRefusesToStartBeforeListening) {
+    constexpr int kUnreachable = 125;  // the child's exit when the binary is out of its reach
     testing_support::TempDir dir;
     makeDatabase(dir.path());
     const std::string db = dir.path() + "/bubbleclimb.db";
@@ -117,6 +118,9 @@ TEST(StartupChecks, AReadOnlyDatabaseRefusesToStartBeforeListening) {
         ::dup2(pipeFds[1], 1);
         ::dup2(pipeFds[1], 2);
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(126);
+        // A build inside a folder that user cannot enter (root's home) cannot run this way.
+        if (::access(BC_DEVSERVER_BINARY, X_OK) != 0 || ::access(dir.path().c_str(), R_OK | X_OK) != 0)
+            ::_exit(kUnreachable);
         ::execl(BC_DEVSERVER_BINARY, BC_DEVSERVER_BINARY, "--data-dir", dir.path().c_str(), "--port", "0",
                 "--http", "--sandbox", "-", static_cast<char*>(nullptr));
         ::_exit(127);
@@ -130,6 +134,9 @@ TEST(StartupChecks, AReadOnlyDatabaseRefusesToStartBeforeListening) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kUnreachable)
+        GTEST_SKIP() << "the user nobody cannot reach " << BC_DEVSERVER_BINARY << " or " << dir.path()
+                     << "; build where every user can read to run this check";
     EXPECT_EQ(WEXITSTATUS(status), 1) << text;
     EXPECT_NE(text.find("read-only"), std::string::npos) << text;
     EXPECT_EQ(text.find("listening"), std::string::npos) << text;
