@@ -7,6 +7,12 @@
 #include <cstdlib>
 #include <thread>
 
+#include "Classes/frame/BaseLayer.h"
+#include "Classes/frame/DlgMessageBox.h"
+#include "Classes/frame/GameApplication.h"
+#include "Classes/frame/NativeEntryPoints.h"
+#include "Classes/lobby/PopupProfile.h"
+#include "Classes/server/ServerRequest.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/sdl/SdlAudioEngine.h"
 #include "engine/base/Log.h"
@@ -19,14 +25,9 @@
 #include "engine/scene/Director.h"
 #include "engine/sched/MainThreadQueue.h"
 #include "engine/social/SocialKit.h"
-#include "Classes/frame/BaseLayer.h"
-#include "Classes/frame/DlgMessageBox.h"
-#include "Classes/frame/GameApplication.h"
-#include "Classes/lobby/PopupProfile.h"
-#include "Classes/frame/NativeEntryPoints.h"
-#include "Classes/server/ServerRequest.h"
 #include "platform/desktop/AutoPlayer.h"
 #include "platform/desktop/Automation.h"
+#include "platform/desktop/DisplayLoss.h"
 #include "platform/desktop/Gallery.h"
 #include "platform/desktop/InputMapper.h"
 #include "platform/desktop/MenuFocus.h"
@@ -100,6 +101,7 @@ bool Host::setUp() {
         ENG_LOGW(kTag, "no window could be opened; running headless");
         headless_ = true;
     }
+    if (!headless_) watchDisplayLoss();
     if (headless_ && !renderer_->createHeadless(windowSize)) {
         ENG_LOGE(kTag, "the offscreen renderer could not be created");
         return false;

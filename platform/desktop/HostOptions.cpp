@@ -15,7 +15,9 @@ ParseResult parseHostOptions(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file");
     app.add_option("--data-dir", o.dataDir, "Folder for the player's local data");
-    app.add_option("--lang", o.language, "Language code that overrides the system language (en, ko)");
+    app.add_option("--lang", o.language, "Language code that overrides the system language")
+        ->check(CLI::IsMember({"en", "ko"}));
+    app.set_version_flag("--version", std::string("bubbleclimb ") + BC_VERSION, "Print the version and exit");
     uint32_t seed = 0;
     CLI::Option* seedOption = app.add_option("--seed", seed, "Fix the random generators so a run repeats exactly");
     app.add_flag("--gallery", o.gallery, "Show the engine gallery (a visual check of the renderer)");
@@ -40,14 +42,16 @@ ParseResult parseHostOptions(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        result.exitCode = app.exit(e);
+        // Help and the version are answers (0); any other fault is a usage error, as a tool's exit 2.
+        const int printed = app.exit(e);
+        result.exitCode = printed == 0 ? 0 : kUsageError;
         return result;
     }
     if (seedOption->count() > 0) o.seed = seed;
     o.windowSizeGiven = widthOption->count() > 0 || heightOption->count() > 0;
     if (o.verify && o.replayFile.empty()) {
         std::fprintf(stderr, "--verify needs --replay FILE\n");
-        result.exitCode = 2;
+        result.exitCode = kUsageError;
     }
     return result;
 }

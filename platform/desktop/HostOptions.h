@@ -32,7 +32,11 @@ struct HostOptions {
     std::string gameDataFile;       // with replayFile: the game data document (default: the shipped one)
 };
 
-/// Parses argv. Answers the options, or an exit code when the program should stop (help, bad flags).
+/// The exit code of a wrong command line (an unknown flag, a bad value, a missing argument).
+inline constexpr int kUsageError = 2;
+
+/// Parses argv. Answers the options, or an exit code when the program should stop: 0 after --help or
+/// --version, kUsageError after a usage error (the fault and a pointer to --help on stderr).
 struct ParseResult {
     HostOptions options;
     std::optional<int> exitCode;
