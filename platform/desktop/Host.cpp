@@ -71,6 +71,11 @@ bool Host::setUp() {
     roots.insert(roots.end(), options_.resourceDirs.begin(), options_.resourceDirs.end());
     for (const char* dir : {BC_SOURCE_RESOURCES_DIR, BC_GENERATED_RESOURCES_DIR}) roots.push_back(dir);
     files.setSearchPaths(roots);
+    std::string folderError;
+    if (!dataFolder_.acquire(dataDir, &folderError)) {
+        ENG_LOGE(kTag, "%s", folderError.c_str());
+        return false;
+    }
     if (!files.setWritablePath(dataDir)) return false;
 
     // The social kit signs its access tokens, and the store its receipts, with keys the game server shares.

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/desktop/DataFolderGuard.h"
 #include "platform/desktop/HostOptions.h"
 
 namespace eng {
@@ -35,6 +36,7 @@ private:
     void tearDown();
 
     HostOptions options_;
+    DataFolderGuard dataFolder_;  // held for the whole run; declared first, so it is released last
     std::unique_ptr<eng::SdlRenderer> renderer_;
     std::unique_ptr<PeerRuntime> peers_;
     std::unique_ptr<SystemMsgBoxOverlay> systemBox_;  // the platform message box, drawn over every scene
