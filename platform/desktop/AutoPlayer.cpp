@@ -1,7 +1,10 @@
 #include "platform/desktop/AutoPlayer.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "Classes/frame/DlgCommonMsgBox.h"
@@ -97,8 +100,21 @@ bool AutoPlayer::chooseAim(gamelayer& layer, eng::Vec2& aim, int* groupSize) {
     return bestGroup > 0;
 }
 
+namespace {
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
 bool AutoPlayer::beforeFrame() {
     if (done_) return false;
+    if (!backoff_.mayTry(steadySeconds())) {
+        // Waiting out a failure: the game runs on, the bot does nothing, and a headless frame takes its
+        // real interval rather than microseconds.
+        idleFrames_ = 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        return true;
+    }
     if (!touches_.empty()) {
         // One touch event a frame, as a finger gives them.
         const Touch t = touches_.front();
@@ -254,6 +270,18 @@ void AutoPlayer::report(gamelayer& layer) {
 
 void AutoPlayer::onServerResponse(std::string pt, bool succ, int, Json::Value) {
     idleFrames_ = 0;
+    if (succ) {
+        backoff_.succeeded();
+    } else {
+        backoff_.failed(steadySeconds());
+        if (backoff_.exhausted()) {
+            stop(1, "the server failed " + std::to_string(backoff_.failuresInRow()) +
+                        " answers in a row (last: " + pt + "); giving up");
+            return;
+        }
+        ENG_LOGW(kTag, "%s failed (%d in a row); the next step waits %.0f s", pt.c_str(),
+                 backoff_.failuresInRow(), backoff_.delayAfter(backoff_.failuresInRow()));
+    }
     if (pt != GF::PT::resultGame || !game_ || !game_->isResultSent()) return;
     // A refused result brings the game's retry question, which the bot answers yes a few times.
     if (succ)

@@ -6,11 +6,15 @@
 // and scoring where each would come to rest; a full creature ball is sent at once and magic time is
 // declined. The run ends, with exit code 0, once the result popup of a game started after the tutorial
 // has counted up and its buttons came alive; it fails when nothing happens on the stage for too long.
+// Every failed server answer spaces out what the bot does next (RetryBackoff: 1 s, doubling up to 30 s),
+// so a login or a result it tries again never floods a server that is down; after six failures in a row
+// it gives up with exit code 1.
 #pragma once
 
 #include <deque>
 #include <string>
 
+#include "Classes/server/RetryBackoff.h"
 #include "Classes/server/ServerRequestHandler.h"
 #include "engine/base/Geometry.h"
 
@@ -70,6 +74,7 @@ class AutoPlayer : public ServerRequestHandler {
     int idleFrames_ = 0;   // frames since the bot last found something to do
     int settledFrames_ = 0;
     int resultTries_ = 0;
+    RetryBackoff backoff_;  // spaces out the bot's next step after failed server answers
     int shots_ = 0;
     struct Touch {
         enum Phase { Began, Moved, Ended } phase;
