@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
@@ -64,9 +65,10 @@ bool Automation::load(const std::string& scriptFile, std::string& error) {
 
 bool Automation::loadText(const std::string& text, const std::string& label, std::string& error) {
     static const std::vector<std::pair<std::string, size_t>> kVerbs = {
-        {"wait_layer", 1}, {"wait_gone", 1},   {"tap", 1},        {"drag", 4},    {"back", 0}, {"frames", 1},
-        {"screenshot", 1}, {"expect_text", 1}, {"answer_box", 1}, {"release", 2}, {"press", 1}, {"open", 1}, {"type", 1},
-        {"key", 1}, {"expect_focus", 1}};
+        {"wait_layer", 1}, {"wait_gone", 1}, {"tap", 1},          {"drag", 4},
+        {"back", 0},       {"frames", 1},    {"screenshot", 1},   {"expect_text", 1},
+        {"answer_box", 1}, {"release", 2},   {"press", 1},        {"open", 1},
+        {"type", 1},       {"key", 1},       {"expect_focus", 1}, {"wait_file", 1}};
     label_ = label;
     commands_.clear();
     std::istringstream lines(text);
@@ -137,6 +139,18 @@ bool Automation::beforeFrame() {
             }
             if (waitedOut(frame, argInt(c.args, 1, kDefaultWaitFrames)))
                 fail(c, "'" + c.args[0] + "' timed out");
+            return !failed_;
+        }
+        if (c.verb == "wait_file") {
+            // A runner outside tells the script that its part is done (a server started, a file changed).
+            if (std::ifstream(c.args[0]).good()) {
+                ENG_LOGI(kTag, "line %d: wait_file %s after %d frames", c.line, c.args[0].c_str(), frame);
+                advance();
+                continue;
+            }
+            if (waitedOut(frame, argInt(c.args, 1, kDefaultWaitFrames)))
+                fail(c, "no file '" + c.args[0] + "'");
+            if (!failed_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
             return !failed_;
         }
         if (c.verb == "tap" || c.verb == "press") {

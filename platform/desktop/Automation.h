@@ -25,6 +25,7 @@
 //                              FRAMES frames (default 1), as the keyboard sends it: to the stage first,
 //                              then to the menu focus
 //   expect_focus SELECTOR [N]  the menu focus is on that button of the topmost screen or popup
+//   wait_file PATH [FRAMES]    until the file PATH exists (a runner's sign that its part is done)
 // Blank lines and lines starting with # are skipped. A command that fails or times out ends the run
 // with an error naming the script line. A wait's limit is in frames and at least as many 1/60 s of real
 // time: undrawn headless frames take microseconds, and a peer or a loaded machine may need the time.
