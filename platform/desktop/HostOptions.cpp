@@ -38,6 +38,9 @@ ParseResult parseHostOptions(int argc, char** argv) {
     app.add_flag("--verify", o.verify,
                  "With --replay: run headless without drawing; exit 0 only when the figures match the recording");
     app.add_option("--game-data", o.gameDataFile, "With --replay: the game data document the game was played on");
+    bool checkOnly = false;
+    app.add_flag("--check-args", checkOnly,
+                 "Only check the command line: exit 0 when it is valid, 2 when not");
     if (argc > 0 && argv[0]) o.argv0 = argv[0];
     try {
         app.parse(argc, argv);
@@ -53,6 +56,7 @@ ParseResult parseHostOptions(int argc, char** argv) {
         std::fprintf(stderr, "--verify needs --replay FILE\n");
         result.exitCode = kUsageError;
     }
+    if (checkOnly && !result.exitCode) result.exitCode = 0;
     return result;
 }
 
