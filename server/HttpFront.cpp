@@ -688,7 +688,9 @@ class HttpFront::Loop {
         if (fd < 0 || ::bind(fd, found->ai_addr, found->ai_addrlen) != 0 || ::listen(fd, 1024) != 0) {
             const int code = errno;
             *error = "cannot listen on " + where + ": " +
-                     (code == EADDRINUSE ? std::string("address in use") : std::string(std::strerror(code)));
+                     (code == EADDRINUSE
+                          ? std::string("address in use by another program; choose a free port with --port")
+                          : std::string(std::strerror(code)));
             if (fd >= 0) ::close(fd);
             ::freeaddrinfo(found);
             return -1;

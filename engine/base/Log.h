@@ -1,4 +1,7 @@
-// One process-wide logger with levels and tags. Thread-safe: the HTTP worker logs too.
+// One process-wide logger with levels and tags. Thread-safe: the HTTP worker logs too. The default sink
+// is spdlog's: each line carries its time stamp (local time, milliseconds) and level letter, goes to
+// stderr and, once setLogFile has been given a file, is appended there too. Writing never throws: a file
+// that cannot be opened is answered as an error and logging goes on to stderr alone.
 #pragma once
 
 #include <functional>
@@ -26,6 +29,14 @@ void logFormat(LogLevel level, const char* tag, const char* fmt, ...) __attribut
 
 /// The level's one-letter name ("D", "I", "W", "E").
 const char* logLevelName(LogLevel level);
+/// Reads "debug", "info", "warn" or "error"; false for anything else.
+bool parseLogLevel(const std::string& name, LogLevel* out);
+
+/// Appends every line of the default sink to `path` as well (the folder must exist). False with
+/// `error` set when the file cannot be opened for appending.
+bool setLogFile(const std::string& path, std::string* error);
+/// Writes out what the default sink holds (before a quick exit).
+void flushLog();
 
 }  // namespace eng
 

@@ -17,6 +17,7 @@ namespace {
 int onDisplayLost(Display* display) {
     const char* name = display ? DisplayString(display) : nullptr;
     ENG_LOGE("Host", "the display %s went away; the game stops", name && *name ? name : "(unknown)");
+    eng::flushLog();
     std::fflush(nullptr);
     std::_Exit(kDisplayLostExit);
 }

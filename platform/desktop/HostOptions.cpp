@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "engine/base/Log.h"
+
 namespace host {
 
 ParseResult parseHostOptions(int argc, char** argv) {
@@ -38,6 +40,9 @@ ParseResult parseHostOptions(int argc, char** argv) {
     app.add_flag("--verify", o.verify,
                  "With --replay: run headless without drawing; exit 0 only when the figures match the recording");
     app.add_option("--game-data", o.gameDataFile, "With --replay: the game data document the game was played on");
+    app.add_option("--log-level", o.logLevel, "The lowest level logged (default info)")
+        ->check(CLI::IsMember({"debug", "info", "warn", "error"}));
+    app.add_option("--log-file", o.logFile, "Append the log to this file as well as to stderr");
     bool checkOnly = false;
     app.add_flag("--check-args", checkOnly,
                  "Only check the command line: exit 0 when it is valid, 2 when not");
@@ -58,6 +63,18 @@ ParseResult parseHostOptions(int argc, char** argv) {
     }
     if (checkOnly && !result.exitCode) result.exitCode = 0;
     return result;
+}
+
+bool startLogging(const HostOptions& options) {
+    eng::LogLevel level = eng::LogLevel::Info;
+    eng::parseLogLevel(options.logLevel, &level);  // the parser checked the name
+    eng::setLogLevel(level);
+    if (options.logFile.empty()) return true;
+    std::string error;
+    if (eng::setLogFile(options.logFile, &error)) return true;
+    std::fprintf(stderr, "bubbleclimb: the log file %s cannot be opened: %s\n", options.logFile.c_str(),
+                 error.c_str());
+    return false;
 }
 
 }  // namespace host

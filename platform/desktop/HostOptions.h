@@ -30,6 +30,8 @@ struct HostOptions {
     std::string replayFile;         // play this recorded game again and print its figures
     bool verify = false;            // with replayFile: headless, undrawn, exit 0 only when every figure matches
     std::string gameDataFile;       // with replayFile: the game data document (default: the shipped one)
+    std::string logLevel = "info";  // the lowest level logged: debug, info, warn, error
+    std::string logFile;            // log lines are appended here too
 };
 
 /// The exit code of a wrong command line (an unknown flag, a bad value, a missing argument).
@@ -42,5 +44,9 @@ struct ParseResult {
     std::optional<int> exitCode;
 };
 ParseResult parseHostOptions(int argc, char** argv);
+
+/// Sets the log's level and file from the options; false (with a message on stderr) when the file
+/// cannot be opened.
+bool startLogging(const HostOptions& options);
 
 }  // namespace host
