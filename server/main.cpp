@@ -3,10 +3,14 @@
 #include <signal.h>
 #include <CLI/CLI.hpp>
 
+#include <atomic>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <thread>
 
 #include "server/DevServer.h"
+#include "server/ServerLog.h"
 
 int main(int argc, char** argv) {
     devserver::ServerOptions options;
@@ -38,7 +42,19 @@ int main(int argc, char** argv) {
     app.add_option("--verifier-time-limit", options.results.verifier.timeLimitSeconds,
                    "Seconds one verification may take before it is killed and the result refused")
         ->check(CLI::Range(0.1, 600.0));
+    std::string logLevel = "info", logFile;
+    app.add_option("--log-level", logLevel,
+                   "The lowest level logged: debug, info, warn, error (default info)")
+        ->check(CLI::IsMember({"debug", "info", "warn", "error"}));
+    app.add_option("--log-file", logFile, "Append the log to this file as well");
     CLI11_PARSE(app, argc, argv);
+    using devserver::ServerLogLevel;
+    std::string logError;
+    if (!devserver::startServerLog(logLevel, logFile, &logError)) {
+        std::fprintf(stderr, "bubbleclimb-server: %s\n", logError.c_str());
+        return 2;
+    }
+    options.log = [](const std::string& line) { devserver::serverLogLine(ServerLogLevel::Info, line); };
 
     // SIGINT and SIGTERM end the server cleanly: a thread waits for them, every other thread blocks them.
     sigset_t stopSignals;
@@ -51,22 +67,29 @@ int main(int argc, char** argv) {
     devserver::DevServer server;
     std::string error;
     if (!server.start(options, &error)) {
-        std::fprintf(stderr, "bubbleclimb-server: %s\n", error.c_str());
+        devserver::serverLogLine(ServerLogLevel::Error, "bubbleclimb-server: " + error);
         return 1;
     }
-    std::printf("bubbleclimb-server: listening on %s\n", server.url().c_str());
-    if (!server.caFile().empty()) std::printf("bubbleclimb-server: CA file %s\n", server.caFile().c_str());
-    std::printf("bubbleclimb-server: schema version %d\n", server.storage().schemaVersion());
-    std::fflush(stdout);
+    devserver::serverNote(ServerLogLevel::Info, "bubbleclimb-server: listening on " + server.url());
+    if (!server.caFile().empty())
+        devserver::serverNote(ServerLogLevel::Info, "bubbleclimb-server: CA file " + server.caFile());
+    devserver::serverNote(ServerLogLevel::Info, "bubbleclimb-server: schema version " +
+                                                    std::to_string(server.storage().schemaVersion()));
 
-    std::thread waiter([&server, stopSignals] {
+    std::atomic<int> stopSignal{0};
+    std::thread waiter([&server, &stopSignal, stopSignals] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
+        stopSignal = signal;
         server.requestStop();
     });
     server.wait();
     // The server stopped by itself: wake the waiter.
+    const bool bySignal = stopSignal != 0;
     kill(getpid(), SIGTERM);
     waiter.join();
+    devserver::serverNote(ServerLogLevel::Info,
+                          bySignal ? std::string("bubbleclimb-server: stopped on ") + strsignal(stopSignal)
+                                   : std::string("bubbleclimb-server: stopped"));
     return 0;
 }

@@ -23,7 +23,9 @@ TEST(Log, LevelNamesReadAsTheLevelsAndNothingElse) {
     for (const Case& c : cases) {
         eng::LogLevel level = eng::LogLevel::Info;
         EXPECT_EQ(eng::parseLogLevel(c.name, &level), c.known) << c.name;
-        if (c.known) EXPECT_EQ(level, c.level) << c.name;
+        if (c.known) {
+            EXPECT_EQ(level, c.level) << c.name;
+        }
     }
 }
 
