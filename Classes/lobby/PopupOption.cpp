@@ -19,7 +19,6 @@
 #include "Classes/server/MyUserInfo.h"
 #include "Classes/server/ServerRequest.h"
 #include "Classes/server/SocialSettings.h"
-#include "bridge/KwGameCoupon.h"
 #include "bridge/KwGameLocalPush.h"
 #include "bridge/KwGameProperty.h"
 #include "bridge/KwGamePush.h"
@@ -70,8 +69,6 @@ PopupOption* PopupOption::create() {
 }
 
 PopupOption::~PopupOption() {
-    if (KwGameCoupon::sharedInstance()->getHandler() == this)
-        KwGameCoupon::sharedInstance()->setHandlerImpl(nullptr);
     localized_labels::forget(this);
 }
 
@@ -242,16 +239,8 @@ void PopupOption::onBtnCommunity(eng::Ref*) {
 }
 
 void PopupOption::onBtnCoupon(eng::Ref*) {
-    // The page takes the code from the player itself; the player's id goes with it as a separate value.
-    KwGameCoupon* coupon = KwGameCoupon::sharedInstance();
-    coupon->setHandlerImpl(this);
-    coupon->showRegisterPage(SocialSettings::kCouponPageUrl, MyUserInfo::Inst()->userId.c_str(), nullptr);
-}
-
-void PopupOption::onKwGameCouponRegister(bool ok, const char*) {
-    // The page's own message is not shown: it is outside text.
-    DlgCommonMsgBox::createDialog(nullptr, 0,
-                                  StringTable::String(ok ? "str_option_coupon_ok" : "str_option_coupon_fail"),
+    // Coupons are not offered yet: the entry says so rather than open a page that could only pretend.
+    DlgCommonMsgBox::createDialog(nullptr, 0, StringTable::String("str_ready_to_open"),
                                   DlgCommonMsgBox::kOkOnly);
 }
 

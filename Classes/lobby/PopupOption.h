@@ -1,5 +1,6 @@
 // The options popup: four switches (music, sound effects, notifications, low-spec mode) stored at once and
-// taking effect at once, the language list, customer support, the community page, the coupon page,
+// taking effect at once, the language list, customer support, the community page, the coupon entry
+// (which only says that coupons are not ready yet: no coupon is registered or credited anywhere),
 // Facebook logout and unregistering, and the app version with the player's Facebook id.
 #pragma once
 
@@ -7,12 +8,11 @@
 
 #include "Classes/frame/DlgMessageBox.h"
 #include "Classes/frame/MsgBoxHandler.h"
-#include "bridge/KwGameCouponHandler.h"
 
 class PopupOptionBtn;
 class PopupOptionLangFlat;
 
-class PopupOption : public DlgMessageBox, public KwGameMsgBoxHandler, public KwGameCouponHandler {
+class PopupOption : public DlgMessageBox, public KwGameMsgBoxHandler {
   public:
     /// Questions asked before acting, and the notices shown after.
     enum Tag { kTagLogout = 1, kTagUnregister = 2, kTagQA = 3, kTagCommunity = 4 };
@@ -52,8 +52,6 @@ class PopupOption : public DlgMessageBox, public KwGameMsgBoxHandler, public KwG
     void onKwGameMsgBoxResult(int tag, int button) override;
     void onServerResponse(std::string pt, bool succ, int errCode, Json::Value data) override;
     void onFBLogoutComplete(bool ok) override;
-    void onKwGameCouponRegister(bool ok, const char* message) override;
-    void onKwGameCouponViewClose() override {}
 
   private:
     PopupOptionBtn* toggle(const char* name) const;

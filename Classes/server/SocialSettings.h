@@ -13,6 +13,5 @@ namespace SocialSettings {
 
 inline constexpr const char* kSupportMailAddress = "support@bubbleclimb.example.com";
 inline constexpr const char* kCommunityPageUrl = "https://www.facebook.com/bubbleclimb.example";
-inline constexpr const char* kCouponPageUrl = "https://bubbleclimb.example.com/coupon";
 
 }  // namespace SocialSettings

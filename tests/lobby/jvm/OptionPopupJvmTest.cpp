@@ -203,18 +203,14 @@ TEST_F(Options, AnUnregisterTheServerRefusesKeepsTheSessionAndTheLocalData) {
     EXPECT_TRUE(logged);
 }
 
-TEST_F(Options, TheCouponPageGetsThePlayerAsAValueAndItsAnswerIsShownInTheGamesWords) {
-    const std::string marker = peers_.path() + "/touched";
-    MyUserInfo::Inst()->userId = "1000; touch " + marker;  // an id is data, whatever it holds
+TEST_F(Options, TheCouponEntrySaysCouponsAreNotReadyAndOpensNoPage) {
     PopupOption* o = openOptions();
     ASSERT_NE(o, nullptr);
     tap(o->getButton("mBtnCoupon"));
     ASSERT_TRUE(bridge_test::drainUntil([&] { return messageBox() != nullptr; }, 3000));
-    EXPECT_EQ(boxText(messageBox()), StringTable::String("str_option_coupon_ok"));
-    const std::string actions = peerFile("actions.jsonl");
-    EXPECT_NE(actions.find("couponPage"), std::string::npos);
-    EXPECT_NE(actions.find("1000; touch "), std::string::npos) << actions;
-    EXPECT_FALSE(std::filesystem::exists(marker));
+    EXPECT_EQ(boxText(messageBox()), StringTable::String("str_ready_to_open"));
+    EXPECT_NE(boxText(messageBox()), "str_ready_to_open") << "the text, not its key";
+    EXPECT_EQ(peerFile("actions.jsonl").find("couponPage"), std::string::npos) << "no coupon page";
 }
 
 TEST_F(Options, AGuestSeesNoAccountButtonsAndTheirCallbacksDoNothing) {
