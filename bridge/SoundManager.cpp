@@ -1,5 +1,7 @@
 #include "bridge/SoundManager.h"
 
+#include "bridge/KwGameAudioPlayer.h"
+
 #include "engine/audio/AudioEngine.h"
 
 namespace {
@@ -82,9 +84,21 @@ void SoundManager::updateGame(float /*dt*/) {
 
 void SoundManager::playPreviewSong(const std::string& path) {
     if (!effectsOn()) return;
+    if (kStreamedPreviewSongs) {
+        KwGameAudioPlayer* player = KwGameAudioPlayer::sharedInstance();
+        player->setVolume(1.0f);
+        player->playAudio(path, true);
+        return;
+    }
     playing_[path] = audio().playEffect(path, true);
 }
 
 void SoundManager::stopPreviewSong(const std::string& path) {
+    if (kStreamedPreviewSongs) {
+        KwGameAudioPlayer* player = KwGameAudioPlayer::sharedInstance();
+        player->pause();
+        player->release();
+        return;
+    }
     stopEffect(path);
 }

@@ -49,9 +49,13 @@ class SoundManager {
     void removeAll() { queue_.clear(); }
     const std::vector<std::string>& queuedEffects() const { return queue_; }
 
-    /// A long looping preview song, played as a looping effect on this build (no streamed player).
+    /// Whether preview songs go to the platform's streamed player (KwGameAudioPlayer) rather than the
+    /// effects: a build constant, true as on the phone.
+    static constexpr bool kStreamedPreviewSongs = true;
+    /// A long looping preview song: streamed at full volume by the platform's audio player, or, on a
+    /// build without that player, a looping effect remembered under `path`. Nothing when effects are off.
     void playPreviewSong(const std::string& path);
-    /// Stops the last instance of the preview `path`.
+    /// Pauses and releases the streamed player, or stops the effect of `path`.
     void stopPreviewSong(const std::string& path);
 
     /// The eight rising notes played as groups pop, indexes 0 to 7.

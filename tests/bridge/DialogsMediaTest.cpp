@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "bridge/KwGameAudioPlayer.h"
@@ -16,7 +17,9 @@
 #include "bridge/KwGameLocalPush.h"
 #include "bridge/KwGameMediaPlayer.h"
 #include "bridge/KwGameMsgBox.h"
+#include "bridge/SoundManager.h"
 #include "bridge/SystemMsgBoxHost.h"
+#include "engine/audio/NullAudioEngine.h"
 #include "engine/base/Json.h"
 #include "tests/bridge/BridgeTestVm.h"
 
@@ -214,6 +217,39 @@ TEST(DialogsMediaTest, TheMoviePlayerReportsItsStatesAndTheAudioPlayerKeepsItsOw
     audio->release();
     EXPECT_EQ(audio->getTotalPlayTime(), 0.0);
     EXPECT_EQ(audio->getCurrentPlayTime(), 0.0);
+}
+
+// Preview songs stream through the platform's player, at full volume, and stop by releasing it; the
+// effects play none of them.
+TEST(DialogsMediaTest, PreviewSongsStreamThroughThePlatformPlayerAndNotAsEffects) {
+    PeerFolders folders;
+    auto engine = std::make_unique<eng::NullAudioEngine>();
+    engine->setRequireFiles(false);
+    eng::NullAudioEngine* effects = engine.get();
+    std::unique_ptr<eng::AudioEngine> previous = eng::AudioEngine::setInstance(std::move(engine));
+    SoundManager* sound = SoundManager::Inst();
+    sound->setOptions({[] { return true; }, [] { return true; }});
+    KwGameAudioPlayer* player = KwGameAudioPlayer::sharedInstance();
+    writeFile(folders.data() + "/preview.wav", wav(16000));
+    player->setVolume(0.2f);
+
+    sound->playPreviewSong(folders.data() + "/preview.wav");
+    EXPECT_NEAR(player->getTotalPlayTime(), 2.0, 1e-6) << "the streamed player holds the song";
+    std::vector<std::string> actions = bridge_test::readLines(folders.data() + "/actions.jsonl");
+    ASSERT_FALSE(actions.empty());
+    EXPECT_NE(actions.back().find("playAudio"), std::string::npos) << actions.back();
+    for (const auto& call : effects->calls()) EXPECT_NE(call.op, "playEffect") << call.name;
+
+    sound->stopPreviewSong(folders.data() + "/preview.wav");
+    EXPECT_EQ(player->getTotalPlayTime(), 0.0) << "released";
+    EXPECT_EQ(player->getCurrentPlayTime(), 0.0);
+
+    // With effects switched off nothing streams.
+    sound->setOptions({[] { return true; }, [] { return false; }});
+    sound->playPreviewSong(folders.data() + "/preview.wav");
+    EXPECT_EQ(player->getTotalPlayTime(), 0.0);
+    sound->setOptions({});
+    eng::AudioEngine::setInstance(std::move(previous));
 }
 
 }  // namespace
