@@ -43,6 +43,7 @@ void GameApplication::applicationDidFinishLaunching() {
     director.setDesignResolutionSize(
         eng::Size(Constants::Define::ScreenWidth, Constants::Define::ScreenHeight),
         eng::ResolutionPolicy::ShowAll);
+    director.setDisplayStats(Constants::Define::DevMode);
     director.setAnimationInterval(Constants::Define::FrameRate);
     loadLocalizedSpriteFrames();
     // The title and any message box read the shipped texts until a server sends its game data.

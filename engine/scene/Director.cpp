@@ -1,9 +1,11 @@
 #include "engine/scene/Director.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/FrameStats.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -188,7 +190,19 @@ void Director::startAnimation() { animating_ = true; }
 
 void Director::queueInput(std::function<void()> event) { input_.push_back(std::move(event)); }
 
+namespace {
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+void Director::setDisplayStats(bool on) {
+    if (on && !stats_) stats_ = std::make_unique<FrameStats>();
+    if (!on) stats_.reset();
+}
+
 void Director::stepFrame(float dt) {
+    const double started = stats_ ? steadySeconds() : 0.0;
     std::vector<std::function<void()>> events;
     events.swap(input_);
     for (auto& event : events) event();
@@ -203,6 +217,10 @@ void Director::stepFrame(float dt) {
         if (drawsFrames_) drawScene();
         ++frames_;
         totalTime_ += dt;
+        if (stats_) {
+            const double now = steadySeconds();
+            stats_->frameDone(now - started, now, running_.get());
+        }
     } else {
         MainThreadQueue::instance().drain();
     }
@@ -213,6 +231,7 @@ void Director::drawScene() {
     if (!renderer_) return;
     renderer_->beginFrame(clearColor_);
     if (running_) running_->visit(*renderer_, VisitState());
+    if (stats_) stats_->draw(*renderer_);
     renderer_->endFrame();
 }
 

@@ -25,6 +25,7 @@
 
 namespace eng {
 
+class FrameStats;
 class Renderer;
 class Scene;
 class TransitionFade;
@@ -106,6 +107,11 @@ public:
     /// Off: stepFrame runs everything but the draw (a headless run that nobody looks at this frame).
     void setDrawsFrames(bool on) { drawsFrames_ = on; }
     bool drawsFrames() const { return drawsFrames_; }
+    /// The frame-statistics overlay (FrameStats) over every drawn frame; off by default.
+    void setDisplayStats(bool on);
+    bool isDisplayStats() const { return stats_ != nullptr; }
+    /// The overlay while it is on, else null.
+    const FrameStats* frameStats() const { return stats_.get(); }
     /// The colour each frame starts from (opaque black by default).
     void setClearColor(Color4B color) { clearColor_ = color; }
 
@@ -151,6 +157,7 @@ private:
     Color4B clearColor_{0, 0, 0, 255};
     uint64_t frames_ = 0;
     double totalTime_ = 0;
+    std::unique_ptr<FrameStats> stats_;
 
     friend struct std::default_delete<Director>;
 };
