@@ -6,6 +6,7 @@
 #include "bridge/KTImageDownloader.h"
 #include "bridge/KwGameContentProxy.h"
 #include "bridge/PeerTexts.h"
+#include "engine/io/FileUtils.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Sprite.h"
@@ -16,6 +17,16 @@ namespace {
 std::string& photoBase() {
     static std::string base = bridge::kGraphApiBaseUrl;
     return base;
+}
+
+std::string& photoFolder() {
+    static std::string folder;
+    return folder;
+}
+
+bool isLocalPhoto(const std::string& url) {
+    const std::string& folder = photoFolder();
+    return !folder.empty() && url.compare(0, folder.size(), folder) == 0;
 }
 
 }  // namespace
@@ -41,7 +52,12 @@ KTImageSprite* KTImageSprite::replaceIn(eng::Node* parent, const std::string& ur
 }
 
 std::string KTImageSprite::photoUrl(const std::string& userId) {
+    if (!photoFolder().empty()) return photoFolder() + userId + ".png";
     return photoBase() + userId + "/picture?type=square";
+}
+
+void KTImageSprite::setPhotoFolder(const std::string& folder) {
+    photoFolder() = folder;
 }
 
 void KTImageSprite::setPhotoBaseUrl(const std::string& base) {
@@ -62,6 +78,10 @@ void KTImageSprite::setUrl(const std::string& url) {
         onKTImgDownloadCompleted(nullptr, false);
         return;
     }
+    if (isLocalPhoto(url)) {
+        showPicture(eng::FileUtils::instance().fullPathForFilename(url));
+        return;
+    }
     info_.owner = this;
     info_.url = url;
     info_.callback = &KTImageSprite::onKTImgDownloadCompleted;
@@ -71,13 +91,17 @@ void KTImageSprite::setUrl(const std::string& url) {
 
 void KTImageSprite::onKTImgDownloadCompleted(const char* url, bool ok) {
     queued_ = false;
-    eng::Node* parent = getParent();
-    if (!parent) return;
     std::string path;
     if (ok && url && url[0]) {
         path =
             bridge::checkedDownloadedFilePath(KwGameContentProxy::sharedInstance()->getFilePathFromUrl(url));
     }
+    showPicture(path);
+}
+
+void KTImageSprite::showPicture(const std::string& path) {
+    eng::Node* parent = getParent();
+    if (!parent) return;
     eng::Node* picture = path.empty() ? nullptr : loadPicture(path);
     if (picture) {
         const eng::Size& box = parent->getContentSize();

@@ -1,5 +1,7 @@
 // A node that shows a picture downloaded from a URL (a friend's profile picture): once the picture is
 // there it fills the parent's content size; when it cannot be had, the "friendship_q.png" frame shows.
+// A sandbox (the desktop host) keeps its players' pictures among its own resources instead
+// (setPhotoFolder): their addresses are resource names under that folder, shown without any download.
 #pragma once
 
 #include <string>
@@ -21,9 +23,13 @@ class KTImageSprite : public eng::Node {
     static KTImageSprite* replaceIn(eng::Node* parent, const std::string& url);
     /// The square profile picture of `userId`: the picture base address, the id, "/picture?type=square".
     static std::string photoUrl(const std::string& userId);
-    /// Where profile pictures come from (the Graph API at start; the desktop sandbox points elsewhere).
+    /// Where profile pictures come from (the Graph API at start).
     static void setPhotoBaseUrl(const std::string& base);
     static const std::string& photoBaseUrl();
+    /// Profile pictures from a resource folder ("sandbox/photos/"): photoUrl answers the folder, the id
+    /// and ".png", and such an address is read through the file roots (which refuse names that leave
+    /// them), never downloaded. Empty: back to photoBaseUrl.
+    static void setPhotoFolder(const std::string& folder);
 
     KTImageSprite() = default;
     ~KTImageSprite() override;
@@ -40,6 +46,8 @@ class KTImageSprite : public eng::Node {
     void onExit() override;
 
   private:
+    /// Fills the parent with the picture file at `path`, or the placeholder when there is none.
+    void showPicture(const std::string& path);
     /// The picture file as a sprite; null when it cannot be loaded.
     eng::Node* loadPicture(const std::string& path) const;
     void leaveQueue();

@@ -13,6 +13,7 @@
 #include "Classes/frame/NativeEntryPoints.h"
 #include "Classes/lobby/PopupProfile.h"
 #include "Classes/server/ServerRequest.h"
+#include "bridge/KTImageSprite.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/sdl/SdlAudioEngine.h"
 #include "engine/base/Log.h"
@@ -43,6 +44,7 @@ namespace {
 constexpr const char* kTag = "Host";
 constexpr double kFrameInterval = 1.0 / 60;
 constexpr int64_t kAccessTokenSeconds = 2 * 3600;  // how long a login's token lets the player in
+constexpr const char* kSandboxPhotoFolder = "sandbox/photos/";
 
 }  // namespace
 
@@ -71,6 +73,8 @@ bool Host::setUp() {
     roots.insert(roots.end(), options_.resourceDirs.begin(), options_.resourceDirs.end());
     for (const char* dir : {BC_SOURCE_RESOURCES_DIR, BC_GENERATED_RESOURCES_DIR}) roots.push_back(dir);
     files.setSearchPaths(roots);
+    // The sandbox friends' pictures are the sandbox's own, never fetched from an outside host.
+    KTImageSprite::setPhotoFolder(kSandboxPhotoFolder);
     std::string folderError;
     if (!dataFolder_.acquire(dataDir, &folderError)) {
         ENG_LOGE(kTag, "%s", folderError.c_str());

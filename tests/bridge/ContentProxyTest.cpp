@@ -11,9 +11,11 @@
 #include "bridge/KTImageSprite.h"
 #include "bridge/KwGameContentProxy.h"
 #include "engine/base/Ref.h"
+#include "engine/io/FileUtils.h"
 #include "engine/scene/Node.h"
 #include "tests/bridge/BridgeTestVm.h"
 #include "tests/bridge/PeerTestServer.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -195,6 +197,35 @@ TEST_F(PictureTest, AFailedOrEmptyPictureShowsThePlaceholder) {
         EXPECT_EQ(s->getChildren()[0]->getPosition(), eng::Vec2(-3, -4));
         EXPECT_FLOAT_EQ(s->getChildren()[0]->getScaleX(), 1.0f);
     }
+}
+
+// A sandbox keeps its players' pictures among its resources: shown at once, with no download, and a
+// name that would leave the roots shows the placeholder.
+TEST_F(PictureTest, TheSandboxsPicturesAreItsOwnFilesAndNeverDownloaded) {
+    testing_support::TempDir root;
+    root.write("sandbox/photos/100000000000101.png", bridge_test::testPng());
+    eng::FileUtils& files = eng::FileUtils::instance();
+    const std::vector<std::string> paths = files.searchPaths();
+    files.setSearchPaths({root.path()});
+    KTImageSprite::setPhotoFolder("sandbox/photos/");
+    EXPECT_EQ(KTImageSprite::photoUrl("100000000000101"), "sandbox/photos/100000000000101.png");
+
+    eng::RefPtr<eng::Node> box = pictureBox(), missingBox = pictureBox(), outsideBox = pictureBox();
+    KTImageSprite* shown =
+        KTImageSprite::createWithKTInfo(box.get(), KTImageSprite::photoUrl("100000000000101"));
+    KTImageSprite* missing = KTImageSprite::createWithKTInfo(missingBox.get(), KTImageSprite::photoUrl("42"));
+    KTImageSprite* outside =
+        KTImageSprite::createWithKTInfo(outsideBox.get(), KTImageSprite::photoUrl("../../../etc/passwd"));
+    EXPECT_EQ(KTImageDownloader::Inst()->queuedCount(), 0u) << "nothing is fetched";
+    ASSERT_EQ(shown->getChildrenCount(), 1u);
+    EXPECT_FLOAT_EQ(shown->getChildren()[0]->getScaleX(), 2.0f) << "the 8 x 4 picture fills the box";
+    for (KTImageSprite* s : {missing, outside}) {
+        ASSERT_EQ(s->getChildrenCount(), 1u);
+        EXPECT_EQ(s->getChildren()[0]->getPosition(), eng::Vec2(-3, -4)) << "the placeholder";
+    }
+    KTImageSprite::setPhotoFolder("");
+    EXPECT_NE(KTImageSprite::photoUrl("7").find("/7/picture?type=square"), std::string::npos);
+    files.setSearchPaths(paths);
 }
 
 TEST_F(PictureTest, ASpriteThatLeavesBeforeItsTurnIsNeverServed) {
