@@ -3,6 +3,7 @@
 #include "Classes/data/SettingVal.h"
 #include "Classes/data/StringTable.h"
 #include "Classes/frame/Constants.h"
+#include "Classes/frame/DlgCommonMsgBox.h"
 #include "Classes/frame/GlobalVars.h"
 #include "Classes/frame/Scenes.h"
 #include "Classes/game/gamelayer.h"
@@ -10,6 +11,7 @@
 #include "engine/io/Language.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/store/UserDefaults.h"
 
 namespace {
 GameApplication* gApplication = nullptr;
@@ -48,6 +50,11 @@ void GameApplication::applicationDidFinishLaunching() {
     loadLocalizedSpriteFrames();
     // The title and any message box read the shipped texts until a server sends its game data.
     StringTable::Inst()->loadShippedTexts();
+    // A save the device refuses is told to the player once, not only logged.
+    eng::UserDefaults::setSaveFailureListener([](const std::string&, const std::string&) {
+        DlgCommonMsgBox::createDialog(nullptr, 0, StringTable::String("str_save_failed"),
+                                      DlgCommonMsgBox::kOkOnly);
+    });
     eng::Scene* first = eng::Scene::create();
     if (TitleScene* title = TitleScene::create()) first->addChild(title);
     director.runWithScene(first);

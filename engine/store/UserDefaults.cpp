@@ -13,6 +13,7 @@
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/io/FileUtils.h"
+#include "engine/sched/MainThreadQueue.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -198,6 +199,32 @@ bool UserDefaults::setLocked(const std::string& key, Value value) {
     return writeLocked();
 }
 
+namespace {
+std::mutex& listenerMutex() {
+    static std::mutex m;
+    return m;
+}
+UserDefaults::SaveFailureListener& saveFailureListener() {
+    static UserDefaults::SaveFailureListener listener;
+    return listener;
+}
+// Runs the listener on the main thread, outside every store's lock.
+void tellSaveFailure(const std::string& file, const std::string& why) {
+    UserDefaults::SaveFailureListener listener;
+    {
+        std::lock_guard<std::mutex> lock(listenerMutex());
+        listener = saveFailureListener();
+    }
+    if (!listener) return;
+    MainThreadQueue::instance().post([listener, file, why] { listener(file, why); });
+}
+}  // namespace
+
+void UserDefaults::setSaveFailureListener(SaveFailureListener listener) {
+    std::lock_guard<std::mutex> lock(listenerMutex());
+    saveFailureListener() = std::move(listener);
+}
+
 bool UserDefaults::writeLocked() {
     const std::string text = writeJson(values_, true) + "\n";
     const std::string dir = folderOf(path_);
@@ -209,9 +236,11 @@ bool UserDefaults::writeLocked() {
     auto fail = [&](const char* step, int err) {
         if (fd >= 0) ::close(fd);
         ::unlink(temp.c_str());
+        const std::string why = std::string(step) + ": " + (err ? std::strerror(err) : "injected fault");
+        ENG_LOGE(kTag, "cannot save %s (%s); values kept in memory", path_.c_str(), why.c_str());
+        if (!failing_) tellSaveFailure(path_, why);
+        failing_ = true;
         dirty_ = true;
-        ENG_LOGW(kTag, "cannot save %s (%s: %s); values kept in memory", path_.c_str(), step,
-                 err ? std::strerror(err) : "injected fault");
         return false;
     };
 
@@ -252,6 +281,7 @@ bool UserDefaults::writeLocked() {
     if (!allowed(WriteStep::Rename)) return fail("rename", 0);
     if (::rename(temp.c_str(), path_.c_str()) != 0) return fail("rename", errno);
     dirty_ = false;
+    failing_ = false;
 
     // The new store is in place; without the folder sync it may not survive a power cut, but there is
     // nothing to roll back.

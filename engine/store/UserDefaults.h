@@ -3,7 +3,8 @@
 // folder, fsync, rename over the store, fsync the folder), so a crash never leaves a half-written store.
 // A failed write leaves the previous file as it was and keeps the values in memory; `flush()` retries.
 // A corrupt store reads as empty and is kept as "<file>.corrupt" when the next write replaces it.
-// Thread-safe.
+// A failed write is logged, and the save-failure listener hears of the first failure after a success
+// (posted to the main thread, so it may use the store and the stage). Thread-safe.
 #pragma once
 
 #include <functional>
@@ -53,6 +54,11 @@ class UserDefaults {
     /// Writes the store when an earlier write failed; true when the disk holds what memory holds.
     bool flush();
 
+    /// Told, on the main thread, of the first failed write after a success: the store's file and why.
+    using SaveFailureListener = std::function<void(const std::string& file, const std::string& why)>;
+    /// Installs (or, empty, removes) the listener for every store.
+    static void setSaveFailureListener(SaveFailureListener listener);
+
     /// Installs (or, empty, removes) the hook that can fail write steps.
     void setWriteHookForTesting(WriteHook hook);
 
@@ -66,6 +72,7 @@ class UserDefaults {
     std::string path_;
     Value values_;
     bool dirty_ = false;            // memory holds what the file does not
+    bool failing_ = false;          // the last write failed: the listener has been told
     bool keepCorruptFile_ = false;  // the file on disk is unreadable: move it aside before replacing it
     WriteHook hook_;
 };

@@ -3,8 +3,11 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/io/FileUtils.h"
+#include "engine/sched/MainThreadQueue.h"
 #include "engine/store/UserDefaults.h"
 #include "tests/support/TestSupport.h"
 
@@ -130,6 +133,30 @@ TEST_F(UserDefaultsTest, AFailedWriteAtAnyStepKeepsThePreviousStore) {
         EXPECT_TRUE(d.flush());
         EXPECT_EQ(UserDefaults(store).getStringForKey("k", ""), "new");
     }
+}
+
+// The player is told on the main thread, once per run of failures, not at every refused save.
+TEST_F(UserDefaultsTest, TheSaveFailureListenerHearsTheFirstFailureAfterASuccessOnTheMainThread) {
+    std::vector<std::string> told;
+    UserDefaults::setSaveFailureListener(
+        [&](const std::string& file, const std::string& why) { told.push_back(file + " " + why); });
+    UserDefaults d(store);
+    d.setWriteHookForTesting([](UserDefaults::WriteStep s) { return s != UserDefaults::WriteStep::Open; });
+    LogCapture log;
+    EXPECT_FALSE(d.setStringForKey("a", "1"));
+    EXPECT_FALSE(d.setStringForKey("b", "2"));
+    EXPECT_TRUE(told.empty()) << "not from inside the save";
+    eng::MainThreadQueue::instance().drain();
+    ASSERT_EQ(told.size(), 1u) << "two failures in a row, one notice";
+    EXPECT_EQ(told[0], store + " open: injected fault");
+
+    d.setWriteHookForTesting(nullptr);
+    EXPECT_TRUE(d.setStringForKey("c", "3"));
+    d.setWriteHookForTesting([](UserDefaults::WriteStep s) { return s != UserDefaults::WriteStep::Rename; });
+    EXPECT_FALSE(d.setStringForKey("d", "4"));
+    eng::MainThreadQueue::instance().drain();
+    EXPECT_EQ(told.size(), 2u) << "a new failure after a success is told again";
+    UserDefaults::setSaveFailureListener(nullptr);
 }
 
 TEST_F(UserDefaultsTest, AFailedFolderSyncWarnsButTheNewStoreIsInPlace) {
