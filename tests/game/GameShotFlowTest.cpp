@@ -209,6 +209,29 @@ TEST_F(ShotFlow, TheShotWindsUpThenFliesOnePathPointPerFrameAndRestsInItsSlot) {
     EXPECT_NE(shot->getUpperRight() ? shot->getUpperRight() : shot->getUpperLeft(), nullptr);
 }
 
+// The landing that fills the fever gauge starts the fever on its own frame: the rest of the frame's
+// update runs after a landing.
+TEST_F(ShotFlow, TheLandingThatFillsTheFeverGaugeStartsTheFeverOnItsOwnFrame) {
+    clearField(*field);
+    GameBubbleManager* shot = queue->current();
+    const char same = shot->getType() == 1 ? 'Y' : shot->getType() == 2 ? 'B' : 'R';
+    fieldFromText(*field, {std::string(9, same)});
+    GameFever& fever = layer->fever();
+    for (int i = 0; i < fever.fireCount() - 1; ++i) fever.onScoringLanding();
+    ASSERT_EQ(fever.counter(), fever.fireCount() - 1);
+    layer->touchEndedAt({320, 300});
+    ASSERT_NE(layer->flight().flying(), nullptr);
+    int frames = 0;
+    while (layer->flight().flying() && frames < 300) {
+        EXPECT_FALSE(fever.isActive()) << "frame " << frames;
+        stepFrames(1);
+        ++frames;
+    }
+    ASSERT_EQ(layer->flight().flying(), nullptr) << "the shot landed";
+    EXPECT_EQ(fever.counter(), fever.fireCount()) << "the landing popped a group";
+    EXPECT_TRUE(fever.isActive()) << "on the landing frame itself";
+}
+
 TEST_F(ShotFlow, TheNewBubbleWalksToTheShooterAndColoursFollowTheField) {
     layer->touchEndedAt({320, 500});
     GameBubbleManager* walking = queue->current();
