@@ -1,7 +1,7 @@
 // The frame-statistics overlay a developer build turns on (Director::setDisplayStats): the frames per
 // second of real time, the milliseconds a frame took to update and draw, and the nodes on the stage, in
-// a small label at the bottom left of the design area. The figures are averaged over kFramesPerRefresh
-// frames and shown until the next refresh. Main thread only.
+// a small label on a dark band at the bottom left of the design area, readable over any screen. The figures
+// are averaged over kFramesPerRefresh frames and shown until the next refresh. Main thread only.
 #pragma once
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "engine/base/Ref.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
 
 namespace eng {
 
@@ -32,6 +33,7 @@ class FrameStats {
     static int countNodes(const Node* root);
 
   private:
+    RefPtr<LayerColor> band_;  // holds the label
     RefPtr<Label> label_;
     int frames_ = 0;
     double work_ = 0;
