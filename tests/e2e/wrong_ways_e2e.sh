@@ -8,6 +8,7 @@
 #                guest is registered on the server
 #   second_game  a second game on the data folder of a running one is refused and names the folder
 #   server_down  the server stops under the autoplay bot: its retries are spaced out and it gives up
+#   save_fails   a save the device refuses during the run is told to the player
 # Exits 77 (skipped) where the case cannot be set up here, and says why.
 set -eu
 host=$1 server=$2 work=$3 case=$4
@@ -93,6 +94,12 @@ case "$case" in
     [ "$tries" -le 6 ] || fail "$tries failed tries logged"
     [ "$took" -ge 25 ] || fail "the bot gave up after $took s: the tries were not spaced out"
     echo "wrong ways: server down: $((tries + 1)) tries in $took s, then: $(grep 'giving up' "$work/host.log")"
+    ;;
+  save_fails)
+    mkdir -p "$work/data/UserDefault.json.tmp"
+    run_host "$here/wrong/save_fails.script" >"$work/host.log" 2>&1 || fail "the script did not pass"
+    grep -q 'cannot save' "$work/host.log" || fail "the failed save was not logged"
+    echo "wrong ways: save fails: the player was told; $(grep 'cannot save' "$work/host.log" | head -1)"
     ;;
   *) echo "unknown case $case" >&2; exit 2 ;;
 esac
