@@ -53,6 +53,14 @@ void pop(Samples& o) {
     addNoise(o, noise(0, 0.035, 0.2, 9000, 2500, {0.001, 0.01, 0.5, 0.02}));
 }
 
+// A soft plastic tick: short, dry and quieter than any game sound, so menus never shout.
+void button(Samples& o) {
+    Note tick = glide(0, 0.045, 1900, 1100, Wave::Triangle, 0.5, {0.001, 0.012, 0.3, 0.025});
+    addNote(o, tick);
+    addNoise(o, noise(0, 0.02, 0.18, 7000, 1800, {0.0005, 0.005, 0.3, 0.01}));
+    addNote(o, tone(0.012, 0.06, m(79), Wave::Sine, 0.25, {0.002, 0.02, 0.4, 0.03}));  // G5
+}
+
 void popup(Samples& o) {
     addNote(o, glide(0, 0.14, 380, 900, Wave::Sine, 0.6, {0.003, 0.05, 0.6, 0.06}));
     addBell(o, 0.07, 0.45, m(88), 0.3);  // E6
@@ -206,7 +214,7 @@ constexpr Effect kEffects[] = {
     {"bounce", bounce},     {"coin", coin},         {"choose", choose},         {"rareChoose", rareChoose},
     {"page", page},         {"cookie", cookie},     {"creature", creature},     {"fever", fever},
     {"countdown", countdown}, {"start", start},     {"roulette", roulette},     {"timeOver", timeOver},
-    {"lastShot", lastShot}, {"feverBall", feverBall},
+    {"lastShot", lastShot}, {"feverBall", feverBall}, {"button", button},
 };
 
 }  // namespace
