@@ -77,6 +77,7 @@ int GameShotRecords::popBubbleGroupPopProcess(std::vector<GameBubbleManager*>& p
             blow->setVisible(true);
             blow->runTimeLine(kBlowTimeline);
         }
+        handler_.onBubblePopped(b->getPosition(), b->getBubbleColor() > 0 ? b->getBubbleColor() : b->getType());
         ++count;
         if (alreadyPopped + count > kFreeBubblesPerGroup) {
             if (b->getPositionY() >= aboveField)

@@ -38,6 +38,7 @@
 #include "engine/base/Ref.h"
 
 class BubbleTrajectory;
+class GameFieldFeel;
 class GameBubbleEffectManager;
 class GameBubbleManager;
 class GameBubbleQueue;
@@ -252,6 +253,12 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     // What popped and fallen bubbles hand on ----------------------------------------------------------
     void onFruitFrom(const eng::Vec2& from) override;
     void onPoppedAboveField() override;
+    void onBubblePopped(const eng::Vec2& at, int colour) override;
+
+    /// Draws the layer with the feel's shake and hold zoom; nothing a rule reads moves.
+    void visit(eng::Renderer& renderer, const eng::VisitState& state) override;
+    /// Sparks, squashes, falling stand-ins, score figures, shake and the launcher (never game state).
+    GameFieldFeel* feel() const { return feel_.get(); }
 
     // Flags the game flow and the fever mode set ------------------------------------------------------
     void setInputEnabled(bool on) { inputEnabled_ = on; }
@@ -334,6 +341,9 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     std::unique_ptr<GameShotRecords> records_;
     GameEffectPool defaultBlowPool_;
     GameEffectPool fruitBlowPool_;
+    eng::RefPtr<GameFieldFeel> feel_;
+    void resetFeel();
+    void playCharacterThrow();
     BubbleTraceDots traceDots_;
     GameBubbleFlight flight_;
     GameComboCounter combo_;
