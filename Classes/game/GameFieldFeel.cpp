@@ -150,7 +150,7 @@ void GameFieldFeel::burst(const eng::Vec2& at, const eng::Color3B& colour, int c
         p.pos = at;
         p.vel = eng::Vec2(std::cos(a) * v, std::sin(a) * v + 60);
         p.maxLife = 0.45f + 0.25f * random01();
-        p.size = 6 + 5 * random01();
+        p.size = 8 + 7 * random01();
         p.gravity = 700;
         p.drag = 1.5f;
         p.colour = i % 3 == 0 ? lighter(colour, 0.6f) : colour;
@@ -160,7 +160,7 @@ void GameFieldFeel::burst(const eng::Vec2& at, const eng::Color3B& colour, int c
 void GameFieldFeel::bubblePopped(const eng::Vec2& bubbleLayerPoint, int colour) {
     const eng::Vec2 at = toLocal(bubbleLayerPoint);
     const eng::Color3B c = colourOf(colour);
-    burst(at, c, 9, 260);
+    burst(at, c, 12, 330);
     Particle& ring = spawn();
     ring.pos = at;
     ring.maxLife = 0.28f;
@@ -279,16 +279,17 @@ void GameFieldFeel::watchFever(float dt) {
     if (!setup_.watch.fever || !setup_.watch.fever()) return;
     // Embers rise from the aiming line while the fever burns.
     emberTimer_ += dt;
-    while (emberTimer_ > 0.035f) {
-        emberTimer_ -= 0.035f;
+    while (emberTimer_ > 0.02f) {
+        emberTimer_ -= 0.02f;
         Particle& p = spawn();
         p.pos = toLocal(eng::Vec2(setup_.fieldWidth * random01(), setup_.floorY));
         p.vel = eng::Vec2((random01() - 0.5f) * 40, 120 + 140 * random01());
         p.maxLife = 1.1f + 0.6f * random01();
-        p.size = 4 + 5 * random01();
+        p.size = 6 + 6 * random01();
         p.gravity = -40;
+        p.ember = true;
         const float k = random01();
-        p.colour = {255, static_cast<uint8_t>(120 + 110 * k), static_cast<uint8_t>(30 + 60 * k)};
+        p.colour = {255, static_cast<uint8_t>(150 + 90 * k), static_cast<uint8_t>(40 + 50 * k)};
     }
 }
 
@@ -436,7 +437,7 @@ void GameFieldFeel::draw(eng::Renderer& renderer, const eng::AffineTransform& wo
         const float r = p.size * (1 - 0.6f * t);
         const uint8_t a = alphaOf(1 - t * t, opacity);
         const int centre = static_cast<int>(v.size());
-        vertex(p.pos, lighter(p.colour, 0.5f), a);
+        vertex(p.pos, p.ember ? p.colour : lighter(p.colour, 0.5f), a);
         for (int i = 0; i < kSides; ++i) {
             const float ang = 2 * kPi * i / kSides;
             vertex(p.pos + eng::Vec2(std::cos(ang), std::sin(ang)) * r, p.colour, 0);

@@ -95,7 +95,8 @@ class GameFieldFeel : public eng::Node {
         float life = 0, maxLife = 0;  // alive while life < maxLife
         float size = 0, gravity = 0, drag = 0;
         eng::Color3B colour;
-        bool ring = false;  // an expanding ring instead of a soft dot
+        bool ring = false;   // an expanding ring instead of a soft dot
+        bool ember = false;  // a fever ember: its own colour to the centre
     };
     struct Figure {
         eng::RefPtr<eng::LabelBMFont> label;

@@ -155,7 +155,9 @@ void gamelayer::prepareFlowEffects() {
             playTimeline(start, kDefaultTimeline);
         }
     }
-    addEffectNode("TimeOver", kTimeOverFile, this, 435, 281);
+    // Its words stand above the dim of the field, not under it.
+    if (eng::Node* timeOver = addEffectNode("TimeOver", kTimeOverFile, this, 435, 281))
+        if (eng::Node* block = getMemberNode(member::mBlockLayer)) timeOver->setLocalZOrder(block->getLocalZOrder() + 1);
     addEffectNode("LastShot", kLastShotFile,
                   getMemberNode(member::mLastShopNode) ? getMemberNode(member::mLastShopNode) : this, 0, 0);
     addEffectNode("Ani321Go", kStartCountFile, this, 320, 480);
