@@ -102,6 +102,24 @@ size_t GameFieldFeel::aliveParticles() const {
         std::count_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.life < p.maxLife; }));
 }
 
+std::vector<eng::Vec2> GameFieldFeel::particlePositions() const {
+    std::vector<eng::Vec2> out;
+    for (size_t i = 0; i < kMaxParticles; ++i) {
+        const Particle& p = particles_[(nextParticle_ + i) % kMaxParticles];
+        if (p.life < p.maxLife) out.push_back(p.pos);
+    }
+    return out;
+}
+
+void GameFieldFeel::setReduceMotion(bool on) {
+    setup_.reduceMotion = on;
+    if (!on) return;
+    hold_ = 0;
+    shakeTime_ = shakeLength_ = 0;
+    shake_ = eng::Vec2();
+    punch_ = 1;
+}
+
 size_t GameFieldFeel::fallingStandIns() const {
     return fallers_.size();
 }

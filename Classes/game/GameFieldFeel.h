@@ -82,7 +82,13 @@ class GameFieldFeel : public eng::Node {
     /// The centre of the zoom, in the points of the feel's parent.
     eng::Vec2 punchCentre() const { return punchAt_; }
 
+    /// "Reduce motion" for a game already on the stage (a game reads the option when it starts).
+    void setReduceMotion(bool on);
+    bool reducesMotion() const { return setup_.reduceMotion; }
+
     size_t aliveParticles() const;
+    /// Where the live particles are, oldest first (in the feel's points).
+    std::vector<eng::Vec2> particlePositions() const;
     size_t fallingStandIns() const;
     const eng::LabelBMFont* scoreFigure(size_t i) const { return i < figures_.size() ? figures_[i].label.get() : nullptr; }
     int holdFramesLeft() const { return hold_; }

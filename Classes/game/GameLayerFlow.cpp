@@ -161,9 +161,10 @@ void gamelayer::prepareFlowEffects() {
     addEffectNode("LastShot", kLastShotFile,
                   getMemberNode(member::mLastShopNode) ? getMemberNode(member::mLastShopNode) : this, 0, 0);
     addEffectNode("Ani321Go", kStartCountFile, this, 320, 480);
-    // The last seconds' digits play while the red pulse is up: they stand above it, not under its tint.
+    // The last seconds' digits stand over the field and its dim, clear of the pulse behind the bubbles.
     if (eng::Node* countdown = addEffectNode("Ani54321", kCountdownFile, this, 320, 480))
-        if (hurryup_) countdown->setLocalZOrder(hurryup_->getLocalZOrder() + 1);
+        if (eng::Node* block = getMemberNode(member::mBlockLayer))
+            countdown->setLocalZOrder(block->getLocalZOrder() + 1);
 }
 
 void gamelayer::initValues() {

@@ -202,6 +202,13 @@ void gamelayer::resetFeel() {
     feel_->resetForGame(setup);
 }
 
+void gamelayer::dropFeel() {
+    if (!feel_) return;
+    feel_->resetForGame(GameFieldFeel::Setup());  // hands every squashed or hidden bubble back as it was
+    feel_->removeFromParent();
+    feel_.reset();
+}
+
 void gamelayer::visit(eng::Renderer& renderer, const eng::VisitState& state) {
     const eng::Vec2 shake = feel_ ? feel_->shakeOffset() : eng::Vec2();
     const float zoom = feel_ ? feel_->punchScale() : 1.0f;

@@ -259,6 +259,8 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     void visit(eng::Renderer& renderer, const eng::VisitState& state) override;
     /// Sparks, squashes, falling stand-ins, score figures, shake and the launcher (never game state).
     GameFieldFeel* feel() const { return feel_.get(); }
+    /// Takes the feel off this game (on again at the next game): the game plays on exactly the same.
+    void dropFeel();
 
     // Flags the game flow and the fever mode set ------------------------------------------------------
     void setInputEnabled(bool on) { inputEnabled_ = on; }
