@@ -558,9 +558,16 @@ void gamelayer::onBtnTutorialFinish() {
 }
 
 std::function<void(eng::Ref*)> gamelayer::onResolveSelector(eng::Ref* target, const std::string& name) {
-    if (name == "gamePause" || name == "button_pause") return [this](eng::Ref*) { gamePause(); };
+    if (name == "gamePause" || name == "button_pause")
+        return [this](eng::Ref*) {
+            SoundManager::Inst()->playEffect(kButtonSound);
+            gamePause();
+        };
     if (name == layout_contract::game::onBtnCreatureBallFire)
-        return [this](eng::Ref* sender) { onBtnCreatureBallFire(sender); };
+        return [this](eng::Ref* sender) {
+            SoundManager::Inst()->playEffect(kButtonSound);
+            onBtnCreatureBallFire(sender);
+        };
     return BaseLayer::onResolveSelector(target, name);
 }
 

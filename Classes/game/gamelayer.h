@@ -56,6 +56,8 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     static constexpr const char* kShotFlashFile = "effect/ef_Attack.ccbi";
     static constexpr const char* kShotFlashName = "efAttack";
     static constexpr const char* kShotSound = "sound/17_shot_04.mp3";
+    /// The tick of the play screen's buttons (pause, creature ball).
+    static constexpr const char* kButtonSound = "sound/ef_button.mp3";
     static constexpr const char* kUpdateKey = "movingBubblesPositionUpdate";
     static constexpr const char* kKeyAimKey = "keyAimUpdate";
     /// The per-frame timer that counts the game's frames for its replay; it runs before every other.

@@ -140,7 +140,10 @@ std::function<void(eng::Ref*)> PopupOption::onResolveControlSelector(const std::
         {L::onBtnReduceMotion, &PopupOption::onBtnReduceMotion}};
     for (const auto& [selector, handler] : table)
         if (name == selector)
-            return [this, handler = handler](eng::Ref* sender) { (this->*handler)(sender); };
+            return [this, handler = handler](eng::Ref* sender) {
+                SoundManager::Inst()->playEffect(kButtonSound);
+                (this->*handler)(sender);
+            };
     return DlgMessageBox::onResolveControlSelector(name);
 }
 
