@@ -66,6 +66,8 @@ void GameFieldFeel::clearAll() {
     fallers_.clear();
     for (Squash& s : squashes_) s.bubble->setScale(s.baseScale.x, s.baseScale.y);
     squashes_.clear();
+    for (Coin& c : coins_) c.sprite->removeFromParent();
+    coins_.clear();
     hold_ = 0;
     shakeTime_ = shakeLength_ = shakeAmp_ = 0;
     shake_ = eng::Vec2();
@@ -236,6 +238,51 @@ void GameFieldFeel::dropStarted(const std::vector<GameBubbleManager*>& drop) {
     }
 }
 
+void GameFieldFeel::coinDropped(const eng::Vec2& world) {
+    if (coins_.size() >= kMaxCoins) return;  // the counter rings for the ones in the air already
+    eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName(kCoinFrame);
+    if (!sprite) return;
+    Coin c;
+    c.sprite = sprite;
+    c.from = convertToNodeSpace(world);
+    c.to = convertToNodeSpace(setup_.goldCounter);
+    c.length = 0.42f + 0.12f * random01();
+    c.lift = 40 + 50 * random01();
+    sprite->setPosition(c.from);
+    sprite->setScale(0.6f);
+    addChild(sprite, 5);
+    coins_.push_back(c);
+}
+
+void GameFieldFeel::stepCoins(float dt) {
+    size_t kept = 0;
+    for (Coin& c : coins_) {
+        c.age += dt;
+        const float t = std::min(c.age / c.length, 1.0f);
+        if (t >= 1) {
+            c.sprite->removeFromParent();
+            if (coinQuiet_ == 0) {
+                SoundManager::Inst()->playEffect(kCoinSound);
+                coinQuiet_ = 5;  // a shower of coins rings, it does not buzz
+            }
+            Particle& ring = spawn();
+            ring.pos = c.to;
+            ring.maxLife = 0.22f;
+            ring.size = 16;
+            ring.ring = true;
+            ring.colour = {255, 236, 120};
+            continue;
+        }
+        // Up and over, faster as it goes, smaller as it reaches the icon.
+        const float u = t * t;
+        const eng::Vec2 p = c.from + (c.to - c.from) * u + eng::Vec2(0, c.lift * 4 * t * (1 - t));
+        c.sprite->setPosition(p);
+        c.sprite->setScale(0.6f - 0.28f * u, (0.6f - 0.28f * u) * (0.6f + 0.4f * std::fabs(std::cos(t * 9))));
+        coins_[kept++] = c;
+    }
+    coins_.resize(kept);
+}
+
 // Per frame ---------------------------------------------------------------------------------------------
 
 void GameFieldFeel::update(float dt) {
@@ -251,6 +298,7 @@ void GameFieldFeel::update(float dt) {
     }
     punch_ = 1;
     watchFever(dt);
+    stepCoins(dt);
     stepParticles(dt);
     stepFigures(dt);
     stepSquashes(dt);
@@ -314,7 +362,8 @@ void GameFieldFeel::watchFever(float dt) {
 void GameFieldFeel::watchGold() {
     if (coinQuiet_ > 0) --coinQuiet_;
     const int gold = setup_.watch.gold ? setup_.watch.gold() : 0;
-    if (lastGold_ >= 0 && gold > lastGold_ && coinQuiet_ == 0) {
+    // Gold won without a coin in the air (a bubble popped above the field) rings at once.
+    if (lastGold_ >= 0 && gold > lastGold_ && coinQuiet_ == 0 && coins_.empty()) {
         SoundManager::Inst()->playEffect(kCoinSound);
         coinQuiet_ = 5;  // a shower of coins rings, it does not buzz
     }

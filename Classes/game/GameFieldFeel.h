@@ -33,6 +33,8 @@ class GameFieldFeel : public eng::Node {
     static constexpr size_t kMaxParticles = 320;
     static constexpr size_t kScoreFigures = 6;
     static constexpr size_t kMaxFallers = 64;
+    static constexpr size_t kMaxCoins = 24;
+    static constexpr const char* kCoinFrame = "gold_coin.png";
     static constexpr const char* kScoreFont = "font/number_gold.fnt";
     static constexpr const char* kLandSound = "sound/ef_land.mp3";
     static constexpr const char* kBounceSound = "sound/ef_bounce.mp3";
@@ -52,6 +54,7 @@ class GameFieldFeel : public eng::Node {
         eng::Vec2 shooter;                 // bubble-layer point
         float floorY = 0;                  // where fallen bubbles leave the field (the aiming line)
         float fieldWidth = 640;
+        eng::Vec2 goldCounter;      // world point of the gold counter's coin icon
         bool reduceMotion = false;  // no hold and no shake
         Watch watch;
     };
@@ -71,6 +74,10 @@ class GameFieldFeel : public eng::Node {
     void groupScored(const eng::Vec2& at, int score, int combo, size_t popped, size_t dropped);
     /// Bubbles that start to fall: each is drawn by a stand-in with gravity and one bounce.
     void dropStarted(const std::vector<GameBubbleManager*>& drop);
+    /// A coin appeared at `world`: it flies in an arc into the gold counter's icon, leaving the figure
+    /// beside it readable, and rings there.
+    void coinDropped(const eng::Vec2& world);
+    size_t flyingCoins() const { return coins_.size(); }
 
     void update(float dt) override;
     void draw(eng::Renderer& renderer, const eng::AffineTransform& world, uint8_t opacity,
@@ -114,6 +121,11 @@ class GameFieldFeel : public eng::Node {
         eng::RefPtr<eng::Sprite> standIn;
         float startY = 0, vx = 0, x = 0;  // bubble-layer points
     };
+    struct Coin {
+        eng::RefPtr<eng::Sprite> sprite;
+        eng::Vec2 from, to;
+        float age = 0, length = 0, lift = 0;
+    };
     struct Squash {
         eng::RefPtr<GameBubbleManager> bubble;
         float age = 0, length = 0, strength = 0;
@@ -143,6 +155,8 @@ class GameFieldFeel : public eng::Node {
     size_t nextFigure_ = 0;
     std::vector<Faller> fallers_;
     std::vector<Squash> squashes_;
+    std::vector<Coin> coins_;
+    void stepCoins(float dt);
     uint32_t seed_ = 0x9e3779b9u;  // its own sequence, apart from the game's generator
     int hold_ = 0;                 // frames the field is held on a big combo
     float shakeTime_ = 0, shakeLength_ = 0, shakeAmp_ = 0;

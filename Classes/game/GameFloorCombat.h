@@ -10,6 +10,7 @@
 // and at the end of a game removeAllCoins().
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ class GameFloorCombat : public GameShotHandler {
         float bigCloudSeconds = 5;
         float smallCloudSeconds = 3;
         bool withClouds = true;  // not in the tutorial or the bonus stage
+        /// When set, a dropped coin is hidden and this is told where it appeared (world points), so
+        /// the coin can be shown flying to the gold counter instead; the coin itself falls as before.
+        std::function<void(const eng::Vec2& world)> onCoinShown;
     };
 
     GameFloorCombat();

@@ -19,6 +19,7 @@
 #include "Classes/game/GameBubbleField.h"
 #include "Classes/game/GameBubbleQueue.h"
 #include "Classes/game/GameCreatureBallManager.h"
+#include "Classes/game/GameFieldFeel.h"
 #include "Classes/game/GameReplayStore.h"
 #include "Classes/game/GameResultReport.h"
 #include "Classes/game/GameStateHash.h"
@@ -642,6 +643,9 @@ void gamelayer::setUpFeverAndStrikes() {
     combat.bigCloudSeconds = data()->getSettingFloat(SettingKey::kBigCloudDurationTime);
     combat.smallCloudSeconds = data()->getSettingFloat(SettingKey::kSmallCloudDurationTime);
     combat.withClouds = !tutorialGame_ && !bonusStage_;
+    combat.onCoinShown = [this](const eng::Vec2& world) {
+        if (feel_) feel_->coinDropped(world);
+    };
     combat_.resetForGame(combat);
 }
 

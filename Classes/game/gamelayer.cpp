@@ -27,6 +27,8 @@ constexpr size_t kBigBlastSize = 10;
 constexpr const char* kFlashTimeline = "play_and_remove";
 // The feel draws over the field and the top bar, under the fruits, coins and flow effects.
 constexpr int kFeelZ = 19;
+// The coin icon of the top bar's gold counter, where flying coins end.
+const eng::Vec2 kGoldIconInTopBar(206, 54);
 }  // namespace
 
 gamelayer* gamelayer::create() {
@@ -192,6 +194,7 @@ void gamelayer::resetFeel() {
     setup.watch.aim = [this] { return aim_; };
     setup.watch.fever = [this] { return feverMode_; };
     setup.watch.gold = [this] { return mainTop_ ? mainTop_->getGold() : 0; };
+    if (mainTop_) setup.goldCounter = mainTop_->convertToWorldSpace(kGoldIconInTopBar);
     setup.watch.stillFalling = [this](const GameBubbleManager* b) {
         if (!records_) return false;
         for (const auto& record : records_->records())

@@ -5,6 +5,7 @@
 // the drop is over, embers in the fever, and the bubbles' own colours kept under the hurry-up's pulse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -121,9 +122,14 @@ TEST_F(GameFeelStrips, ABigDropFallsWithGravityHopsOnceAndLeavesNothingBehind) {
     ASSERT_FALSE(layer->shotRecords()->empty());
     const size_t falling = layer->feel()->fallingStandIns();
     EXPECT_GT(falling, 20u) << "the fallen bubbles are drawn by their stand-ins";
-    strip("big_drop", 8, 6);
-    for (int i = 0; i < 600 && !layer->shotRecords()->empty(); ++i) stage_.run(1);
+    size_t coins = 0;
+    strip("big_drop", 10, 8, [&](int) { coins = std::max(coins, layer->feel()->flyingCoins()); });
+    for (int i = 0; i < 600 && !layer->shotRecords()->empty(); ++i) {
+        stage_.run(1);
+        coins = std::max(coins, layer->feel()->flyingCoins());
+    }
     EXPECT_EQ(layer->feel()->fallingStandIns(), 0u) << "every stand-in leaves with its bubble";
+    EXPECT_GT(coins, 0u) << "the fruits' coins fly to the counter";
 }
 
 TEST_F(GameFeelStrips, TheFeverBurnsWithEmbers) {
