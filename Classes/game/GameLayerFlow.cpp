@@ -22,6 +22,7 @@
 #include "Classes/game/GameFieldFeel.h"
 #include "Classes/game/GameReplayStore.h"
 #include "Classes/game/GameResultReport.h"
+#include "Classes/game/GameRewardCelebration.h"
 #include "Classes/game/GameStateHash.h"
 #include "Classes/game/gamelayer.h"
 #include "Classes/game/ui_main_top_z.h"
@@ -501,11 +502,13 @@ void gamelayer::onServerResponse(std::string pt, bool succ, int errCode, Json::V
     } else if (pt == GF::PT::levelUpReward && succ && resultAccepted_) {
         DlgMessageBox* box =
             openDialog(layout_contract::game_popups::levelUpFile, [this](int r) { onDlgLevelupPopupMsg(r); });
-        if (box)
+        if (box) {
             setChildText(box, layout_contract::game_popups::levelUpLevelTag,
                          intText(LevelTable::Inst()->expToLevel(MyUserInfo::Inst()->exp)));
-        else
+            reward_celebration::celebrate(box);
+        } else {
             openResultPopup();
+        }
     } else if (pt == GF::PT::updateDiamondByShop && succ && !bonusStage_ &&
                flow_ == GamePhase::MagicTimeOffer) {
         magicTimeStart();

@@ -204,17 +204,42 @@ void feverBall(Samples& o) {
     addBell(o, 0.06, 0.3, m(100), 0.25);   // E7
 }
 
+// A short brass-like flourish for a reward: a rising C major arpeggio landing on a held chord, bells on
+// top and a soft cymbal swell.
+void fanfare(Samples& o) {
+    const int rise[] = {72, 76, 79};  // C5 E5 G5
+    for (int i = 0; i < 3; ++i) {
+        Note n = tone(i * 0.09, 0.12, m(rise[i]), Wave::Saw, 0.22, {0.004, 0.04, 0.7, 0.04});
+        n.lowpass = 3200;
+        addNote(o, n);
+    }
+    for (int note : {72, 76, 79, 84}) {
+        Note n = tone(0.27, 0.75, m(note), Wave::Saw, 0.16, {0.01, 0.12, 0.7, 0.3});
+        n.lowpass = 3600;
+        n.vibratoDepth = 0.12;
+        addNote(o, n);
+    }
+    for (int note : {96, 100, 103}) addBell(o, 0.27, 0.9, m(note), 0.16);  // C7 E7 G7
+    Noise swell = noise(0.2, 0.8, 0.12, 9000, 4000, {0.08, 0.1, 0.6, 0.5});
+    addNoise(o, swell);
+}
+
 struct Effect {
     const char* name;
     void (*render)(Samples&);
 };
 
 constexpr Effect kEffects[] = {
-    {"shot", shot},         {"pop", pop},           {"popup", popup},           {"land", land},
-    {"bounce", bounce},     {"coin", coin},         {"choose", choose},         {"rareChoose", rareChoose},
-    {"page", page},         {"cookie", cookie},     {"creature", creature},     {"fever", fever},
-    {"countdown", countdown}, {"start", start},     {"roulette", roulette},     {"timeOver", timeOver},
-    {"lastShot", lastShot}, {"feverBall", feverBall}, {"button", button},
+    {"shot", shot},           {"pop", pop},
+    {"popup", popup},         {"land", land},
+    {"bounce", bounce},       {"coin", coin},
+    {"choose", choose},       {"rareChoose", rareChoose},
+    {"page", page},           {"cookie", cookie},
+    {"creature", creature},   {"fever", fever},
+    {"countdown", countdown}, {"start", start},
+    {"roulette", roulette},   {"timeOver", timeOver},
+    {"lastShot", lastShot},   {"feverBall", feverBall},
+    {"button", button},       {"fanfare", fanfare},
 };
 
 }  // namespace
