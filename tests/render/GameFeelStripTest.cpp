@@ -1,4 +1,5 @@
-// Frame strips of the play field's moments: a pop, a big drop, the fever, the hurry-up and the result,
+// Frame strips of the play field's moments: a pop, a big drop, the fever, the hurry-up and the result
+// with the new best's celebration,
 // each a row of frames a few steps apart drawn headless into one picture (<atlas>/strips/NAME.png, where
 // <atlas> is $BC_SCREENS_DIR or "screens" beside the tests), so the motion can be reviewed in one look.
 // Each strip also checks what it shows: sparks after a pop, stand-ins falling after a drop and gone when
@@ -12,12 +13,19 @@
 #include <vector>
 
 #include "Classes/data/DataManager.h"
+#include "Classes/data/InfoManager.h"
+#include "Classes/frame/DlgMessageBox.h"
+#include "Classes/frame/GlobalVars.h"
+#include "Classes/frame/LayoutContracts.h"
 #include "Classes/game/GameBubbleField.h"
 #include "Classes/game/GameBubbleManager.h"
 #include "Classes/game/GameBubbleQueue.h"
 #include "Classes/game/GameFieldFeel.h"
+#include "Classes/game/GameRewardCelebration.h"
 #include "Classes/game/GameShotRecords.h"
 #include "Classes/game/gamelayer.h"
+#include "Classes/lobby/PopupGameResult.h"
+#include "Classes/server/MyUserInfo.h"
 #include "tests/render/ContactSheet.h"
 #include "tests/render/ScreenAtlasStage.h"
 
@@ -172,6 +180,30 @@ TEST_F(GameFeelStrips, TheHurryUpPulseLeavesEveryBubblesColourTrue) {
         EXPECT_NEAR(hurried.b, calm.b, 10);
     });
     EXPECT_GT(pulsed, 0) << "the strip caught the pulse";
+}
+
+TEST_F(GameFeelStrips, TheResultCountsUpAndANewBestIsCelebrated) {
+    gamelayer* layer = stage_.enterGame(true);
+    ASSERT_NE(layer, nullptr);
+    layer->unschedule(gamelayer::kRealStartKey);
+    InfoManager::Inst()->clearClearedMonsterInfoList();
+    GlobalVars::GuestMode = false;
+    GlobalVars::lastTopScore = 30120;
+    GlobalVars::lastTopFloor = 3;
+    MyUserInfo::Inst()->topScore = 33463;
+    Singleton<DataManager>::instance()->setResultValues(31870, 1593, 1240, 86, 3, 45);
+    auto* result = dynamic_cast<PopupGameResult*>(
+        DlgMessageBox::createDialog(layer, layout_contract::result::file, false));
+    ASSERT_NE(result, nullptr);
+    strip("result", 8, 9);
+    eng::Node* celebration = nullptr;
+    for (int i = 0; i < 600 && !celebration; ++i) {
+        stage_.run(1);
+        if (DlgMessageBox* newest = stage_.newest<DlgMessageBox>(); newest && newest != result)
+            celebration = newest->getChildByName("celebration");
+    }
+    ASSERT_NE(celebration, nullptr) << "the new best opens with its celebration";
+    strip("new_best", 6, 8);
 }
 
 }  // namespace
