@@ -5,11 +5,17 @@
 
 #include "Classes/game/GameBubbleManager.h"
 #include "bridge/SoundManager.h"
+#include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 namespace {
+constexpr const char* kLogTag = "GameFieldFeel";
+// The sizes of the dot and ring pictures, in points.
+constexpr float kDotPicture = 32;
+constexpr float kRingPicture = 96;
 constexpr float kPi = 3.14159265f;
 constexpr float kBubbleRadius = 33;
 // A fallen bubble reaches the aiming line at this share of its fall and hops once for the rest.
@@ -43,6 +49,21 @@ uint8_t alphaOf(float a, uint8_t opacity) {
 void GameFieldFeel::resetForGame(const Setup& setup) {
     clearAll();
     setup_ = setup;
+    if (particleSprites_.empty()) {
+        dotFrame_ = eng::SpriteFrameCache::instance().findSpriteFrame(kDotFrame);
+        ringFrame_ = eng::SpriteFrameCache::instance().findSpriteFrame(kRingFrame);
+        if (dotFrame_ && ringFrame_) {
+            for (size_t i = 0; i < kMaxParticles; ++i) {
+                eng::Sprite* sprite = eng::Sprite::createWithSpriteFrame(dotFrame_.get());
+                sprite->setVisible(false);
+                addChild(sprite, 2);
+                particleSprites_.emplace_back(sprite);
+            }
+        } else {
+            eng::logFormat(eng::LogLevel::Warn, kLogTag, "no %s or %s: the sparks are not drawn", kDotFrame,
+                           kRingFrame);
+        }
+    }
     for (size_t i = figures_.size(); i < kScoreFigures; ++i) {
         eng::LabelBMFont* label = eng::LabelBMFont::create("0", kScoreFont);
         label->setVisible(false);
@@ -353,7 +374,6 @@ void GameFieldFeel::watchFever(float dt) {
         p.maxLife = 1.1f + 0.6f * random01();
         p.size = 6 + 6 * random01();
         p.gravity = -40;
-        p.ember = true;
         const float k = random01();
         p.colour = {255, static_cast<uint8_t>(150 + 90 * k), static_cast<uint8_t>(40 + 50 * k)};
     }
@@ -461,57 +481,42 @@ void GameFieldFeel::stepShake(float dt) {
 
 // Drawing ----------------------------------------------------------------------------------------------
 
+void GameFieldFeel::visit(eng::Renderer& renderer, const eng::VisitState& state) {
+    // The particles' sprites follow the particles only when the field is drawn.
+    if (isVisible()) syncParticleSprites();
+    eng::Node::visit(renderer, state);
+}
+
+void GameFieldFeel::syncParticleSprites() {
+    if (particleSprites_.empty()) return;
+    for (size_t i = 0; i < kMaxParticles; ++i) {
+        const Particle& p = particles_[i];
+        eng::Sprite* sprite = particleSprites_[i].get();
+        if (p.life >= p.maxLife) {
+            sprite->setVisible(false);
+            continue;
+        }
+        const float t = p.life / p.maxLife;
+        sprite->setVisible(true);
+        sprite->setPosition(p.pos);
+        if (p.ring) {
+            // A thin ring that widens and fades.
+            sprite->setSpriteFrame(ringFrame_.get());
+            sprite->setScale(2 * p.size * (0.6f + 0.8f * t) / kRingPicture);
+            sprite->setOpacity(static_cast<uint8_t>(230 * (1 - t)));
+        } else {
+            // A soft dot, shrinking as it dies.
+            sprite->setSpriteFrame(dotFrame_.get());
+            sprite->setScale(2 * p.size * (1 - 0.6f * t) / kDotPicture);
+            sprite->setOpacity(static_cast<uint8_t>(255 * (1 - t * t)));
+        }
+        sprite->setColor(p.colour);
+    }
+}
+
 void GameFieldFeel::draw(eng::Renderer& renderer, const eng::AffineTransform& world, uint8_t opacity,
                          const eng::Color3B&) {
     drawLauncher(renderer, world, opacity);
-    std::vector<eng::Vertex> v;
-    std::vector<int> idx;
-    v.reserve(kMaxParticles * 7);
-    idx.reserve(kMaxParticles * 18);
-    auto vertex = [&](const eng::Vec2& p, const eng::Color3B& c, uint8_t a) {
-        eng::Vertex out;
-        out.position = world.apply(p);
-        out.color = eng::Color4B(c, a);
-        v.push_back(out);
-    };
-    constexpr int kSides = 6;
-    for (const Particle& p : particles_) {
-        if (p.life >= p.maxLife) continue;
-        const float t = p.life / p.maxLife;
-        if (p.ring) {
-            // A thin ring that widens and fades.
-            const float r = p.size * (0.6f + 0.8f * t), w = 5 * (1 - t) + 1;
-            const uint8_t a = alphaOf((1 - t) * 0.9f, opacity);
-            constexpr int kRing = 16;
-            const int base = static_cast<int>(v.size());
-            for (int i = 0; i < kRing; ++i) {
-                const float ang = 2 * kPi * i / kRing;
-                const eng::Vec2 d(std::cos(ang), std::sin(ang));
-                vertex(p.pos + d * (r - w), p.colour, 0);
-                vertex(p.pos + d * r, p.colour, a);
-                vertex(p.pos + d * (r + w), p.colour, 0);
-            }
-            for (int i = 0; i < kRing; ++i) {
-                const int j = (i + 1) % kRing;
-                for (int band = 0; band < 2; ++band) {
-                    const int a0 = base + i * 3 + band, a1 = base + j * 3 + band;
-                    idx.insert(idx.end(), {a0, a1, a1 + 1, a0, a1 + 1, a0 + 1});
-                }
-            }
-            continue;
-        }
-        // A soft dot: bright centre, clear rim, shrinking as it dies.
-        const float r = p.size * (1 - 0.6f * t);
-        const uint8_t a = alphaOf(1 - t * t, opacity);
-        const int centre = static_cast<int>(v.size());
-        vertex(p.pos, p.ember ? p.colour : lighter(p.colour, 0.5f), a);
-        for (int i = 0; i < kSides; ++i) {
-            const float ang = 2 * kPi * i / kSides;
-            vertex(p.pos + eng::Vec2(std::cos(ang), std::sin(ang)) * r, p.colour, 0);
-        }
-        for (int i = 0; i < kSides; ++i) idx.insert(idx.end(), {centre, centre + 1 + i, centre + 1 + (i + 1) % kSides});
-    }
-    if (!idx.empty()) renderer.drawTriangles(nullptr, v, idx);
 }
 
 void GameFieldFeel::drawLauncher(eng::Renderer& renderer, const eng::AffineTransform& world, uint8_t opacity) {

@@ -11,7 +11,9 @@
 // replay's state hashes are the same with the feel drawn, held back by "Reduce motion", or never drawn.
 //
 // Effects are capped: at most kMaxParticles particles live, and a new one replaces the oldest, so a huge
-// drop never costs more than a full buffer. Main thread only, like every scene node.
+// drop never costs more than a full buffer. Particles are pooled sprites of one soft dot and one ring
+// picture; without those pictures nothing of them is drawn and one line is logged. Main thread only, like
+// every scene node.
 #pragma once
 
 #include <array>
@@ -35,6 +37,8 @@ class GameFieldFeel : public eng::Node {
     static constexpr size_t kMaxFallers = 64;
     static constexpr size_t kMaxCoins = 24;
     static constexpr const char* kCoinFrame = "gold_coin.png";
+    static constexpr const char* kDotFrame = "feel_dot.png";
+    static constexpr const char* kRingFrame = "feel_ring.png";
     static constexpr const char* kScoreFont = "font/number_gold.fnt";
     static constexpr const char* kLandSound = "sound/ef_land.mp3";
     static constexpr const char* kBounceSound = "sound/ef_bounce.mp3";
@@ -80,6 +84,7 @@ class GameFieldFeel : public eng::Node {
     size_t flyingCoins() const { return coins_.size(); }
 
     void update(float dt) override;
+    void visit(eng::Renderer& renderer, const eng::VisitState& state) override;
     void draw(eng::Renderer& renderer, const eng::AffineTransform& world, uint8_t opacity,
               const eng::Color3B& color) override;
 
@@ -108,8 +113,7 @@ class GameFieldFeel : public eng::Node {
         float life = 0, maxLife = 0;  // alive while life < maxLife
         float size = 0, gravity = 0, drag = 0;
         eng::Color3B colour;
-        bool ring = false;   // an expanding ring instead of a soft dot
-        bool ember = false;  // a fever ember: its own colour to the centre
+        bool ring = false;  // an expanding ring instead of a soft dot
     };
     struct Figure {
         eng::RefPtr<eng::LabelBMFont> label;
@@ -150,6 +154,9 @@ class GameFieldFeel : public eng::Node {
 
     Setup setup_;
     std::array<Particle, kMaxParticles> particles_{};
+    std::vector<eng::RefPtr<eng::Sprite>> particleSprites_;  // one per particle slot; empty: none drawn
+    eng::RefPtr<eng::SpriteFrame> dotFrame_, ringFrame_;
+    void syncParticleSprites();
     size_t nextParticle_ = 0;  // the oldest slot: the next one taken
     std::vector<Figure> figures_;
     size_t nextFigure_ = 0;
