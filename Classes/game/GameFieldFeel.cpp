@@ -27,7 +27,16 @@ constexpr float kSquashSeconds = 0.22f;
 constexpr int kBigCombo = 3;
 constexpr size_t kBigGroup = 10;
 
-eng::Color3B colourOf(int colour) {
+uint8_t alphaOf(float a, uint8_t opacity) {
+    return static_cast<uint8_t>(std::clamp(a, 0.0f, 1.0f) * opacity);
+}
+eng::Color3B lighter(const eng::Color3B& c, float k) {
+    auto up = [k](uint8_t v) { return static_cast<uint8_t>(v + (255 - v) * k); };
+    return {up(c.r), up(c.g), up(c.b)};
+}
+}  // namespace
+
+eng::Color3B GameFieldFeel::colourOf(int colour) {
     switch (colour) {
         case 1: return {255, 214, 60};
         case 2: return {70, 170, 255};
@@ -36,15 +45,9 @@ eng::Color3B colourOf(int colour) {
     }
 }
 
-eng::Color3B lighter(const eng::Color3B& c, float k) {
-    auto up = [k](uint8_t v) { return static_cast<uint8_t>(v + (255 - v) * k); };
-    return {up(c.r), up(c.g), up(c.b)};
+eng::Color3B GameFieldFeel::popTint(int colour) {
+    return lighter(colourOf(colour), 0.45f);
 }
-
-uint8_t alphaOf(float a, uint8_t opacity) {
-    return static_cast<uint8_t>(std::clamp(a, 0.0f, 1.0f) * opacity);
-}
-}  // namespace
 
 void GameFieldFeel::resetForGame(const Setup& setup) {
     clearAll();
@@ -190,10 +193,10 @@ void GameFieldFeel::burst(const eng::Vec2& at, const eng::Color3B& colour, int c
         const float v = speed * (0.55f + 0.6f * random01());
         p.pos = at;
         p.vel = eng::Vec2(std::cos(a) * v, std::sin(a) * v + 60);
-        p.maxLife = 0.45f + 0.25f * random01();
-        p.size = 8 + 7 * random01();
-        p.gravity = 700;
-        p.drag = 1.5f;
+        p.maxLife = 0.5f + 0.3f * random01();
+        p.size = 10 + 8 * random01();
+        p.gravity = 900;
+        p.drag = 2.2f;
         p.colour = i % 3 == 0 ? lighter(colour, 0.6f) : colour;
     }
 }
@@ -201,7 +204,7 @@ void GameFieldFeel::burst(const eng::Vec2& at, const eng::Color3B& colour, int c
 void GameFieldFeel::bubblePopped(const eng::Vec2& bubbleLayerPoint, int colour) {
     const eng::Vec2 at = toLocal(bubbleLayerPoint);
     const eng::Color3B c = colourOf(colour);
-    burst(at, c, 12, 330);
+    burst(at, c, 12, 430);
     Particle& ring = spawn();
     ring.pos = at;
     ring.maxLife = 0.28f;

@@ -64,6 +64,10 @@ class GameFieldFeel : public eng::Node {
     };
 
     static GameFieldFeel* create() { return eng::autoreleased(new GameFieldFeel()); }
+    /// The colour of a bubble colour (1 yellow, 2 blue, 3 red; white for any other), and the lighter
+    /// tint its pop flash takes.
+    static eng::Color3B colourOf(int colour);
+    static eng::Color3B popTint(int colour);
     const char* className() const override { return "GameFieldFeel"; }
 
     /// A new game: every effect gone, the launcher pointing up.
