@@ -101,6 +101,7 @@ void GameFieldFeel::clearAll() {
     lastFlightDx_ = 0;
     lastFlying_ = lastReady_ = nullptr;
     emberTimer_ = 0;
+    feverStep_ = 0;
     lastGold_ = -1;
     coinQuiet_ = 0;
 }
@@ -224,6 +225,10 @@ void GameFieldFeel::groupScored(const eng::Vec2& bubbleLayerPoint, int score, in
         f.label->setString("+" + std::to_string(score));
         f.label->setPosition(f.from);
         f.label->setVisible(true);
+    }
+    if (setup_.watch.fever && setup_.watch.fever()) {
+        SoundManager::Inst()->playEffect(kFeverSteps[feverStep_]);
+        feverStep_ = std::min(feverStep_ + 1, 7);
     }
     const bool big = combo >= kBigCombo || popped + dropped >= kBigGroup;
     if (!big || setup_.reduceMotion) return;
@@ -366,7 +371,10 @@ void GameFieldFeel::watchReady() {
 }
 
 void GameFieldFeel::watchFever(float dt) {
-    if (!setup_.watch.fever || !setup_.watch.fever()) return;
+    if (!setup_.watch.fever || !setup_.watch.fever()) {
+        feverStep_ = 0;
+        return;
+    }
     // Embers rise from the aiming line while the fever burns.
     emberTimer_ += dt;
     while (emberTimer_ > 0.02f) {

@@ -43,6 +43,10 @@ class GameFieldFeel : public eng::Node {
     static constexpr const char* kLandSound = "sound/ef_land.mp3";
     static constexpr const char* kBounceSound = "sound/ef_bounce.mp3";
     static constexpr const char* kCoinSound = "sound/ef_coin.mp3";
+    /// A chime a step higher for each group popped in one fever.
+    static constexpr const char* kFeverSteps[8] = {
+        "sound/ef_fever_01.mp3", "sound/ef_fever_02.mp3", "sound/ef_fever_03.mp3", "sound/ef_fever_04.mp3",
+        "sound/ef_fever_05.mp3", "sound/ef_fever_06.mp3", "sound/ef_fever_07.mp3", "sound/ef_fever_08.mp3"};
 
     /// What the feel reads of its game, each frame. Every answer may be null or empty.
     struct Watch {
@@ -181,6 +185,7 @@ class GameFieldFeel : public eng::Node {
     const GameBubbleManager* lastFlying_ = nullptr;
     const GameBubbleManager* lastReady_ = nullptr;
     float emberTimer_ = 0;
+    int feverStep_ = 0;  // the next chime of this fever
     int lastGold_ = 0;
     int coinQuiet_ = 0;  // frames before the coin sound may play again
 };

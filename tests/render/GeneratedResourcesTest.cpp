@@ -95,7 +95,10 @@ const char* const kSoundsTheGamePlays[] = {
     "sound/timeover.mp3",        "sound/creature_select1.mp3", "sound/bgm/lobby_bgm.mp3",
     "sound/bgm/1_main_01.mp3",   "sound/bgm/2_fever_01.mp3",   "sound/bgm/3_bonus_01.mp3",
     "sound/bgm/4_clear_01.mp3",  "sound/ef_land.mp3",          "sound/ef_bounce.mp3",
-    "sound/ef_coin.mp3",         "sound/ef_button.mp3",
+    "sound/ef_coin.mp3",         "sound/ef_button.mp3",        "sound/ef_fanfare.mp3",
+    "sound/ef_fever_01.mp3",     "sound/ef_fever_02.mp3",      "sound/ef_fever_03.mp3",
+    "sound/ef_fever_04.mp3",     "sound/ef_fever_05.mp3",      "sound/ef_fever_06.mp3",
+    "sound/ef_fever_07.mp3",     "sound/ef_fever_08.mp3",
 };
 
 class GeneratedResources : public HeadlessStage {

@@ -1,4 +1,5 @@
 // Short effects. Pitches sit on the C major scale the note sounds use, so effects and notes agree.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/artgen/SoundRecipes.h"
@@ -224,6 +225,17 @@ void fanfare(Samples& o) {
     addNoise(o, swell);
 }
 
+// The fever's climbing chime: a bright pluck a step higher for each group popped in one fever, so the
+// fever's run of pops rises like a scale. The step comes from the manifest ("step": 0-7).
+void feverStep(Samples& o, int step) {
+    const int scale[] = {84, 86, 88, 91, 93, 96, 98, 100};  // C6 D6 E6 G6 A6 C7 D7 E7
+    const int note = scale[std::max(0, std::min(step, 7))];
+    Note pluck = tone(0, 0.22, m(note), Wave::Triangle, 0.45, {0.002, 0.03, 0.5, 0.1});
+    pluck.decayRate = 9;
+    addNote(o, pluck);
+    addBell(o, 0.01, 0.3, m(note + 12), 0.18);
+}
+
 struct Effect {
     const char* name;
     void (*render)(Samples&);
@@ -244,7 +256,11 @@ constexpr Effect kEffects[] = {
 
 }  // namespace
 
-bool renderEffect(const std::string& recipe, const RecipeParams&, Samples& out) {
+bool renderEffect(const std::string& recipe, const RecipeParams& p, Samples& out) {
+    if (recipe == "feverStep") {
+        feverStep(out, p.integer("step", 0));
+        return true;
+    }
     for (const Effect& e : kEffects) {
         if (recipe == e.name) {
             e.render(out);
@@ -257,6 +273,7 @@ bool renderEffect(const std::string& recipe, const RecipeParams&, Samples& out) 
 std::vector<std::string> effectNames() {
     std::vector<std::string> names;
     for (const Effect& e : kEffects) names.push_back(e.name);
+    names.push_back("feverStep");
     return names;
 }
 
