@@ -151,7 +151,9 @@ TEST_F(GameFeelStrips, TheFeverBurnsWithEmbers) {
     }
     ASSERT_TRUE(layer->fever().isActive());
     strip("fever", 8, 8, [&](int i) {
-        if (i == 7) EXPECT_GT(layer->feel()->aliveParticles(), 30u) << "embers rise";
+        if (i == 7) {
+            EXPECT_GT(layer->feel()->aliveParticles(), 30u) << "embers rise";
+        }
     });
 }
 
