@@ -63,8 +63,11 @@ void GameFieldFeel::resetForGame(const Setup& setup) {
                 particleSprites_.emplace_back(sprite);
             }
         } else {
-            eng::logFormat(eng::LogLevel::Warn, kLogTag, "no %s or %s: the sparks are not drawn", kDotFrame,
-                           kRingFrame);
+            static bool told = false;  // one line for the process, not one per game
+            if (!told)
+                eng::logFormat(eng::LogLevel::Warn, kLogTag, "no %s or %s: the sparks are not drawn",
+                               kDotFrame, kRingFrame);
+            told = true;
         }
     }
     for (size_t i = figures_.size(); i < kScoreFigures; ++i) {
