@@ -188,8 +188,10 @@ void gamelayer::resetFeel() {
     setup.reduceMotion = SettingVal::isReduceMotionOn();
     setup.watch.flying = [this] { return flight_.flying(); };
     setup.watch.ready = [this]() -> const GameBubbleManager* {
+        // The launcher stands down from time-over until the last shot is granted.
         GameBubbleManager* current = queue_ ? queue_->current() : nullptr;
-        return current && current->isReady() ? current : nullptr;
+        const bool mayShoot = !isTimeOver() || (isLastShotMode() && !isLastShotFired());
+        return current && current->isReady() && mayShoot ? current : nullptr;
     };
     setup.watch.aim = [this] { return aim_; };
     setup.watch.fever = [this] { return feverMode_; };
