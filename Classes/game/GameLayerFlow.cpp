@@ -631,6 +631,10 @@ void gamelayer::setUpFeverAndStrikes() {
     strike.ball = dynamic_cast<GameCreatureBallManager*>(getMemberNode(member::mCreatureBallFillObject));
     strike.top = mainTop_.get();
     strike.onTutorialStrikeShown = [this] { onBtnTutorialFinish(); };
+    // The guided game ends on a celebration over the field while the strike plays out.
+    strike.onTutorialStrikeStarted = [this] {
+        reward_celebration::celebrateAt(getMemberNode(member::mMotionEffectDepth), 320, 560, 0);
+    };
     strike_.resetForGame(strike);
 
     GameFloorCombat::Setup combat;

@@ -8,12 +8,17 @@ namespace reward_celebration {
 
 eng::Node* celebrate(eng::Node* popup) {
     if (!popup) return nullptr;
-    SoundManager::Inst()->playEffect(kSound);
     const eng::Size size = popup->getContentSize();
-    eng::Node* effect = Utils::readNodeFromLayout(kFile, size.width / 2, size.height / 2);
-    if (!effect) return nullptr;
     // Under every child of the popup: the rays and stars reach out around its box.
-    popup->addChild(effect, -1, "celebration");
+    return celebrateAt(popup, size.width / 2, size.height / 2, -1);
+}
+
+eng::Node* celebrateAt(eng::Node* parent, float x, float y, int z) {
+    if (!parent) return nullptr;
+    SoundManager::Inst()->playEffect(kSound);
+    eng::Node* effect = Utils::readNodeFromLayout(kFile, x, y);
+    if (!effect) return nullptr;
+    parent->addChild(effect, z, "celebration");
     return effect;
 }
 

@@ -1,5 +1,5 @@
 // Frame strips of the play field's moments: a pop, a big drop, the fever, the hurry-up and the result
-// with the new best's celebration,
+// with the new best's celebration, and the end of the guided game,
 // each a row of frames a few steps apart drawn headless into one picture (<atlas>/strips/NAME.png, where
 // <atlas> is $BC_SCREENS_DIR or "screens" beside the tests), so the motion can be reviewed in one look.
 // Each strip also checks what it shows: sparks after a pop, stand-ins falling after a drop and gone when
@@ -20,6 +20,7 @@
 #include "Classes/game/GameBubbleField.h"
 #include "Classes/game/GameBubbleManager.h"
 #include "Classes/game/GameBubbleQueue.h"
+#include "Classes/game/GameCreatureStrike.h"
 #include "Classes/game/GameFieldFeel.h"
 #include "Classes/game/GameRewardCelebration.h"
 #include "Classes/game/GameShotRecords.h"
@@ -206,6 +207,22 @@ TEST_F(GameFeelStrips, TheResultCountsUpAndANewBestIsCelebrated) {
     }
     ASSERT_NE(celebration, nullptr) << "the new best opens with its celebration";
     strip("new_best", 6, 8);
+}
+
+TEST_F(GameFeelStrips, TheGuidedGameEndsOnACelebrationOverTheField) {
+    gamelayer* layer = stage_.enterTutorialGame();
+    ASSERT_NE(layer, nullptr);
+    stage_.run(30);
+    GameCreatureStrike& strike = layer->creatureStrike();
+    strike.creatureBallReadyCheck(1000);
+    ASSERT_TRUE(strike.isReady());
+    strike.press(false);
+    for (int i = 0; i < 120 && !strike.isStrikeShown(); ++i) stage_.run(1);
+    ASSERT_TRUE(strike.isStrikeShown());
+    eng::Node* depth = layer->getMemberNode(layout_contract::game::mMotionEffectDepth);
+    ASSERT_NE(depth, nullptr);
+    EXPECT_NE(depth->getChildByName("celebration"), nullptr);
+    strip("guided_game_end", 6, 10);
 }
 
 }  // namespace
