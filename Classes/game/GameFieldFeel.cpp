@@ -172,6 +172,8 @@ void GameFieldFeel::bubbleLanded(GameBubbleManager* shot, bool popped) {
                 return;
             }
         squashes_.push_back({b, 0, length, strength, eng::Vec2(b->getScaleX(), b->getScaleY())});
+        // Flattened in the very frame it hits.
+        b->setScale(b->getScaleX() * (1 + strength), b->getScaleY() * (1 - strength));
     };
     squash(shot, 0.24f, kSquashSeconds);
     for (int side = 0; side < kBubbleSideCount; ++side)

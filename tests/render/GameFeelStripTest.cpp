@@ -1,9 +1,9 @@
-// Frame strips of the play field's moments: a pop, a big drop, the fever, the hurry-up and the result
-// with the new best's celebration, and the end of the guided game,
-// each a row of frames a few steps apart drawn headless into one picture (<atlas>/strips/NAME.png, where
-// <atlas> is $BC_SCREENS_DIR or "screens" beside the tests), so the motion can be reviewed in one look.
-// Each strip also checks what it shows: sparks after a pop, stand-ins falling after a drop and gone when
-// the drop is over, embers in the fever, and the bubbles' own colours kept under the hurry-up's pulse.
+// Frame strips of the play field's moments: a landing, a pop, a big drop, the fever, the hurry-up and the
+// result with the new best's celebration, and the end of the guided game, each a row of frames a few steps
+// apart drawn headless into one picture (<atlas>/strips/NAME.png, where <atlas> is $BC_SCREENS_DIR or
+// "screens" beside the tests), so the motion can be reviewed in one look. Each strip also checks what it
+// shows: sparks after a pop, stand-ins falling after a drop and gone when the drop is over, embers in the
+// fever, and the bubbles' own colours kept under the hurry-up's pulse.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -131,8 +131,15 @@ TEST_F(GameFeelStrips, ABigDropFallsWithGravityHopsOnceAndLeavesNothingBehind) {
     ASSERT_FALSE(layer->shotRecords()->empty());
     const size_t falling = layer->feel()->fallingStandIns();
     EXPECT_GT(falling, 20u) << "the fallen bubbles are drawn by their stand-ins";
+    // A drop this big holds the field, zoomed on the group, then shakes it.
+    EXPECT_GT(layer->feel()->holdFramesLeft(), 0);
     size_t coins = 0;
-    strip("big_drop", 10, 8, [&](int) { coins = std::max(coins, layer->feel()->flyingCoins()); });
+    bool shook = false;
+    strip("big_drop", 10, 8, [&](int) {
+        coins = std::max(coins, layer->feel()->flyingCoins());
+        shook = shook || layer->feel()->shakeOffset().length() > 0;
+    });
+    EXPECT_TRUE(shook);
     for (int i = 0; i < 600 && !layer->shotRecords()->empty(); ++i) {
         stage_.run(1);
         coins = std::max(coins, layer->feel()->flyingCoins());
@@ -223,6 +230,27 @@ TEST_F(GameFeelStrips, TheGuidedGameEndsOnACelebrationOverTheField) {
     ASSERT_NE(depth, nullptr);
     EXPECT_NE(depth->getChildByName("celebration"), nullptr);
     strip("guided_game_end", 6, 10);
+}
+
+TEST_F(GameFeelStrips, ALandingSquashesTheBallAndSwellsItsNeighbours) {
+    gamelayer* layer = stage_.enterGame();
+    ASSERT_NE(layer, nullptr);
+    stage_.run(60);
+    // Nothing of the ready ball's colour in the field: the shot only lands.
+    buildField(layer, {"ababababa", "babababa", "ababababa", "babababa"});
+    GameBubbleField& field = *layer->bubbleField();
+    fireAndLand(layer, eng::Vec2(field.columnX(4, 4), field.rowY(4)));
+    ASSERT_TRUE(layer->shotRecords()->empty()) << "nothing popped";
+    const GameBubbleManager* landed = nullptr;
+    for (const GameBubbleManager* b : field.field())
+        if (!landed || b->getPositionY() < landed->getPositionY()) landed = b;
+    ASSERT_NE(landed, nullptr);
+    EXPECT_GT(landed->getScaleX(), 1.05f) << "flattened on the hit";
+    EXPECT_LT(landed->getScaleY(), 0.95f);
+    strip("landing", 8, 2);
+    stage_.run(30);
+    EXPECT_FLOAT_EQ(landed->getScaleX(), 1.0f) << "and round again";
+    EXPECT_FLOAT_EQ(landed->getScaleY(), 1.0f);
 }
 
 }  // namespace
