@@ -272,10 +272,11 @@ void GameFieldFeel::dropStarted(const std::vector<GameBubbleManager*>& drop) {
     }
 }
 
-void GameFieldFeel::coinDropped(const eng::Vec2& world) {
-    if (coins_.size() >= kMaxCoins) return;  // the counter rings for the ones in the air already
-    eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName(kCoinFrame);
-    if (!sprite) return;
+bool GameFieldFeel::coinDropped(const eng::Vec2& world) {
+    if (coins_.size() >= kMaxCoins) return false;
+    eng::SpriteFrame* frame = eng::SpriteFrameCache::instance().findSpriteFrame(kCoinFrame);
+    if (!frame) return false;  // the game's own coin stays in sight
+    eng::Sprite* sprite = eng::Sprite::createWithSpriteFrame(frame);
     Coin c;
     c.sprite = sprite;
     c.from = convertToNodeSpace(world);
@@ -286,6 +287,7 @@ void GameFieldFeel::coinDropped(const eng::Vec2& world) {
     sprite->setScale(0.6f);
     addChild(sprite, 5);
     coins_.push_back(c);
+    return true;
 }
 
 void GameFieldFeel::stepCoins(float dt) {

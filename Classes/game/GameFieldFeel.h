@@ -87,8 +87,9 @@ class GameFieldFeel : public eng::Node {
     /// Bubbles that start to fall: each is drawn by a stand-in with gravity and one bounce.
     void dropStarted(const std::vector<GameBubbleManager*>& drop);
     /// A coin appeared at `world`: it flies in an arc into the gold counter's icon, leaving the figure
-    /// beside it readable, and rings there.
-    void coinDropped(const eng::Vec2& world);
+    /// beside it readable, and rings there. False when it is not shown (too many in the air, no picture):
+    /// the game's own coin stays in sight then.
+    bool coinDropped(const eng::Vec2& world);
     size_t flyingCoins() const { return coins_.size(); }
 
     void update(float dt) override;

@@ -195,9 +195,9 @@ void GameFloorCombat::dropCoin(int value, const eng::Vec2& at) {
     coin->setPosition(at);
     coin->goldInit();
     coin->setVisible(true);
-    coin->setOpacity(setup_.onCoinShown ? 0 : 255);
-    if (setup_.onCoinShown && setup_.objectEffectDepth)
-        setup_.onCoinShown(setup_.objectEffectDepth->convertToWorldSpace(at));
+    const bool flown = setup_.onCoinShown && setup_.objectEffectDepth &&
+                       setup_.onCoinShown(setup_.objectEffectDepth->convertToWorldSpace(at));
+    coin->setOpacity(flown ? 0 : 255);
     coin->changeAnimation(GameGoldManager::kRotate);
     pool.push_back(coin);
 }

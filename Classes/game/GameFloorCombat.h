@@ -59,9 +59,9 @@ class GameFloorCombat : public GameShotHandler {
         float bigCloudSeconds = 5;
         float smallCloudSeconds = 3;
         bool withClouds = true;  // not in the tutorial or the bonus stage
-        /// When set, a dropped coin is hidden and this is told where it appeared (world points), so
-        /// the coin can be shown flying to the gold counter instead; the coin itself falls as before.
-        std::function<void(const eng::Vec2& world)> onCoinShown;
+        /// Told where a dropped coin appeared (world points); answering true hides the coin, which is
+        /// then shown flying to the gold counter instead. The coin itself falls as before either way.
+        std::function<bool(const eng::Vec2& world)> onCoinShown;
     };
 
     GameFloorCombat();

@@ -650,9 +650,7 @@ void gamelayer::setUpFeverAndStrikes() {
     combat.bigCloudSeconds = data()->getSettingFloat(SettingKey::kBigCloudDurationTime);
     combat.smallCloudSeconds = data()->getSettingFloat(SettingKey::kSmallCloudDurationTime);
     combat.withClouds = !tutorialGame_ && !bonusStage_;
-    combat.onCoinShown = [this](const eng::Vec2& world) {
-        if (feel_) feel_->coinDropped(world);
-    };
+    combat.onCoinShown = [this](const eng::Vec2& world) { return feel_ && feel_->coinDropped(world); };
     combat_.resetForGame(combat);
 }
 
