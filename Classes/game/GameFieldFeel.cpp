@@ -74,7 +74,7 @@ void GameFieldFeel::resetForGame(const Setup& setup) {
         eng::LabelBMFont* label = eng::LabelBMFont::create("0", kScoreFont);
         label->setVisible(false);
         addChild(label, 10);
-        figures_.push_back({label, -1, {}});
+        figures_.push_back({label, -1, {}, 1});
     }
     scheduleUpdate();
 }
@@ -227,6 +227,7 @@ void GameFieldFeel::groupScored(const eng::Vec2& bubbleLayerPoint, int score, in
         nextFigure_ = (nextFigure_ + 1) % figures_.size();
         f.age = 0;
         f.from = at + eng::Vec2(0, kBubbleRadius);
+        f.size = 1 + 0.06f * std::min(std::max(combo - 1, 0), 10);
         f.label->setString("+" + std::to_string(score));
         f.label->setPosition(f.from);
         f.label->setVisible(true);
@@ -431,7 +432,7 @@ void GameFieldFeel::stepFigures(float dt) {
         const float rise = 1 - (1 - t) * (1 - t);  // eases out
         f.label->setPosition(f.from + eng::Vec2(0, kFigureRise * rise));
         const float pop = t < 0.12f ? 1.5f - 0.5f * (t / 0.12f) : 1.0f;
-        f.label->setScale(pop);
+        f.label->setScale(pop * f.size);
         f.label->setOpacity(t < 0.65f ? 255 : static_cast<uint8_t>(255 * (1 - (t - 0.65f) / 0.35f)));
     }
 }

@@ -128,6 +128,7 @@ class GameFieldFeel : public eng::Node {
         eng::RefPtr<eng::LabelBMFont> label;
         float age = -1;  // negative: unused
         eng::Vec2 from;
+        float size = 1;  // bigger for a bigger combo
     };
     struct Faller {
         eng::RefPtr<GameBubbleManager> bubble;
