@@ -242,16 +242,12 @@ struct Effect {
 };
 
 constexpr Effect kEffects[] = {
-    {"shot", shot},           {"pop", pop},
-    {"popup", popup},         {"land", land},
-    {"bounce", bounce},       {"coin", coin},
-    {"choose", choose},       {"rareChoose", rareChoose},
-    {"page", page},           {"cookie", cookie},
-    {"creature", creature},   {"fever", fever},
-    {"countdown", countdown}, {"start", start},
-    {"roulette", roulette},   {"timeOver", timeOver},
-    {"lastShot", lastShot},   {"feverBall", feverBall},
-    {"button", button},       {"fanfare", fanfare},
+    {"shot", shot},         {"pop", pop},           {"popup", popup},           {"land", land},
+    {"bounce", bounce},     {"coin", coin},         {"choose", choose},         {"rareChoose", rareChoose},
+    {"page", page},         {"cookie", cookie},     {"creature", creature},     {"fever", fever},
+    {"countdown", countdown}, {"start", start},     {"roulette", roulette},     {"timeOver", timeOver},
+    {"lastShot", lastShot}, {"feverBall", feverBall},
+    {"button", button},     {"fanfare", fanfare},
 };
 
 }  // namespace
