@@ -2,16 +2,23 @@
 // fills of six rows, reaching the up-line):
 //   - one whole per-frame update of gamelayer while the shooter fires whenever it can (flights, landings,
 //     pop waves, falling bubbles, fruits, coins, the clock and the end check all run), target <= 0.05;
-//   - one headless frame draw of the game screen with the SDL software renderer, target <= 0.3.
+//   - one headless frame draw of the game screen with the SDL software renderer, target <= 0.3;
+//   - the same draw in the busiest moment the field's feel can show (the particle buffer full, forty
+//     fallen bubbles' stand-ins, every score figure rising, the hold's zoom), target <= 0.1 as the quiet
+//     draw's row of the table;
+//   - the feel's own per-frame step with the particle buffer kept full, target <= 0.01.
 // Each reports frame_share, the mean time as a share of a 1/60 s frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "Classes/frame/RegisterNodeLoader.h"
 #include "Classes/frame/Scenes.h"
 #include "Classes/game/GameBubbleField.h"
 #include "Classes/game/GameBubbleQueue.h"
+#include "Classes/game/GameFieldFeel.h"
 #include "Classes/game/GameNodeLoaders.h"
 #include "Classes/game/gamelayer.h"
 #include "Classes/server/MyUserInfo.h"
@@ -122,5 +129,58 @@ void BM_GameScreenDrawHeadless(benchmark::State& state) {
     state.counters["frame_share"] = seconds / n / kFrame;
 }
 BENCHMARK(BM_GameScreenDrawHeadless);
+
+void BM_GameScreenDrawWithEveryEffect(benchmark::State& state) {
+    GameStage stage;
+    if (!stage.open() || !stage.layer->feel()) {
+        state.SkipWithError("the game scene could not be built");
+        return;
+    }
+    GameFieldFeel& feel = *stage.layer->feel();
+    const std::vector<GameBubbleManager*> all(stage.layer->bubbleField()->field().begin(),
+                                              stage.layer->bubbleField()->field().end());
+    const std::vector<GameBubbleManager*> drop(all.begin(), all.begin() + std::min<size_t>(40, all.size()));
+    for (size_t i = 0; i < GameFieldFeel::kScoreFigures; ++i)
+        feel.groupScored(eng::Vec2(100.0f + 80 * i, 600), 12345, 12, 20, 30);
+    for (GameBubbleManager* b : all) feel.bubblePopped(b->getPosition(), b->getType());
+    feel.update(0);  // the hold starts: the field is drawn zoomed
+    // The stand-ins last while nothing steps the feel again (these bubbles do not really fall).
+    feel.dropStarted(drop);
+    eng::Director::instance().drawScene();
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        eng::Director::instance().drawScene();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    const double n = state.iterations() ? static_cast<double>(state.iterations()) : 1;
+    state.counters["frame_share"] = seconds / n / kFrame;
+    state.counters["particles"] = static_cast<double>(feel.aliveParticles());
+    state.counters["stand_ins"] = static_cast<double>(feel.fallingStandIns());
+}
+BENCHMARK(BM_GameScreenDrawWithEveryEffect);
+
+void BM_FieldFeelStepFullBuffer(benchmark::State& state) {
+    GameStage stage;
+    if (!stage.open() || !stage.layer->feel()) {
+        state.SkipWithError("the game scene could not be built");
+        return;
+    }
+    GameFieldFeel& feel = *stage.layer->feel();
+    feel.setReduceMotion(true);  // no hold: every particle moves
+    const std::vector<GameBubbleManager*> all(stage.layer->bubbleField()->field().begin(),
+                                              stage.layer->bubbleField()->field().end());
+    double seconds = 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i < 30 && i < all.size(); ++i) feel.bubblePopped(all[i]->getPosition(), 1);
+        const auto t0 = std::chrono::steady_clock::now();
+        feel.update(kFrame);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    const double n = state.iterations() ? static_cast<double>(state.iterations()) : 1;
+    state.counters["frame_share"] = seconds / n / kFrame;
+    state.counters["particles"] = static_cast<double>(feel.aliveParticles());
+}
+BENCHMARK(BM_FieldFeelStepFullBuffer);
 
 }  // namespace

@@ -21,6 +21,10 @@ AUTOPLAY_FRAMES = 6000  # 100 s of game time at 60 frames a second
 # (row, program, benchmark, counter, target). A ratio row names two benchmarks: "A / B".
 ROWS = [
     ("headless draw of the game screen", "bench_game_flow", "BM_GameScreenDrawHeadless", "frame_share", "<= 0.1"),
+    ("the same with every effect of the field at once", "bench_game_flow", "BM_GameScreenDrawWithEveryEffect",
+     "frame_share", "<= 0.1"),
+    ("the field's effects, one step with the particle buffer full", "bench_game_flow", "BM_FieldFeelStepFullBuffer",
+     "frame_share", "<= 0.01"),
     ("500 sprites + 50 labels, unmodulated", "bench_render", "BM_Frame500Sprites50Labels/0", "frame_share",
      "<= 0.15"),
     ("500 sprites + 50 labels, 50 modulated", "bench_render", "BM_Frame500Sprites50Labels/50", "frame_share",

@@ -21,6 +21,7 @@ class SettingVal {
     static constexpr const char* kKeyLowSpecMode = "SettingOptionLowSpecMode";
     static constexpr const char* kKeyLang = "SettingOptionLang";
     static constexpr const char* kKeyColorBlind = "SettingOptionColorBlind";
+    static constexpr const char* kKeyReduceMotion = "SettingOptionReduceMotion";
 
     static bool isBGMOn() { return Constants::Define::PlaySound && store()->getBool(kKeyBGM, true); }
     static void setBGMOn(bool on) { store()->setBool(kKeyBGM, on); }
@@ -34,6 +35,9 @@ class SettingVal {
     /// Shape marks on the bubbles, so colours need not be told apart by hue; off until chosen.
     static bool isColorBlindOn() { return store()->getBool(kKeyColorBlind, false); }
     static void setColorBlindOn(bool on) { store()->setBool(kKeyColorBlind, on); }
+    /// No screen shake and no hit-stop on big combos; off until chosen.
+    static bool isReduceMotionOn() { return store()->getBool(kKeyReduceMotion, false); }
+    static void setReduceMotionOn(bool on) { store()->setBool(kKeyReduceMotion, on); }
 
     /// Gates the sound manager by the music and sound options (asked at each of its calls); the application
     /// does it once at start.

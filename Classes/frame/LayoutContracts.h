@@ -769,6 +769,8 @@ constexpr const char* onBtnUnregister = "onBtnUnregister";
 constexpr const char* onBtnLogout = "onBtnLogout";
 constexpr const char* mColorBlindBtn = "mColorBlindBtn";
 constexpr const char* onBtnColorBlind = "onBtnColorBlind";
+constexpr const char* mReduceMotionBtn = "mReduceMotionBtn";
+constexpr const char* onBtnReduceMotion = "onBtnReduceMotion";
 }  // namespace option
 
 namespace option_lang {

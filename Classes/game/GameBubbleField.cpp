@@ -83,6 +83,9 @@ void GameBubbleField::returnBubble(GameBubbleManager* bubble) {
     pool_[bubble->getType()].emplace_back(bubble);
     bubble->setVisible(false);
     bubble->stopAllActions();
+    // The field's feel may have squashed it or drawn a stand-in in its place: it comes back plain.
+    bubble->setScale(1.0f);
+    bubble->setOpacity(255);
 }
 
 size_t GameBubbleField::pooledCount(int type) const {

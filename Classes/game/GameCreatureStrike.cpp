@@ -193,6 +193,7 @@ void GameCreatureStrike::creatureBallFire(bool timeOver) {
     sinceStrike_ = 0;
     fill_ = 0;
     shown_ = true;
+    if (setup_.tutorial && setup_.onTutorialStrikeStarted) setup_.onTutorialStrikeStarted();
 }
 
 void GameCreatureStrike::updateStrike(float dt, bool timeOver) {

@@ -49,6 +49,7 @@ class GameCreatureStrike {
         GameCreatureBallManager* ball = nullptr;  // "mCreatureBallFillObject"; may be null
         ui_main_top_z* top = nullptr;
         std::function<void()> onTutorialStrikeShown;  // the tutorial goes to the lobby
+        std::function<void()> onTutorialStrikeStarted;  // the guided game's last moment begins
     };
 
     GameCreatureStrike();

@@ -195,6 +195,9 @@ void GameFloorCombat::dropCoin(int value, const eng::Vec2& at) {
     coin->setPosition(at);
     coin->goldInit();
     coin->setVisible(true);
+    const bool flown = setup_.onCoinShown && setup_.objectEffectDepth &&
+                       setup_.onCoinShown(setup_.objectEffectDepth->convertToWorldSpace(at));
+    coin->setOpacity(flown ? 0 : 255);
     coin->changeAnimation(GameGoldManager::kRotate);
     pool.push_back(coin);
 }

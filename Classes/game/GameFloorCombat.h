@@ -10,6 +10,7 @@
 // and at the end of a game removeAllCoins().
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ class GameFloorCombat : public GameShotHandler {
         float bigCloudSeconds = 5;
         float smallCloudSeconds = 3;
         bool withClouds = true;  // not in the tutorial or the bonus stage
+        /// Told where a dropped coin appeared (world points); answering true hides the coin, which is
+        /// then shown flying to the gold counter instead. The coin itself falls as before either way.
+        std::function<bool(const eng::Vec2& world)> onCoinShown;
     };
 
     GameFloorCombat();

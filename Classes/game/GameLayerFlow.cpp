@@ -19,8 +19,10 @@
 #include "Classes/game/GameBubbleField.h"
 #include "Classes/game/GameBubbleQueue.h"
 #include "Classes/game/GameCreatureBallManager.h"
+#include "Classes/game/GameFieldFeel.h"
 #include "Classes/game/GameReplayStore.h"
 #include "Classes/game/GameResultReport.h"
+#include "Classes/game/GameRewardCelebration.h"
 #include "Classes/game/GameStateHash.h"
 #include "Classes/game/gamelayer.h"
 #include "Classes/game/ui_main_top_z.h"
@@ -155,13 +157,16 @@ void gamelayer::prepareFlowEffects() {
             playTimeline(start, kDefaultTimeline);
         }
     }
-    addEffectNode("TimeOver", kTimeOverFile, this, 435, 281);
+    // Its words stand above the dim of the field, not under it.
+    if (eng::Node* timeOver = addEffectNode("TimeOver", kTimeOverFile, this, 435, 281))
+        if (eng::Node* block = getMemberNode(member::mBlockLayer)) timeOver->setLocalZOrder(block->getLocalZOrder() + 1);
     addEffectNode("LastShot", kLastShotFile,
                   getMemberNode(member::mLastShopNode) ? getMemberNode(member::mLastShopNode) : this, 0, 0);
     addEffectNode("Ani321Go", kStartCountFile, this, 320, 480);
-    // The last seconds' digits play while the red pulse is up: they stand above it, not under its tint.
+    // The last seconds' digits stand over the field and its dim, clear of the pulse behind the bubbles.
     if (eng::Node* countdown = addEffectNode("Ani54321", kCountdownFile, this, 320, 480))
-        if (hurryup_) countdown->setLocalZOrder(hurryup_->getLocalZOrder() + 1);
+        if (eng::Node* block = getMemberNode(member::mBlockLayer))
+            countdown->setLocalZOrder(block->getLocalZOrder() + 1);
 }
 
 void gamelayer::initValues() {
@@ -497,11 +502,13 @@ void gamelayer::onServerResponse(std::string pt, bool succ, int errCode, Json::V
     } else if (pt == GF::PT::levelUpReward && succ && resultAccepted_) {
         DlgMessageBox* box =
             openDialog(layout_contract::game_popups::levelUpFile, [this](int r) { onDlgLevelupPopupMsg(r); });
-        if (box)
+        if (box) {
             setChildText(box, layout_contract::game_popups::levelUpLevelTag,
                          intText(LevelTable::Inst()->expToLevel(MyUserInfo::Inst()->exp)));
-        else
+            reward_celebration::celebrate(box);
+        } else {
             openResultPopup();
+        }
     } else if (pt == GF::PT::updateDiamondByShop && succ && !bonusStage_ &&
                flow_ == GamePhase::MagicTimeOffer) {
         magicTimeStart();
@@ -555,9 +562,16 @@ void gamelayer::onBtnTutorialFinish() {
 }
 
 std::function<void(eng::Ref*)> gamelayer::onResolveSelector(eng::Ref* target, const std::string& name) {
-    if (name == "gamePause" || name == "button_pause") return [this](eng::Ref*) { gamePause(); };
+    if (name == "gamePause" || name == "button_pause")
+        return [this](eng::Ref*) {
+            SoundManager::Inst()->playEffect(kButtonSound);
+            gamePause();
+        };
     if (name == layout_contract::game::onBtnCreatureBallFire)
-        return [this](eng::Ref* sender) { onBtnCreatureBallFire(sender); };
+        return [this](eng::Ref* sender) {
+            SoundManager::Inst()->playEffect(kButtonSound);
+            onBtnCreatureBallFire(sender);
+        };
     return BaseLayer::onResolveSelector(target, name);
 }
 
@@ -617,6 +631,10 @@ void gamelayer::setUpFeverAndStrikes() {
     strike.ball = dynamic_cast<GameCreatureBallManager*>(getMemberNode(member::mCreatureBallFillObject));
     strike.top = mainTop_.get();
     strike.onTutorialStrikeShown = [this] { onBtnTutorialFinish(); };
+    // The guided game ends on a celebration over the field while the strike plays out.
+    strike.onTutorialStrikeStarted = [this] {
+        reward_celebration::celebrateAt(getMemberNode(member::mMotionEffectDepth), 320, 560, 0);
+    };
     strike_.resetForGame(strike);
 
     GameFloorCombat::Setup combat;
@@ -632,6 +650,7 @@ void gamelayer::setUpFeverAndStrikes() {
     combat.bigCloudSeconds = data()->getSettingFloat(SettingKey::kBigCloudDurationTime);
     combat.smallCloudSeconds = data()->getSettingFloat(SettingKey::kSmallCloudDurationTime);
     combat.withClouds = !tutorialGame_ && !bonusStage_;
+    combat.onCoinShown = [this](const eng::Vec2& world) { return feel_ && feel_->coinDropped(world); };
     combat_.resetForGame(combat);
 }
 

@@ -8,6 +8,7 @@
 #include "Classes/game/GameBubbleField.h"
 #include "Classes/game/GameBubbleManager.h"
 #include "Classes/game/GameEffectPool.h"
+#include "Classes/game/GameFieldFeel.h"
 #include "bridge/SoundManager.h"
 
 namespace {
@@ -72,11 +73,14 @@ int GameShotRecords::popBubbleGroupPopProcess(std::vector<GameBubbleManager*>& p
             pop[kept++] = b;
             continue;
         }
+        const int colour = b->getBubbleColor() > 0 ? b->getBubbleColor() : b->getType();
         if (GameBubbleEffectManager* blow = blowPool_.useFront()) {
             blow->setPosition(b->getPosition());
+            blow->setColor(GameFieldFeel::popTint(colour));  // the flash in the popped bubble's colour
             blow->setVisible(true);
             blow->runTimeLine(kBlowTimeline);
         }
+        handler_.onBubblePopped(b->getPosition(), colour);
         ++count;
         if (alreadyPopped + count > kFreeBubblesPerGroup) {
             if (b->getPositionY() >= aboveField)
@@ -117,6 +121,7 @@ void GameShotRecords::updateFalling(float dt) {
             }
             if (GameBubbleEffectManager* blow = blowPool_.useFront()) {
                 blow->setPosition(b->getPosition());
+                blow->setColor(eng::Color3B::white());
                 blow->setVisible(true);
                 blow->runTimeLine(kBlowTimeline);
             }

@@ -21,6 +21,11 @@ class GameShotHandler {
     virtual void onFruitFrom(const eng::Vec2& from) = 0;
     /// A bubble popped above the visible field: the monster is hit at once and one gold is won.
     virtual void onPoppedAboveField() = 0;
+    /// A bubble of `colour` popped at `at` (bubble-layer points); for what the field shows of it.
+    virtual void onBubblePopped(const eng::Vec2& at, int colour) {
+        (void)at;
+        (void)colour;
+    }
 };
 
 class GameShotRecords {

@@ -14,6 +14,8 @@
 #include "Classes/game/GameBubbleEffectManager.h"
 #include "Classes/game/GameBubbleManager.h"
 #include "Classes/game/GameBubbleQueue.h"
+#include "Classes/game/GameCharManager.h"
+#include "Classes/game/GameFieldFeel.h"
 #include "Classes/game/ui_main_top_z.h"
 #include "Classes/server/MyUserInfo.h"
 #include "Classes/server/ServerRequest.h"
@@ -23,6 +25,10 @@ namespace {
 // A bubble group counts as a "10-bubble blast" from this size on.
 constexpr size_t kBigBlastSize = 10;
 constexpr const char* kFlashTimeline = "play_and_remove";
+// The feel draws over the field and the top bar, under the fruits, coins and flow effects.
+constexpr int kFeelZ = 19;
+// The coin icon of the top bar's gold counter, where flying coins end.
+const eng::Vec2 kGoldIconInTopBar(206, 54);
 }  // namespace
 
 gamelayer* gamelayer::create() {
@@ -166,6 +172,68 @@ void gamelayer::initShooter() {
     inputEnabled_ = false;
     flow_ = GamePhase::Countdown;
     setFeverMode(false);
+    resetFeel();
+}
+
+void gamelayer::resetFeel() {
+    if (!feel_) {
+        feel_ = GameFieldFeel::create();
+        addChild(feel_.get(), kFeelZ);
+    }
+    GameFieldFeel::Setup setup;
+    setup.bubbleLayer = bubbleLayer_.get();
+    setup.shooter = shooterPoint();
+    setup.floorY = field_ ? field_->geometry().shotTouchLine : 0;
+    if (field_ && field_->geometry().layerWidth > 0) setup.fieldWidth = field_->geometry().layerWidth;
+    setup.reduceMotion = SettingVal::isReduceMotionOn();
+    setup.watch.flying = [this] { return flight_.flying(); };
+    setup.watch.ready = [this]() -> const GameBubbleManager* {
+        // The launcher stands down from time-over until the last shot is granted.
+        GameBubbleManager* current = queue_ ? queue_->current() : nullptr;
+        const bool mayShoot = !isTimeOver() || (isLastShotMode() && !isLastShotFired());
+        return current && current->isReady() && mayShoot ? current : nullptr;
+    };
+    setup.watch.aim = [this] { return aim_; };
+    setup.watch.fever = [this] { return feverMode_; };
+    setup.watch.gold = [this] { return mainTop_ ? mainTop_->getGold() : 0; };
+    if (mainTop_) setup.goldCounter = mainTop_->convertToWorldSpace(kGoldIconInTopBar);
+    setup.watch.stillFalling = [this](const GameBubbleManager* b) {
+        if (!records_) return false;
+        for (const auto& record : records_->records())
+            for (const GameBubbleManager* d : record->dropList)
+                if (d == b) return true;
+        return false;
+    };
+    feel_->resetForGame(setup);
+}
+
+void gamelayer::dropFeel() {
+    if (!feel_) return;
+    feel_->resetForGame(GameFieldFeel::Setup());  // hands every squashed or hidden bubble back as it was
+    feel_->removeFromParent();
+    feel_.reset();
+}
+
+void gamelayer::visit(eng::Renderer& renderer, const eng::VisitState& state) {
+    const eng::Vec2 shake = feel_ ? feel_->shakeOffset() : eng::Vec2();
+    const float zoom = feel_ ? feel_->punchScale() : 1.0f;
+    if (shake.x == 0 && shake.y == 0 && zoom == 1.0f) {
+        BaseLayer::visit(renderer, state);
+        return;
+    }
+    // Only the drawing moves: touches, markers and every rule keep the layer where it stands.
+    const eng::Vec2 c = feel_->punchCentre();
+    eng::VisitState moved = state;
+    moved.parentWorld =
+        state.parentWorld * eng::AffineTransform{zoom, 0, 0, zoom, shake.x + c.x * (1 - zoom), shake.y + c.y * (1 - zoom)};
+    BaseLayer::visit(renderer, moved);
+}
+
+void gamelayer::playCharacterThrow() {
+    eng::Node* depth = getMemberNode(layout_contract::game::mGameCharDepth);
+    if (!depth) return;
+    for (eng::Node* child : depth->getChildren())
+        if (auto* character = dynamic_cast<GameCharManager*>(child)) character->motionPlay();
 }
 
 void gamelayer::setColorBlindMarks(bool on) {
@@ -413,9 +481,10 @@ void gamelayer::touchEndedAt(const eng::Vec2& at) {
     hideBubbleTrace();
     aim_ = kNoAim;
     if (trajectory_->path().empty()) return;  // an aim that never comes to rest fires nothing
-    // (The character's throw motion starts here.)
     shotBounces_ = trajectory_->bounceCount();
     flight_.fire(queue_->takeCurrent(), trajectory_->path());
+    playCharacterThrow();
+    if (feel_) feel_->shotFired();
     if (flow_ == GamePhase::LastShot) flow_ = GamePhase::LastShotFired;
     if (!isTimeOver()) addReadyBubble();
 }
@@ -456,13 +525,23 @@ void gamelayer::landingProcess() {
     GameAfterCrashInfo* record = records_->newRecord();
     if (!makePopBubbleGroup(record->popList)) {
         records_->discard(record);
+        if (feel_) feel_->bubbleLanded(shot, false);
     } else {
+        if (feel_) feel_->bubbleLanded(shot, true);
+        eng::Vec2 groupCentre;
+        for (const GameBubbleManager* b : record->popList) groupCentre = groupCentre + b->getPosition();
+        groupCentre = groupCentre / static_cast<float>(record->popList.size());
+        const size_t groupSize = record->popList.size();
         makeDropBubbleGroup(record->dropList);
         if (combo_.addPop()) missions_.combo20Count += 1;
         record->combo = combo_.combo();
         record->bounces = shotBounces_;
         record->getScore();
         if (!bonusStage_ && mainTop_) mainTop_->addScore(record->score);
+        if (feel_) {
+            feel_->groupScored(groupCentre, bonusStage_ ? 0 : record->score, record->combo, groupSize, record->dropList.size());
+            feel_->dropStarted(record->dropList);
+        }
         records_->append(record);
         record->popped += records_->popBubbleGroupPopProcess(record->popList, record->popped);
         if (!feverMode_) playPopNote(fever_.onScoringLanding());
@@ -500,4 +579,8 @@ void gamelayer::onFruitFrom(const eng::Vec2& from) {
 
 void gamelayer::onPoppedAboveField() {
     combat_.onPoppedAboveField();
+}
+
+void gamelayer::onBubblePopped(const eng::Vec2& at, int colour) {
+    if (feel_) feel_->bubblePopped(at, colour);
 }

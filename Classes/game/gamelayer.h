@@ -38,6 +38,7 @@
 #include "engine/base/Ref.h"
 
 class BubbleTrajectory;
+class GameFieldFeel;
 class GameBubbleEffectManager;
 class GameBubbleManager;
 class GameBubbleQueue;
@@ -55,6 +56,8 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     static constexpr const char* kShotFlashFile = "effect/ef_Attack.ccbi";
     static constexpr const char* kShotFlashName = "efAttack";
     static constexpr const char* kShotSound = "sound/17_shot_04.mp3";
+    /// The tick of the play screen's buttons (pause, creature ball).
+    static constexpr const char* kButtonSound = "sound/ef_button.mp3";
     static constexpr const char* kUpdateKey = "movingBubblesPositionUpdate";
     static constexpr const char* kKeyAimKey = "keyAimUpdate";
     /// The per-frame timer that counts the game's frames for its replay; it runs before every other.
@@ -252,6 +255,14 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     // What popped and fallen bubbles hand on ----------------------------------------------------------
     void onFruitFrom(const eng::Vec2& from) override;
     void onPoppedAboveField() override;
+    void onBubblePopped(const eng::Vec2& at, int colour) override;
+
+    /// Draws the layer with the feel's shake and hold zoom; nothing a rule reads moves.
+    void visit(eng::Renderer& renderer, const eng::VisitState& state) override;
+    /// Sparks, squashes, falling stand-ins, score figures, shake and the launcher (never game state).
+    GameFieldFeel* feel() const { return feel_.get(); }
+    /// Takes the feel off this game (on again at the next game): the game plays on exactly the same.
+    void dropFeel();
 
     // Flags the game flow and the fever mode set ------------------------------------------------------
     void setInputEnabled(bool on) { inputEnabled_ = on; }
@@ -334,6 +345,9 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     std::unique_ptr<GameShotRecords> records_;
     GameEffectPool defaultBlowPool_;
     GameEffectPool fruitBlowPool_;
+    eng::RefPtr<GameFieldFeel> feel_;
+    void resetFeel();
+    void playCharacterThrow();
     BubbleTraceDots traceDots_;
     GameBubbleFlight flight_;
     GameComboCounter combo_;

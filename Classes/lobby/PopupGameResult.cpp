@@ -1,5 +1,6 @@
 #include "Classes/lobby/PopupGameResult.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -13,6 +14,7 @@
 #include "Classes/frame/Utils.h"
 #include "Classes/game/GameMonsterManager.h"
 #include "Classes/game/GameReplayStore.h"
+#include "Classes/game/GameRewardCelebration.h"
 #include "Classes/lobby/InGameEventPlayCount.h"
 #include "Classes/lobby/PopupInGameEvent.h"
 #include "Classes/lobby/UIMissionBar.h"
@@ -65,9 +67,12 @@ void PopupGameResult::onEnter() {
     DataManager* d = data();
     const int score = d->getResultScore();
     const int bonus = d->getResultBonusScore();
-    setText(getMemberNode(L::mLabelResultScore), Utils::convertToMoney(score));
     setText(getMemberNode(L::mLabelBonusScore), Utils::convertToMoney(bonus));
-    setText(getMemberNode(L::mLabelTotalScore), Utils::convertToMoney(score + bonus));
+    scoreTarget_ = score;
+    totalTarget_ = score + bonus;
+    scoreCountAge_ = 0;
+    setText(getMemberNode(L::mLabelResultScore), "0");
+    setText(getMemberNode(L::mLabelTotalScore), "0");
 
     goldNum_.setTargetLabel(dynamic_cast<eng::Label*>(getMemberNode(L::mLabelResultGold)));
     soulNum_.setTargetLabel(dynamic_cast<eng::Label*>(getMemberNode(L::mLabelResultSoul)));
@@ -124,6 +129,14 @@ void PopupGameResult::showRatio(const char* member, float ratio) {
 }
 
 void PopupGameResult::updateCounters(float dt) {
+    if (scoreCountAge_ < kScoreCountSeconds) {
+        scoreCountAge_ = std::min(kScoreCountSeconds, scoreCountAge_ + dt);
+        const double t = scoreCountAge_ / kScoreCountSeconds;
+        const double eased = 1 - (1 - t) * (1 - t) * (1 - t);
+        const auto shown = [eased](int target) { return static_cast<int>(std::lround(target * eased)); };
+        setText(getMemberNode(L::mLabelResultScore), Utils::convertToMoney(shown(scoreTarget_)));
+        setText(getMemberNode(L::mLabelTotalScore), Utils::convertToMoney(shown(totalTarget_)));
+    }
     soulNum_.update(dt);
     goldNum_.update(dt);
     expNum_.update(dt);
@@ -205,6 +218,7 @@ void PopupGameResult::createNewTopScorePopup() {
         missionclearCheck();
         return;
     }
+    reward_celebration::celebrate(best);
     best->setHandler([this](int result) {
         if (result == kResultClose) missionclearCheck();
     });
@@ -255,6 +269,7 @@ void PopupGameResult::createMissionClearPopup() {
     updateMissionLabel();
     DlgMessageBox* clear = DlgMessageBox::openOver(this, layout_contract::mission_clear::file);
     if (!clear) return;
+    reward_celebration::celebrate(clear);
     clear->setHandler([](int result) {
         if (result != kResultOk) return;
         data()->setBonusStage();

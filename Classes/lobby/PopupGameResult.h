@@ -18,6 +18,8 @@ class PopupGameResult : public DlgMessageBox {
     static constexpr float kFloorMoveSeconds = 0.1f;
     static constexpr float kSoulsAfterFloorsSeconds = 2.0f / 3.0f;
     static constexpr float kBestScoreAfterSoulsSeconds = 0.5f;
+    /// The score and the total count up from zero over this time, quickly at first, settling at the end.
+    static constexpr float kScoreCountSeconds = 1.0f;
     static constexpr float kFirstFloorY = 100;
     static constexpr float kLaterFloorY = 289;
     static constexpr float kMonsterY = -80;
@@ -85,6 +87,8 @@ class PopupGameResult : public DlgMessageBox {
     void openScreen(const char* file);
 
     AnimateNum soulNum_, goldNum_, expNum_;
+    float scoreCountAge_ = 0;
+    int scoreTarget_ = 0, totalTarget_ = 0;
     int floorCounter_ = 0;
     int floorsToShow_ = 0;
     bool buttonsLive_ = false;

@@ -43,7 +43,8 @@ const std::vector<localized_labels::Entry>& texts() {
                                                                  {"mLblCoupon", "str_option_coupon"},
                                                                  {"mLblLogout", "str_option_logout"},
                                                                  {"mLblUnregister", "str_option_unregister"},
-                                                                 {"mLblColorBlind", "str_option_colorblind"}};
+                                                                 {"mLblColorBlind", "str_option_colorblind"},
+                                                                 {"mLblReduceMotion", "str_option_reduce_motion"}};
     return entries;
 }
 
@@ -111,6 +112,7 @@ void PopupOption::onEnter() {
         lowSpec->showState(SettingVal::isLowSpecModeOn());
     }
     if (PopupOptionBtn* colorBlind = toggle(L::mColorBlindBtn)) colorBlind->showState(SettingVal::isColorBlindOn());
+    if (PopupOptionBtn* motion = toggle(L::mReduceMotionBtn)) motion->showState(SettingVal::isReduceMotionOn());
 }
 
 void PopupOption::onExit() {
@@ -131,10 +133,14 @@ std::function<void(eng::Ref*)> PopupOption::onResolveControlSelector(const std::
         {L::onBtnCoupon, &PopupOption::onBtnCoupon},
         {L::onBtnUnregister, &PopupOption::onBtnUnregister},
         {L::onBtnLogout, &PopupOption::onBtnLogout},
-        {L::onBtnColorBlind, &PopupOption::onBtnColorBlind}};
+        {L::onBtnColorBlind, &PopupOption::onBtnColorBlind},
+        {L::onBtnReduceMotion, &PopupOption::onBtnReduceMotion}};
     for (const auto& [selector, handler] : table)
         if (name == selector)
-            return [this, handler = handler](eng::Ref* sender) { (this->*handler)(sender); };
+            return [this, handler = handler](eng::Ref* sender) {
+                SoundManager::Inst()->playEffect(kButtonSound);
+                (this->*handler)(sender);
+            };
     return DlgMessageBox::onResolveControlSelector(name);
 }
 
@@ -190,6 +196,13 @@ void PopupOption::onBtnColorBlind(eng::Ref*) {
     const bool on = !SettingVal::isColorBlindOn();
     SettingVal::setColorBlindOn(on);
     if (PopupOptionBtn* t = toggle(L::mColorBlindBtn)) t->switchTo(on);
+}
+
+void PopupOption::onBtnReduceMotion(eng::Ref*) {
+    // Games read it when they start: the next game neither shakes nor holds on a big combo.
+    const bool on = !SettingVal::isReduceMotionOn();
+    SettingVal::setReduceMotionOn(on);
+    if (PopupOptionBtn* t = toggle(L::mReduceMotionBtn)) t->switchTo(on);
 }
 
 // Language ----------------------------------------------------------------------------------------------

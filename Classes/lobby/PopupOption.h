@@ -17,6 +17,8 @@ class PopupOption : public DlgMessageBox, public KwGameMsgBoxHandler {
     /// Questions asked before acting, and the notices shown after.
     enum Tag { kTagLogout = 1, kTagUnregister = 2, kTagQA = 3, kTagCommunity = 4 };
     static constexpr const char* kLobbyBgm = "sound/bgm/lobby_bgm.mp3";
+    /// The tick of every button of the popup.
+    static constexpr const char* kButtonSound = "sound/ef_button.mp3";
     static constexpr float kBgmVolume = 0.4f;
     /// Where the language list sits inside the popup.
     static constexpr float kLangListX = 88, kLangListY = 45;
@@ -35,6 +37,7 @@ class PopupOption : public DlgMessageBox, public KwGameMsgBoxHandler {
     void onBtnLowSpec(eng::Ref* sender);
     /// Shape marks on the bubbles for players who cannot tell the colours apart.
     void onBtnColorBlind(eng::Ref* sender);
+    void onBtnReduceMotion(eng::Ref* sender);
     void onBtnLang(eng::Ref* sender);
     void onBtnQA(eng::Ref* sender);
     void onBtnCommunity(eng::Ref* sender);

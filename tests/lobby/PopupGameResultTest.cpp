@@ -85,9 +85,7 @@ TEST_F(ResultPopup, EnteringShowsTheResultsAndCountsGoldAndSoulsUp) {
     GlobalVars::expRatio = 1.0f;
     PopupGameResult* popup = openResult();
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(textOf(popup->getMemberNode(L::mLabelResultScore)), "12,345");
     EXPECT_EQ(textOf(popup->getMemberNode(L::mLabelBonusScore)), "678");
-    EXPECT_EQ(textOf(popup->getMemberNode(L::mLabelTotalScore)), "13,023");
     EXPECT_EQ(textOf(popup->getMemberNode(L::mLabelTopScore)), "123,456");
     EXPECT_EQ(textOf(popup->getMemberNode(L::mLabelTopFloor)), "12");
     EXPECT_EQ(textOf(popup->getMemberNode(L::mLabelResultExp)), "90") << "experience shows at once";
@@ -101,7 +99,22 @@ TEST_F(ResultPopup, EnteringShowsTheResultsAndCountsGoldAndSoulsUp) {
 
     const std::string goldEarly = textOf(popup->getMemberNode(L::mLabelResultGold));
     EXPECT_NE(goldEarly, "1,500") << "gold counts up";
-    stepFrames(80);  // past the 1.2 s count
+
+    // The score and the total count up with an ease-out: ahead of an even count early, exact at the end.
+    auto shown = [&](const char* member) {
+        std::string digits;
+        for (char ch : textOf(popup->getMemberNode(member)))
+            if (ch != ',') digits += ch;
+        return std::stoi(digits);
+    };
+    stepFrames(18);  // 0.3 s of the 1 s count
+    EXPECT_GT(shown(L::mLabelResultScore), 12345 * 0.5);
+    EXPECT_LT(shown(L::mLabelResultScore), 12345);
+    EXPECT_GT(shown(L::mLabelTotalScore), shown(L::mLabelResultScore));
+    stepFrames(45);
+    EXPECT_EQ(textOf(popup->getMemberNode(L::mLabelResultScore)), "12,345");
+    EXPECT_EQ(textOf(popup->getMemberNode(L::mLabelTotalScore)), "13,023");
+    stepFrames(20);  // past the 1.2 s count of the gold
     EXPECT_EQ(textOf(popup->getMemberNode(L::mLabelResultGold)), "1,500");
     EXPECT_EQ(textOf(popup->getMemberNode(L::mLabelResultSoul)), "30");
 }

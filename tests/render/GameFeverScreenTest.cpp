@@ -76,7 +76,7 @@ TEST_F(GameFeverScreen, TheGaugeAndTheBallShowAndTheFeverChangesTheScenery) {
 
     const eng::Color4B ground = renderer_.readPixel(kGroundX, kGroundY);
     const eng::Color4B sky = renderer_.readPixel(kSkyX, kSkyY);
-    EXPECT_LT(distance(ground, {118, 52, 132, 255}), 30) << "the fever wall";
+    EXPECT_LT(distance(ground, {122, 30, 34, 255}), 30) << "the fever floor";
     EXPECT_GT(distance(sky, skyBefore), 30) << "the fever tint over the sky";
     EXPECT_TRUE(renderer_.saveScreenshot("game_fever_screen.png"));
 }

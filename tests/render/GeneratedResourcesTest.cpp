@@ -94,7 +94,11 @@ const char* const kSoundsTheGamePlays[] = {
     "sound/5_page_02.mp3",       "sound/fever_ball3.mp3",      "sound/lastshot.mp3",
     "sound/timeover.mp3",        "sound/creature_select1.mp3", "sound/bgm/lobby_bgm.mp3",
     "sound/bgm/1_main_01.mp3",   "sound/bgm/2_fever_01.mp3",   "sound/bgm/3_bonus_01.mp3",
-    "sound/bgm/4_clear_01.mp3",
+    "sound/bgm/4_clear_01.mp3",  "sound/ef_land.mp3",          "sound/ef_bounce.mp3",
+    "sound/ef_coin.mp3",         "sound/ef_button.mp3",        "sound/ef_fanfare.mp3",
+    "sound/ef_fever_01.mp3",     "sound/ef_fever_02.mp3",      "sound/ef_fever_03.mp3",
+    "sound/ef_fever_04.mp3",     "sound/ef_fever_05.mp3",      "sound/ef_fever_06.mp3",
+    "sound/ef_fever_07.mp3",     "sound/ef_fever_08.mp3",
 };
 
 class GeneratedResources : public HeadlessStage {
@@ -205,7 +209,8 @@ std::vector<int16_t> loadWav(const std::string& path, SDL_AudioSpec& spec) {
     return samples;
 }
 
-TEST_F(GeneratedResources, EverySoundResolvesAndMusicLoopsWithoutAJump) {
+TEST_F(GeneratedResources, EverySoundResolvesDiffersFromTheOthersAndMusicLoopsWithoutAJump) {
+    std::map<std::vector<int16_t>, std::string> heard;  // every sound's samples, by the first name
     std::set<std::string> generated;
     for (const Json::Value& sound : index_["sounds"]) generated.insert(sound["name"].asString());
     for (const char* name : kSoundsTheGamePlays) EXPECT_TRUE(generated.count(name)) << "no sound " << name;
@@ -220,6 +225,12 @@ TEST_F(GeneratedResources, EverySoundResolvesAndMusicLoopsWithoutAJump) {
         std::vector<int16_t> s = loadWav(file, spec);
         ASSERT_GT(s.size(), 1000u) << name << ": " << SDL_GetError();
         EXPECT_EQ(spec.channels, 1) << name;
+        EXPECT_EQ(spec.freq, 44100) << name;
+        const auto same = heard.emplace(s, name);
+        EXPECT_TRUE(same.second) << name << " is the same sound as " << same.first->second;
+        if (name == "sound/bgm/1_main_01.mp3")
+            EXPECT_GE(static_cast<double>(s.size()) / spec.freq, 60.0)
+                << "the main music repeats within a game";
         if (!sound["loop"].asBool()) continue;
         // The step across the loop point must look like any other step of the track.
         std::vector<int> steps;

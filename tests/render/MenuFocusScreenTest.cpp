@@ -70,6 +70,7 @@ TEST_P(MenuFocusScreen, ArrowsWalkTheOptionsInReadingOrderAndTheRingFollows) {
         {Key::Down, "onBtnMsg"},
         {Key::Down, "onBtnLowSpec"},
         {Key::Down, "onBtnColorBlind"},
+        {Key::Down, "onBtnReduceMotion"},
         {Key::Down, "onBtnLang"},
         {Key::Down, "onBtnCommunity"},
         {Key::Left, "onBtnQA"},
@@ -80,6 +81,7 @@ TEST_P(MenuFocusScreen, ArrowsWalkTheOptionsInReadingOrderAndTheRingFollows) {
         {Key::Right, "onBtnCommunity"},
         {Key::Right, "onBtnCommunity"},  // the language button is above, not beside
         {Key::Up, "onBtnLang"},
+        {Key::Up, "onBtnReduceMotion"},
         {Key::Up, "onBtnColorBlind"},
     };
     for (size_t i = 0; i < walk.size(); ++i) ASSERT_EQ(press(walk[i].first), walk[i].second) << "step " << i;

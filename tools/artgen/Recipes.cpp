@@ -21,6 +21,7 @@ constexpr Recipe kRecipes[] = {
     {"spotlight", drawSpotlight, nullptr},
     {"scenery", drawScenery, nullptr},     {"logo", drawLogo, nullptr},
     {"rays", drawRays, nullptr},           {"levelBadge", drawLevelBadge, nullptr},
+    {"softDot", drawSoftDot, nullptr},
 };
 
 }  // namespace

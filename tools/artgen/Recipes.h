@@ -63,6 +63,7 @@ void drawFocusRing(cairo_t* cr, double w, double h, const RecipeParams& p, const
 // Effects: light and motion, no outline (RecipesEffects.cpp).
 void drawBurst(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
 void drawRing(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+void drawSoftDot(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
 void drawSpotlight(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
 void drawRays(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
 

@@ -77,6 +77,22 @@ void drawRing(cairo_t* cr, double w, double h, const RecipeParams& p, const Reci
     cairo_pattern_destroy(g);
 }
 
+// A soft round dot, full in the middle and clear at the rim: tinted and scaled, it is every spark and
+// ember of the play field. Params: color.
+void drawSoftDot(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext&) {
+    const Rgb c = p.color("color", "white");
+    const double cx = w / 2, cy = h / 2, r = std::min(w, h) / 2;
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+    addStop(g, 0, c, 1);
+    addStop(g, 0.3, c, 0.9);
+    addStop(g, 0.65, c, 0.35);
+    addStop(g, 1, c, 0);
+    cairo_set_source(cr, g);
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+}
+
 // The guided game's dim with a soft round hole of light in the middle: scaled up and centred on what the
 // player should touch, it darkens the rest of the field without hiding it. Params: color, alpha, hole
 // (the clear radius as a share of the half size).

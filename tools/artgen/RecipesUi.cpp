@@ -279,7 +279,7 @@ void drawNumber(cairo_t* cr, double w, double h, const RecipeParams& p, const Re
     style.top = lighter(fill, 0.6);
     style.bottom = fill;
     style.outline = palette::outline();
-    style.outlineWidth = std::max(2.0, h / 12);
+    style.outlineWidth = p.num("outlineWidth", std::max(2.0, h / 12));
     style = fitText(cr, ctx.font, text, style, w - 4, h - 2);
     drawText(cr, ctx.font, text, style, w / 2, h / 2);
 }

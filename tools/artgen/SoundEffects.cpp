@@ -1,4 +1,5 @@
 // Short effects. Pitches sit on the C major scale the note sounds use, so effects and notes agree.
+#include <algorithm>
 #include <cmath>
 
 #include "tools/artgen/SoundRecipes.h"
@@ -51,6 +52,14 @@ void shot(Samples& o) {
 void pop(Samples& o) {
     addNote(o, glide(0, 0.09, 480, 1400, Wave::Sine, 0.7, {0.002, 0.04, 0.4, 0.04}));
     addNoise(o, noise(0, 0.035, 0.2, 9000, 2500, {0.001, 0.01, 0.5, 0.02}));
+}
+
+// A soft plastic tick: short, dry and quieter than any game sound, so menus never shout.
+void button(Samples& o) {
+    Note tick = glide(0, 0.045, 1900, 1100, Wave::Triangle, 0.5, {0.001, 0.012, 0.3, 0.025});
+    addNote(o, tick);
+    addNoise(o, noise(0, 0.02, 0.18, 7000, 1800, {0.0005, 0.005, 0.3, 0.01}));
+    addNote(o, tone(0.012, 0.06, m(79), Wave::Sine, 0.25, {0.002, 0.02, 0.4, 0.03}));  // G5
 }
 
 void popup(Samples& o) {
@@ -196,6 +205,37 @@ void feverBall(Samples& o) {
     addBell(o, 0.06, 0.3, m(100), 0.25);   // E7
 }
 
+// A short brass-like flourish for a reward: a rising C major arpeggio landing on a held chord, bells on
+// top and a soft cymbal swell.
+void fanfare(Samples& o) {
+    const int rise[] = {72, 76, 79};  // C5 E5 G5
+    for (int i = 0; i < 3; ++i) {
+        Note n = tone(i * 0.09, 0.12, m(rise[i]), Wave::Saw, 0.22, {0.004, 0.04, 0.7, 0.04});
+        n.lowpass = 3200;
+        addNote(o, n);
+    }
+    for (int note : {72, 76, 79, 84}) {
+        Note n = tone(0.27, 0.75, m(note), Wave::Saw, 0.16, {0.01, 0.12, 0.7, 0.3});
+        n.lowpass = 3600;
+        n.vibratoDepth = 0.12;
+        addNote(o, n);
+    }
+    for (int note : {96, 100, 103}) addBell(o, 0.27, 0.9, m(note), 0.16);  // C7 E7 G7
+    Noise swell = noise(0.2, 0.8, 0.12, 9000, 4000, {0.08, 0.1, 0.6, 0.5});
+    addNoise(o, swell);
+}
+
+// The fever's climbing chime: a bright pluck a step higher for each group popped in one fever, so the
+// fever's run of pops rises like a scale. The step comes from the manifest ("step": 0-7).
+void feverStep(Samples& o, int step) {
+    const int scale[] = {84, 86, 88, 91, 93, 96, 98, 100};  // C6 D6 E6 G6 A6 C7 D7 E7
+    const int note = scale[std::max(0, std::min(step, 7))];
+    Note pluck = tone(0, 0.22, m(note), Wave::Triangle, 0.45, {0.002, 0.03, 0.5, 0.1});
+    pluck.decayRate = 9;
+    addNote(o, pluck);
+    addBell(o, 0.01, 0.3, m(note + 12), 0.18);
+}
+
 struct Effect {
     const char* name;
     void (*render)(Samples&);
@@ -207,11 +247,16 @@ constexpr Effect kEffects[] = {
     {"page", page},         {"cookie", cookie},     {"creature", creature},     {"fever", fever},
     {"countdown", countdown}, {"start", start},     {"roulette", roulette},     {"timeOver", timeOver},
     {"lastShot", lastShot}, {"feverBall", feverBall},
+    {"button", button},     {"fanfare", fanfare},
 };
 
 }  // namespace
 
-bool renderEffect(const std::string& recipe, const RecipeParams&, Samples& out) {
+bool renderEffect(const std::string& recipe, const RecipeParams& p, Samples& out) {
+    if (recipe == "feverStep") {
+        feverStep(out, p.integer("step", 0));
+        return true;
+    }
     for (const Effect& e : kEffects) {
         if (recipe == e.name) {
             e.render(out);
@@ -224,6 +269,7 @@ bool renderEffect(const std::string& recipe, const RecipeParams&, Samples& out) 
 std::vector<std::string> effectNames() {
     std::vector<std::string> names;
     for (const Effect& e : kEffects) names.push_back(e.name);
+    names.push_back("feverStep");
     return names;
 }
 

@@ -28,7 +28,10 @@ bool renderSound(const SoundSpec& sound, synth::Samples& out, std::string& error
             return false;
         }
         double length = p.num("seconds", 1.2);
-        synth::addBell(out, 0, length, freq, 0.6);
+        // A pop note opens with a short percussive snap, so a run of pops reads as hits, not held tones.
+        const double snap = p.num("snap", 0);
+        synth::addBell(out, snap > 0 ? 0.012 : 0, length, freq, 0.6);
+        if (snap > 0) synth::addPopSnap(out, 0, snap, freq);
         synth::normalize(out, 0.7);
         return true;
     }

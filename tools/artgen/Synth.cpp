@@ -193,6 +193,27 @@ void addHat(Samples& out, double start, double amp, double length) {
     addNoise(out, n);
 }
 
+void addPopSnap(Samples& out, double start, double amp, double freq) {
+    Note blip;
+    blip.start = start;
+    blip.duration = 0.05;
+    blip.freq = freq * 2.5;
+    blip.freqEnd = freq * 0.9;
+    blip.wave = Wave::Sine;
+    blip.amp = amp;
+    blip.env = Envelope{0.001, 0.015, 0.3, 0.025};
+    addNote(out, blip);
+    Noise click;
+    click.start = start;
+    click.duration = 0.025;
+    click.amp = amp * 0.45;
+    click.env = Envelope{0.0005, 0.006, 0.3, 0.015};
+    click.lowpass = 12000;
+    click.highpass = 2500;
+    click.seed = static_cast<unsigned>(freq) + 7;
+    addNoise(out, click);
+}
+
 void fitLength(Samples& out, size_t count) { out.resize(count, 0.0f); }
 
 void normalize(Samples& out, double peak) {

@@ -1,5 +1,5 @@
 // Tiny synthesiser for the generated sounds: enveloped oscillators, noise bursts, bells and drums mixed
-// into a mono float buffer at 22050 Hz. Every voice's envelope starts and ends at zero, so nothing clicks.
+// into a mono float buffer at 44100 Hz. Every voice's envelope starts and ends at zero, so nothing clicks.
 #pragma once
 
 #include <string>
@@ -8,7 +8,7 @@
 namespace artgen {
 namespace synth {
 
-constexpr int kSampleRate = 22050;
+constexpr int kSampleRate = 44100;
 using Samples = std::vector<float>;
 
 enum class Wave { Sine, Triangle, Square, Saw };
@@ -59,6 +59,8 @@ void addBell(Samples& out, double start, double duration, double freq, double am
 void addKick(Samples& out, double start, double amp);
 void addSnare(Samples& out, double start, double amp);
 void addHat(Samples& out, double start, double amp, double length = 0.04);
+/// The snap of a popping bubble: a bright noise click over a quick downward blip an octave above `freq`.
+void addPopSnap(Samples& out, double start, double amp, double freq);
 
 /// Pads with silence or cuts to exactly `count` samples.
 void fitLength(Samples& out, size_t count);

@@ -105,6 +105,10 @@ TEST_F(Options, EffectsFallSilentAndEverySwitchIsStoredAtOnce) {
     o->onBtnColorBlind(nullptr);
     EXPECT_TRUE(SettingVal::isColorBlindOn());
     EXPECT_TRUE(toggle(o, O::mColorBlindBtn)->isOn());
+    EXPECT_FALSE(toggle(o, O::mReduceMotionBtn)->isOn());
+    o->onBtnReduceMotion(nullptr);
+    EXPECT_TRUE(SettingVal::isReduceMotionOn());
+    EXPECT_TRUE(toggle(o, O::mReduceMotionBtn)->isOn());
 
     // A popup opened later shows what was stored.
     o->sendMessageToHandler(DlgMessageBox::kResultClose);
@@ -113,6 +117,7 @@ TEST_F(Options, EffectsFallSilentAndEverySwitchIsStoredAtOnce) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(toggle(again, O::mSoundBtn)->lastAnimation(), "off");
     EXPECT_TRUE(toggle(again, O::mColorBlindBtn)->isOn());
+    EXPECT_TRUE(toggle(again, O::mReduceMotionBtn)->isOn());
     EXPECT_EQ(toggle(again, O::mBgmBtn)->lastAnimation(), "on");
     again->onBtnSound(nullptr);
     EXPECT_TRUE(SettingVal::isSoundOn());
