@@ -1,10 +1,10 @@
 #include "Classes/data/StringTable.h"
 
 #include "Classes/data/DataManager.h"
+#include "Classes/data/GameLanguage.h"
 #include "Classes/data/OrderedCatalogue.h"
 #include "Classes/data/SettingVal.h"
 #include "engine/base/Log.h"
-#include "engine/io/Language.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LocalizedText.h"
 #include "engine/scene/Scene.h"
@@ -55,14 +55,32 @@ void StringTable::loadStringTable(const std::string& languageCode) {
 
 std::string StringTable::playerLanguage() {
     std::string lang = SettingVal::getLang();
-    return lang.empty() ? eng::currentLanguageCode() : lang;
+    return lang.empty() ? game_language::deviceLanguage(Inst()->getSupportLangList()) : lang;
+}
+
+void StringTable::reportMissingTexts(const std::string& languageCode) {
+    const eng::Value& all = Singleton<DataManager>::instance()->getString();
+    const eng::Value& texts = all[languageCode];
+    for (const auto& [key, english] : all["en"].dictionaryItems()) {
+        if (key.empty() || !english.isString()) continue;
+        const eng::Value& text = texts[key];
+        if (text.isString() && !text.stringRef().empty()) continue;
+        if (reported_.insert(languageCode + "\n" + key).second)
+            ENG_LOGW(kTag, "language '%s' has no text for key '%s'; it shows in English",
+                     languageCode.c_str(), key.c_str());
+    }
 }
 
 void StringTable::loadTable() {
     loadSupportLang();
     loadStringTable("en");
     std::string lang = playerLanguage();
-    if (lang != "en" && isSupportLanguage(lang)) loadStringTable(lang);
+    const bool offered = lang != "en" && isSupportLanguage(lang);
+    if (offered) {
+        loadStringTable(lang);
+        reportMissingTexts(lang);
+    }
+    game_language::applyFont(offered ? lang : "en");
     loaded_ = true;
     // A screen already on the stage (the title, or any screen at a language change) shows the new texts.
     if (eng::Director::exists()) eng::localized_text::refresh(eng::Director::instance().getRunningScene());

@@ -1,6 +1,7 @@
 // Every user-visible text by key, in the player's language over English. A key without text shows as
 // itself. Two texts are built in so that the exit question and the network error work before any game
-// data has arrived. Once the table has been loaded, a key without text is logged once.
+// data has arrived. Once the table has been loaded, a key without text is logged once, and so is each
+// key the player's language lacks (English shows for it). Loading also picks the font face of the language.
 #pragma once
 
 #include <map>
@@ -26,11 +27,14 @@ class StringTable {
     std::vector<std::string> getSupportLangList() const;
     const std::map<std::string, std::string>& getSupportLangMap() const { return languages_; }
 
-    /// The language loadTable puts over English: the stored option, else the device language.
+    /// The language loadTable puts over English: the stored option, else the device language as the
+    /// best fit among the offered codes.
     static std::string playerLanguage();
 
   private:
     StringTable();
+    /// Logs, once per language and key, each English text that `languageCode` lacks.
+    void reportMissingTexts(const std::string& languageCode);
     std::map<std::string, std::string> texts_;
     std::map<std::string, std::string> languages_;
     // Keys asked for without a text: String answers a reference to a stored copy of the key.
