@@ -58,6 +58,12 @@ std::string StringTable::playerLanguage() {
     return lang.empty() ? game_language::deviceLanguage(Inst()->getSupportLangList()) : lang;
 }
 
+bool StringTable::hasTexts(const std::string& code) {
+    if (code == "en") return true;
+    const eng::Value& texts = Singleton<DataManager>::instance()->getString()[code];
+    return texts.isDictionary() && !texts.dictionaryItems().empty();
+}
+
 void StringTable::reportMissingTexts(const std::string& languageCode) {
     const eng::Value& all = Singleton<DataManager>::instance()->getString();
     const eng::Value& texts = all[languageCode];

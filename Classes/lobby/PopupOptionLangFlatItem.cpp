@@ -1,9 +1,12 @@
 #include "Classes/lobby/PopupOptionLangFlatItem.h"
 
+#include "Classes/data/GameLanguage.h"
 #include "Classes/data/StringTable.h"
+#include "Classes/frame/Constants.h"
 #include "Classes/frame/LayoutContracts.h"
 #include "Classes/frame/NodeContent.h"
 #include "Classes/lobby/PopupOptionLangFlat.h"
+#include "engine/scene/Label.h"
 
 namespace L = layout_contract::option_lang;
 
@@ -16,7 +19,13 @@ void PopupOptionLangFlatItem::setItem(PopupOptionLangFlat* list, const std::stri
     code_ = code;
     const auto& names = StringTable::Inst()->getSupportLangMap();
     auto it = names.find(code);
-    node_content::setText(getMemberNode(L::mLblLang), it != names.end() ? it->second : code);
+    eng::Node* label = getMemberNode(L::mLblLang);
+    // Each name is written in its own language's face, which holds its letters whatever the player reads.
+    if (auto* text = dynamic_cast<eng::Label*>(label)) {
+        const std::string own = eng::fontName(game_language::fontFace(code));
+        text->setFontName(own.empty() ? Constants::Define::FontName : own);
+    }
+    node_content::setText(label, it != names.end() ? it->second : code);
     updateSelect();
 }
 

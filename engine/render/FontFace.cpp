@@ -8,6 +8,11 @@ FontFace& current() {
 }
 }  // namespace
 
+std::string fontName(const FontFace& face) {
+    if (face.file.empty()) return "";
+    return face.index == 0 ? face.file : face.file + "#" + std::to_string(face.index);
+}
+
 void setDefaultFontFace(const FontFace& face) {
     current() = face;
 }

@@ -119,7 +119,8 @@ TEST_P(SocialScreens, TheOptionsShowSwitchesAndTheLanguageList) {
     step(20);
     ASSERT_NE(option->getLangList(), nullptr);
     ASSERT_NE(option->getLangList()->getTableView(), nullptr);
-    EXPECT_EQ(option->getLangList()->getTableView()->usedCellCount(), 2u);
+    // Nine languages: the list shows the four rows that fit its height and scrolls to the others.
+    EXPECT_EQ(option->getLangList()->getTableView()->usedCellCount(), 4u);
     EXPECT_TRUE(renderer_.saveScreenshot(shot("option_lang")));
     option->onBtnSound(nullptr);
 }

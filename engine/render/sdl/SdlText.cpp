@@ -138,12 +138,20 @@ BackendTexture SdlRenderer::renderText(const TextSpec& spec) {
             known = fonts_->resolved.emplace(name, resolveFontFile(name)).first;
         return known->second;
     };
-    std::string file = resolve(spec.fontName);
+    // "file.ttc#2" names face 2 of a font collection.
+    std::string name = spec.fontName;
     int faceIndex = 0;
+    const size_t hash = name.rfind('#');
+    if (hash != std::string::npos && hash + 1 < name.size() && hash + 4 > name.size() &&
+        std::all_of(name.begin() + hash + 1, name.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        faceIndex = std::stoi(name.substr(hash + 1));
+        name.resize(hash);
+    }
+    std::string file = resolve(name);
     // A text in the default font is drawn in the face the language asks for, when that file exists
     // (resolveFontFile answers the default font itself for a missing one).
     const FontFace& face = defaultFontFace();
-    if (!face.file.empty() && file == resolve("")) {
+    if (!face.file.empty() && faceIndex == 0 && file == resolve("")) {
         const std::string& chosen = resolve(face.file);
         if (chosen != file) {
             file = chosen;
