@@ -19,14 +19,22 @@ void PopupOptionLangFlatItem::setItem(PopupOptionLangFlat* list, const std::stri
     code_ = code;
     const auto& names = StringTable::Inst()->getSupportLangMap();
     auto it = names.find(code);
-    eng::Node* label = getMemberNode(L::mLblLang);
-    // Each name is written in its own language's face, which holds its letters whatever the player reads.
-    if (auto* text = dynamic_cast<eng::Label*>(label)) {
-        const std::string own = eng::fontName(game_language::fontFace(code));
-        text->setFontName(own.empty() ? Constants::Define::FontName : own);
-    }
-    node_content::setText(label, it != names.end() ? it->second : code);
+    showNameInItsOwnFace();
+    node_content::setText(getMemberNode(L::mLblLang), it != names.end() ? it->second : code);
     updateSelect();
+}
+
+void PopupOptionLangFlatItem::onEnter() {
+    GameObject::onEnter();  // sets every label to the game font
+    showNameInItsOwnFace();
+}
+
+void PopupOptionLangFlatItem::showNameInItsOwnFace() {
+    // Each name is written in its own language's face, which holds its letters whatever the player reads.
+    if (auto* label = dynamic_cast<eng::Label*>(getMemberNode(L::mLblLang))) {
+        const std::string own = eng::fontName(game_language::fontFace(code_));
+        label->setFontName(own.empty() ? Constants::Define::FontName : own);
+    }
 }
 
 void PopupOptionLangFlatItem::updateSelect() {
