@@ -15,7 +15,9 @@ ParseResult parseHostOptions(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file");
     app.add_option("--data-dir", o.dataDir, "Folder for the player's local data");
-    app.add_option("--lang", o.language, "Language code that overrides the system language (en, ko)");
+    app.add_option("--lang", o.language,
+                   "Language code or locale that overrides the system language (en, ko, ja, zh-Hans, "
+                   "zh-Hant, es, fr, de, pt-BR)");
     uint32_t seed = 0;
     CLI::Option* seedOption = app.add_option("--seed", seed, "Fix the random generators so a run repeats exactly");
     app.add_flag("--gallery", o.gallery, "Show the engine gallery (a visual check of the renderer)");
