@@ -6,10 +6,9 @@ Json::Value documentForLanguage(const Json::Value& document, const std::string& 
     Json::Value out(document);
     const Json::Value& all = document["string"];
     if (!all.isObject()) return out;
-    const std::string chosen = !language.empty() && all.isMember(language) ? language : kDefaultTextLanguage;
     Json::Value texts(Json::objectValue);
-    for (const std::string& code : {std::string("en"), chosen})
-        if (all.isMember(code)) texts[code] = all[code];
+    for (const std::string& code : {std::string("en"), std::string(kDefaultTextLanguage), language})
+        if (!code.empty() && all.isMember(code)) texts[code] = all[code];
     out["string"] = texts;
     return out;
 }

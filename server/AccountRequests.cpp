@@ -63,8 +63,8 @@ void deliverSandboxGifts(RequestContext& c, Account* account) {
 }  // namespace
 
 int settingData(RequestContext& c) {
-    // The document travels as a JSON text inside the data member, with English and the asked language's
-    // texts; a language the document lacks reads as none.
+    // The document travels as a JSON text inside the data member, with the texts of English, Korean and
+    // the asked language; a language the document lacks reads as none.
     std::string language;
     requestText(c, K::language, &language);
     c.response = Json::Value(c.rules.documentTextFor(language));

@@ -24,8 +24,8 @@ class StringTable {
     void loadStringTable(const std::string& languageCode);
 
     bool isSupportLanguage(const std::string& code) const { return languages_.count(code) != 0; }
-    /// The game data at hand holds texts of `code` (it carries English and the language it was asked
-    /// for, not every offered one); English always counts, its texts being the fallback of all.
+    /// The game data at hand holds texts of `code` (it carries English, Korean and the language it was
+    /// asked for, not every offered one); English always counts, its texts being the fallback of all.
     static bool hasTexts(const std::string& code);
     std::vector<std::string> getSupportLangList() const;
     const std::map<std::string, std::string>& getSupportLangMap() const { return languages_; }

@@ -214,7 +214,8 @@ void PopupOption::setLang(const std::string& chosen) {
     SettingVal::setLang(code);
     const bool changed = PopupOptionLang::currentLanguage() != previous;
     // Every open screen, this one too, shows the language at once when its texts are at hand; the game
-    // data holds English and the language it was fetched in, so another one shows from the next start.
+    // data holds English, Korean and the language it was fetched in, so another one shows from the next
+    // start.
     if (changed && StringTable::hasTexts(code)) localized_labels::reloadLanguage();
     if (auto* lang = dynamic_cast<PopupOptionLang*>(getMemberNode(L::mLangBtn))) lang->checkLang();
     if (changed)

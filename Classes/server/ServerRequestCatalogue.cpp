@@ -32,7 +32,8 @@ Json::Value ServerRequest::keyedData(bool both) const {
 }
 
 bool ServerRequest::reqSettingData() {
-    // The server answers English and this language's texts: all of them would not fit a response.
+    // The server answers the texts of English, Korean and this language: all of them would not fit a
+    // response.
     Json::Value data(Json::objectValue);
     data[K::language] = StringTable::playerLanguage();
     return sendRequest(GF::PT::settingData, data);

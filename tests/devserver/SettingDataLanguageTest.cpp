@@ -1,6 +1,6 @@
-// "settingData" answers the game data with English and the one language the client names: the texts of
-// all nine together would not fit the buffer a client inflates a response into. A request that names no
-// language (or one the document lacks) gets English and Korean, the texts clients always had.
+// "settingData" answers the game data with English and Korean, the texts clients always had, and the one
+// other language the client names: the texts of all nine together would not fit the buffer a client
+// inflates a response into.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,17 +38,23 @@ class SettingDataLanguage : public ::testing::Test {
     ServerUnderTest server_;
 };
 
-TEST_F(SettingDataLanguage, EachLanguageComesWithEnglishAndEveryAnswerFitsTheClientsBuffer) {
+TEST_F(SettingDataLanguage, EachLanguageComesWithEnglishAndKoreanAndEveryAnswerFitsTheClientsBuffer) {
     const struct {
         const char* asked;  // nullptr: a request without data
         std::vector<std::string> texts;
     } cases[] = {
-        {nullptr, {"en", "ko"}},        {"", {"en", "ko"}},
-        {"xx", {"en", "ko"}},           {"ja", {"en", "ja"}},
-        {"zh-Hans", {"en", "zh-Hans"}}, {"zh-Hant", {"en", "zh-Hant"}},
-        {"es", {"en", "es"}},           {"fr", {"en", "fr"}},
-        {"de", {"en", "de"}},           {"pt-BR", {"en", "pt-BR"}},
-        {"ko", {"en", "ko"}},           {"en", {"en"}},
+        {nullptr, {"en", "ko"}},
+        {"", {"en", "ko"}},
+        {"xx", {"en", "ko"}},
+        {"en", {"en", "ko"}},
+        {"ko", {"en", "ko"}},
+        {"ja", {"en", "ko", "ja"}},
+        {"zh-Hans", {"en", "ko", "zh-Hans"}},
+        {"zh-Hant", {"en", "ko", "zh-Hant"}},
+        {"es", {"en", "ko", "es"}},
+        {"fr", {"en", "ko", "fr"}},
+        {"de", {"en", "ko", "de"}},
+        {"pt-BR", {"en", "ko", "pt-BR"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.asked ? c.asked : "(no data)");
