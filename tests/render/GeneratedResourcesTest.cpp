@@ -183,6 +183,13 @@ TEST_F(GeneratedResources, LanguageSheetsReplaceOnlyFramesTheDefaultLanguageHas)
         for (const std::string& name : frameNames(fallback))
             EXPECT_NE(std::find(own.begin(), own.end(), name), own.end()) << "lacks " << name;
         for (const std::string& name : own) EXPECT_TRUE(defaults.count(name)) << name;
+        // A word drawn across the field ("LAST SHOT!") stays inside the 640-point screen in every language.
+        eng::SpriteFrameCache& cache = eng::SpriteFrameCache::instance();
+        cache.removeSpriteFrames();
+        ASSERT_TRUE(cache.addSpriteFramesWithFile(plist));
+        for (const std::string& name : own)
+            if (eng::SpriteFrame* frame = cache.findSpriteFrame(name))
+                EXPECT_LE(frame->getRect().size.width, 600.0f) << name;
     }
 }
 
