@@ -1,7 +1,8 @@
 // Every user-visible text by key, in the player's language over English. A key without text shows as
-// itself. Two texts are built in so that the exit question and the network error work before any game
-// data has arrived. Once the table has been loaded, a key without text is logged once, and so is each
-// key the player's language lacks (English shows for it). Loading also picks the font face of the language.
+// itself. Two texts are built in, in every language the client knows, so that the exit question and the
+// network error work before any game data has arrived. Once the table has been loaded, a key without text is
+// logged once, and so is each key the player's language lacks (English shows for it). Loading also picks the
+// font face of the language.
 #pragma once
 
 #include <map>
@@ -29,6 +30,10 @@ class StringTable {
     static bool hasTexts(const std::string& code);
     std::vector<std::string> getSupportLangList() const;
     const std::map<std::string, std::string>& getSupportLangMap() const { return languages_; }
+
+    /// The texts that are there before any game data ("str_exit_game", "str_errcode_0") in a language the
+    /// client knows; empty for another.
+    static std::map<std::string, std::string> builtInTexts(const std::string& languageCode);
 
     /// The language loadTable puts over English: the stored option, else the device language as the
     /// best fit among the offered codes.

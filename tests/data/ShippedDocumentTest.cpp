@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -354,6 +355,16 @@ TEST_F(ShippedDocument, NoTextKeyShowsAsItselfInEitherLanguage) {
             EXPECT_TRUE(text.isString() && !text.stringRef().empty() && text.stringRef() != key)
                 << lang << " " << key;
         }
+    }
+}
+
+// The texts the client shows before any game data say what the game data says later, in each language.
+TEST_F(ShippedDocument, TheBuiltInTextsAreTheGameDatasInEveryLanguage) {
+    for (const std::string& lang : game_language::knownCodes()) {
+        const std::map<std::string, std::string> builtIn = StringTable::builtInTexts(lang);
+        EXPECT_EQ(builtIn.size(), 2u) << lang;
+        for (const auto& [key, text] : builtIn)
+            EXPECT_EQ(text, root_["string"][lang][key].asString()) << lang << " " << key;
     }
 }
 
