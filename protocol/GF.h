@@ -94,6 +94,8 @@ inline constexpr const char* reason = "reason";
 inline constexpr const char* lastScoreResetTimestamp = "lastScoreResetTimestamp";
 // the replay of a game, riding with "resultGame" (base64 of the compressed replay)
 inline constexpr const char* replay = "replay";
+// the language whose texts "settingData" answers beside English
+inline constexpr const char* language = "language";
 }  // namespace Key
 
 /// Request names: the "pt" of an envelope and of its response.

@@ -285,8 +285,10 @@ bool gameReplayFromJson(const Json::Value& root, GameReplay* out, std::string* e
 }
 
 std::string gameDataVersionOf(const Json::Value& document) {
+    Json::Value played(document);
+    if (played.isObject()) played.removeMember("string");
     CompactJsonWriter writer;
-    const std::string& text = writer.write(document);
+    const std::string& text = writer.write(played);
     uint64_t h = 1469598103934665603ull;  // FNV-1a
     for (unsigned char c : text) {
         h ^= c;

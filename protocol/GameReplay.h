@@ -120,8 +120,9 @@ bool readGameReplay(const std::string& bytes, GameReplay* out, std::string* erro
 bool gameReplayFromJson(const Json::Value& root, GameReplay* out, std::string* error,
                         const ReplayLimits& limits = ReplayLimits());
 
-/// The version of a game data document: a hash of its compact JSON text, as 16 hex digits. The client,
-/// the server and the verifier compute it alike from the parsed document.
+/// The version of a game data document: a hash of its compact JSON text without the "string" section, as
+/// 16 hex digits. The client, the server and the verifier compute it alike from the parsed document; the
+/// texts are left out because they decide nothing in a game and each client is given only its languages'.
 std::string gameDataVersionOf(const Json::Value& document);
 
 }  // namespace protocol

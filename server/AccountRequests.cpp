@@ -63,8 +63,11 @@ void deliverSandboxGifts(RequestContext& c, Account* account) {
 }  // namespace
 
 int settingData(RequestContext& c) {
-    // The document travels as a JSON text inside the data member.
-    c.response = Json::Value(c.rules.documentText());
+    // The document travels as a JSON text inside the data member, with the texts of English, Korean and
+    // the asked language; a language the document lacks reads as none.
+    std::string language;
+    requestText(c, K::language, &language);
+    c.response = Json::Value(c.rules.documentTextFor(language));
     return Result::ok;
 }
 

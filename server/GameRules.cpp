@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "protocol/GameDataLanguage.h"
 #include "server/ServerJson.h"
 
 namespace devserver {
@@ -22,6 +23,12 @@ void forEachRow(const Json::Value& section, const std::function<void(const Json:
 
 }  // namespace
 
+const std::string& GameRules::documentTextFor(const std::string& language) const {
+    auto it = languageTexts_.find(language);
+    if (it == languageTexts_.end()) it = languageTexts_.find("");
+    return it == languageTexts_.end() ? documentText_ : it->second;
+}
+
 bool GameRules::load(const std::string& text, std::string* error) {
     Json::Value root;
     if (!parseJsonText(text.data(), text.size(), &root) || !root.isObject()) {
@@ -29,6 +36,11 @@ bool GameRules::load(const std::string& text, std::string* error) {
         return false;
     }
     documentText_ = writeCompact(root);
+    languageTexts_.clear();
+    languageTexts_[""] = writeCompact(protocol::documentForLanguage(root, ""));
+    if (root["string"].isObject())
+        for (const std::string& code : root["string"].getMemberNames())
+            languageTexts_[code] = writeCompact(protocol::documentForLanguage(root, code));
 
     const Json::Value& server = root["server"];
     ServerParams& p = params_;

@@ -84,8 +84,11 @@ class GameRules {
     /// Reads the document; false (with `error`) when it is not a usable game data document.
     bool load(const std::string& documentText, std::string* error);
 
-    /// The document as "settingData" serves it: compact JSON text.
+    /// The whole document as compact JSON text, every language's texts included.
     const std::string& documentText() const { return documentText_; }
+    /// The document as "settingData" serves it to a client in `language` (protocol::documentForLanguage):
+    /// compact JSON text, made once per language at load.
+    const std::string& documentTextFor(const std::string& language) const;
     const ServerParams& params() const { return params_; }
 
     const CharacterRule* character(const std::string& uid) const;
@@ -151,6 +154,7 @@ class GameRules {
 
   private:
     std::string documentText_;
+    std::map<std::string, std::string> languageTexts_;  // "" (a request naming none) and each language
     ServerParams params_;
     Json::Value settings_;
     std::map<std::string, CharacterRule> characters_;

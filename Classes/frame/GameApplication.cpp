@@ -1,5 +1,6 @@
 #include "Classes/frame/GameApplication.h"
 
+#include "Classes/data/GameLanguage.h"
 #include "Classes/data/SettingVal.h"
 #include "Classes/data/StringTable.h"
 #include "Classes/frame/Constants.h"
@@ -8,7 +9,6 @@
 #include "Classes/frame/Scenes.h"
 #include "Classes/game/gamelayer.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/io/Language.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/store/UserDefaults.h"
@@ -17,12 +17,16 @@ namespace {
 GameApplication* gApplication = nullptr;
 }
 
-const std::vector<std::string>& GameApplication::localizedSheets() {
-    static const std::vector<std::string> sheets = {
-        "resko/lang_insert_text_default.plist",     "resko/lang_lobby_text_default.plist",
-        "resko/lang_option_text_default.plist",     "resko/lang_popupbutton_text_default.plist",
-        "resko/lang_popuptitle_text_default.plist", "resko/lang_shop_text_default.plist",
+std::vector<std::string> GameApplication::localizedSheets(const std::string& languageCode) {
+    static const char* const kSheets[] = {
+        "lang_insert_text_default.plist",     "lang_lobby_text_default.plist",
+        "lang_option_text_default.plist",     "lang_popupbutton_text_default.plist",
+        "lang_popuptitle_text_default.plist", "lang_shop_text_default.plist",
     };
+    std::vector<std::string> sheets;
+    const std::string folder = game_language::pictureFolder(languageCode);
+    if (folder.empty()) return sheets;
+    for (const char* sheet : kSheets) sheets.push_back(folder + "/" + sheet);
     return sheets;
 }
 
@@ -83,16 +87,13 @@ void GameApplication::applicationWillEnterForeground() {
 }
 
 std::string GameApplication::loadLocalizedSpriteFrames() {
-    std::string code = SettingVal::getLang();
-    if (code.empty()) code = eng::currentLanguageCode();
-    // Korean pictures with words win over the default ones whenever those load; another language (a
-    // change in the options) drops them again, so the default pictures show.
+    const std::string code = StringTable::playerLanguage();
+    // The language's pictures with words win over the default (English) ones whenever those load; the
+    // other languages' are dropped, so a change in the options shows the new language's or the default.
     eng::SpriteFrameCache& cache = eng::SpriteFrameCache::instance();
-    for (const std::string& sheet : localizedSheets()) {
-        if (code == "ko")
-            cache.addPreferredSpriteFramesWithFile(sheet);
-        else
-            cache.removeSpriteFramesFromFile(sheet);
-    }
+    for (const std::string& other : game_language::knownCodes())
+        if (other != code)
+            for (const std::string& sheet : localizedSheets(other)) cache.removeSpriteFramesFromFile(sheet);
+    for (const std::string& sheet : localizedSheets(code)) cache.addPreferredSpriteFramesWithFile(sheet);
     return code;
 }

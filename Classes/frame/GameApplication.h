@@ -7,8 +7,9 @@
 
 class GameApplication {
   public:
-    /// The Korean text sheets, in the order they are loaded.
-    static const std::vector<std::string>& localizedSheets();
+    /// The sheets of a language's pictures with words ("resko/..." for "ko"), in the order they are
+    /// loaded; none for English, whose pictures are the default ones.
+    static std::vector<std::string> localizedSheets(const std::string& languageCode);
 
     /// The application created by the first renderer start (null before).
     static GameApplication* sharedApplication();
@@ -23,8 +24,8 @@ class GameApplication {
     /// Restarts them, unless the in-game pause popup is open (it owns resuming).
     void applicationWillEnterForeground();
 
-    /// Loads the Korean text sheets (ahead of the default pictures) when the stored language, else the
-    /// device's, is "ko", and drops them for any other. Answers the code.
+    /// Loads the text sheets of the player's language (the stored one, else the device's) ahead of the
+    /// default pictures and drops those of every other language. Answers the code.
     static std::string loadLocalizedSpriteFrames();
 
   private:

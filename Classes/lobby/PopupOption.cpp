@@ -223,7 +223,10 @@ void PopupOption::setLang(const std::string& chosen) {
     const std::string previous = PopupOptionLang::currentLanguage();
     SettingVal::setLang(code);
     const bool changed = PopupOptionLang::currentLanguage() != previous;
-    if (changed) localized_labels::reloadLanguage();  // every open screen, this one too
+    // Every open screen, this one too, shows the language at once when its texts are at hand; the game
+    // data holds English, Korean and the language it was fetched in, so another one shows from the next
+    // start.
+    if (changed && StringTable::hasTexts(code)) localized_labels::reloadLanguage();
     if (auto* lang = dynamic_cast<PopupOptionLang*>(getMemberNode(L::mLangBtn))) lang->checkLang();
     if (changed)
         DlgCommonMsgBox::createDialog(nullptr, 0, StringTable::String("str_app_end"),

@@ -1,9 +1,7 @@
 #include "Classes/lobby/PopupOptionLang.h"
 
-#include "Classes/data/SettingVal.h"
 #include "Classes/data/StringTable.h"
 #include "Classes/frame/NodeContent.h"
-#include "engine/io/Language.h"
 
 namespace {
 constexpr const char* kLblLang = "mLblLang";
@@ -14,8 +12,7 @@ PopupOptionLang* PopupOptionLang::create() {
 }
 
 std::string PopupOptionLang::currentLanguage() {
-    std::string code = SettingVal::getLang();
-    if (code.empty()) code = eng::currentLanguageCode();
+    const std::string code = StringTable::playerLanguage();
     return StringTable::Inst()->isSupportLanguage(code) ? code : "en";
 }
 

@@ -1,5 +1,7 @@
 #include "Classes/lobby/PopupOptionLangFlat.h"
 
+#include <algorithm>
+
 #include "Classes/data/StringTable.h"
 #include "Classes/frame/GFTableView.h"
 #include "Classes/frame/LayoutContracts.h"
@@ -83,6 +85,16 @@ void PopupOptionLangFlat::onEnter() {
     dataSource_ = new OptionLangDataSource(this);
     table_ = GFTableView::fill(root, dataSource_, this, eng::ScrollView::Direction::Vertical,
                                TouchPriorityManager::Inst()->getPriority());
+    // Nine languages do not fit the list's height: it opens scrolled so the selected one shows.
+    const std::vector<std::string>& codes = dataSource_->codes();
+    auto selected = std::find(codes.begin(), codes.end(), selected_);
+    if (table_ && selected != codes.end()) {
+        eng::Vec2 offset = table_->minContainerOffset();
+        offset.y =
+            std::min(table_->maxContainerOffset().y, offset.y + static_cast<float>(selected - codes.begin()) *
+                                                                    OptionLangDataSource::kCellHeight);
+        table_->setContentOffset(offset);
+    }
 }
 
 void PopupOptionLangFlat::onExit() {

@@ -13,6 +13,7 @@ class PopupOptionLangFlatItem : public GameObject {
     const char* className() const override { return "PopupOptionLangFlatItem"; }
 
     void setItem(PopupOptionLangFlat* list, const std::string& code);
+    void onEnter() override;
     /// Shows "mSelectPanel" exactly when this row's code is the list's selection.
     void updateSelect();
     const std::string& getCode() const { return code_; }
@@ -21,6 +22,7 @@ class PopupOptionLangFlatItem : public GameObject {
     void onBtnSelect(eng::Ref* sender);
 
   private:
+    void showNameInItsOwnFace();
     std::string code_;
     PopupOptionLangFlat* list_ = nullptr;  // not owning: the row lives inside the list
 };

@@ -2,6 +2,7 @@
 // sends it. Credentials: P = "privateKey" alone, PP = "privateKey" and "publicKey".
 #include <string>
 
+#include "Classes/data/StringTable.h"
 #include "Classes/server/FakeFacebookUser.h"
 #include "Classes/server/ServerRequest.h"
 #include "Classes/server/ServerSettings.h"
@@ -31,7 +32,10 @@ Json::Value ServerRequest::keyedData(bool both) const {
 }
 
 bool ServerRequest::reqSettingData() {
-    Json::Value data;
+    // The server answers the texts of English, Korean and this language: all of them would not fit a
+    // response.
+    Json::Value data(Json::objectValue);
+    data[K::language] = StringTable::playerLanguage();
     return sendRequest(GF::PT::settingData, data);
 }
 

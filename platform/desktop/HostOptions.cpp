@@ -18,7 +18,7 @@ ParseResult parseHostOptions(int argc, char** argv) {
     app.add_option("--screenshot", o.screenshot, "Write the last frame to this PNG file");
     app.add_option("--data-dir", o.dataDir, "Folder for the player's local data");
     app.add_option("--lang", o.language, "Language code that overrides the system language")
-        ->check(CLI::IsMember({"en", "ko"}));
+        ->check(CLI::IsMember({"en", "ko", "ja", "zh-Hans", "zh-Hant", "es", "fr", "de", "pt-BR"}));
     app.set_version_flag("--version", std::string("bubbleclimb ") + BC_VERSION, "Print the version and exit");
     uint32_t seed = 0;
     CLI::Option* seedOption = app.add_option("--seed", seed, "Fix the random generators so a run repeats exactly");

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
 
 #include "Classes/data/DataManager.h"
+#include "Classes/data/GameLanguage.h"
 #include "Classes/data/InfoManager.h"
 #include "Classes/data/LevelTable.h"
 #include "Classes/data/OrderedCatalogue.h"
@@ -345,7 +348,7 @@ TEST_F(ShippedDocument, NoTextKeyShowsAsItselfInEitherLanguage) {
         keys.insert("str_ingameevent_desc_" + entry.second["condition"].asString());
     }
     EXPECT_GT(keys.size(), 150u);
-    for (const char* lang : {"en", "ko"}) {
+    for (const std::string& lang : game_language::knownCodes()) {
         const eng::Value& texts = root_["string"][lang];
         for (const std::string& key : keys) {
             const eng::Value& text = texts[key];
@@ -353,8 +356,51 @@ TEST_F(ShippedDocument, NoTextKeyShowsAsItselfInEitherLanguage) {
                 << lang << " " << key;
         }
     }
-    const eng::Value& langs = root_["support_language"]["data"];
-    EXPECT_TRUE(langs.has("en") && langs.has("ko"));
+}
+
+// The texts the client shows before any game data say what the game data says later, in each language.
+TEST_F(ShippedDocument, TheBuiltInTextsAreTheGameDatasInEveryLanguage) {
+    for (const std::string& lang : game_language::knownCodes()) {
+        const std::map<std::string, std::string> builtIn = StringTable::builtInTexts(lang);
+        EXPECT_EQ(builtIn.size(), 2u) << lang;
+        for (const auto& [key, text] : builtIn)
+            EXPECT_EQ(text, root_["string"][lang][key].asString()) << lang << " " << key;
+    }
+}
+
+// The printf placeholders of a text, in order ("%d", "%s", "%%"), and how many line breaks it has.
+std::pair<std::vector<std::string>, long> formatOf(const std::string& text) {
+    static const std::regex placeholder("%[-+ 0-9.]*[dsfu%]");
+    std::vector<std::string> found;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), placeholder); it != std::sregex_iterator();
+         ++it)
+        found.push_back(it->str());
+    return {found, std::count(text.begin(), text.end(), '\n')};
+}
+
+// Every language the game offers is listed under its own code and has every English key, with the
+// same placeholders in the same order (the code fills them positionally) and the same line breaks.
+TEST_F(ShippedDocument, EveryOfferedLanguageHasEveryEnglishTextWithItsPlaceholders) {
+    const eng::Value& langs = root_["support_language"];
+    std::vector<std::string> listed;
+    forEachCatalogueRow(langs, [&](const std::string& key, const eng::Value& row) {
+        EXPECT_EQ(row["language_code"].asString(), key);
+        EXPECT_FALSE(row["name"].asString().empty()) << key;
+        listed.push_back(key);
+    });
+    EXPECT_EQ(listed, game_language::knownCodes());
+    const eng::Value& english = root_["string"]["en"];
+    ASSERT_GT(english.dictionaryItems().size(), 500u);
+    for (const std::string& lang : listed) {
+        const eng::Value& texts = root_["string"][lang];
+        ASSERT_TRUE(texts.isDictionary()) << lang;
+        EXPECT_EQ(texts.dictionaryItems().size(), english.dictionaryItems().size()) << lang;
+        for (const auto& [key, en] : english.dictionaryItems()) {
+            const eng::Value& text = texts[key];
+            ASSERT_TRUE(text.isString() && !text.stringRef().empty()) << lang << " lacks " << key;
+            EXPECT_EQ(formatOf(text.stringRef()), formatOf(en.stringRef())) << lang << " " << key;
+        }
+    }
 }
 
 TEST_F(ShippedDocument, BuildsEveryRecordAndTheLevelTable) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "Classes/data/DataManager.h"
+#include "Classes/data/GameLanguage.h"
 #include "Classes/data/StringTable.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/Language.h"
+#include "engine/render/FontFace.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -95,6 +98,64 @@ TEST(StringTableShipped, TheShippedGameDataGivesTextsBeforeAnyServerAnswers) {
     EXPECT_TRUE(StringTable::Inst()->isSupportLanguage("ko"));
     eng::setLanguageOverride("");
     files.setSearchPaths(paths);
+}
+
+// Each key the player's language lacks is named once, however often the table loads; the texts it
+// has are not named.
+TEST_F(StringTableTest, AKeyThePlayersLanguageLacksShowsEnglishAndIsLoggedOnce) {
+    testing_support::LogCapture log;
+    eng::setLanguageOverride("ko");
+    StringTable::Inst()->loadTable();
+    StringTable::Inst()->loadTable();
+    EXPECT_EQ(StringTable::String("t_en_only"), "Only English");
+    EXPECT_EQ(log.count("'t_en_only'"), 1u) << log.joined();
+    EXPECT_EQ(log.count("'t_empty_ko'"), 1u) << log.joined();  // an empty text is no text
+    EXPECT_EQ(log.count("'t_both'"), 0u) << log.joined();
+}
+
+// The device names its language with a locale; the game offers codes with a script or region where one
+// language has two forms. The nearest offered code wins; a language offered in no form stays unoffered.
+TEST(GameLanguage, TheDeviceLocaleFindsTheNearestOfferedLanguage) {
+    const struct {
+        const char* locale;
+        const char* expected;
+    } cases[] = {
+        {"ko_KR.UTF-8", "ko"},     {"ja_JP", "ja"},      {"zh_CN.UTF-8", "zh-Hans"},
+        {"zh_SG", "zh-Hans"},      {"zh_TW", "zh-Hant"}, {"zh_HK", "zh-Hant"},
+        {"zh-Hant-MO", "zh-Hant"}, {"zh", "zh-Hans"},    {"pt_BR", "pt-BR"},
+        {"pt_PT", "pt-BR"},        {"es_MX", "es"},      {"fr_CA", "fr"},
+        {"de_AT@euro", "de"},      {"en_GB", "en"},      {"it_IT", "it"},
+        {"C.UTF-8", "en"},
+    };
+    for (const auto& c : cases) {
+        eng::setLanguageOverride(c.locale);
+        EXPECT_EQ(game_language::deviceLanguage(game_language::knownCodes()), c.expected) << c.locale;
+    }
+    eng::setLanguageOverride("");
+    // Offered codes are matched without regard to case, and a two-form language finds either form.
+    EXPECT_EQ(game_language::bestOffered("ZH-hant-tw", {"en", "zh-Hant"}), "zh-Hant");
+    EXPECT_EQ(game_language::bestOffered("zh-Hant-TW", {"en", "zh-Hans"}), "zh-Hans");
+    EXPECT_EQ(game_language::bestOffered("it-IT", {"en", "es"}), "");
+}
+
+// Loading the table in a language puts its texts in the face that writes them; English and Korean keep
+// the game font, and so does a language the game data does not offer (its texts stay English).
+TEST_F(StringTableTest, TheLoadedLanguageChoosesTheFaceItsTextsAreDrawnIn) {
+    const struct {
+        const char* device;
+        int face;  // -1: the game font
+    } cases[] = {{"ja", 0}, {"ko", -1}, {"en", -1}, {"fr", -1}};
+    for (const auto& c : cases) {
+        eng::setLanguageOverride(c.device);
+        StringTable::Inst()->loadTable();
+        const eng::FontFace& face = eng::defaultFontFace();
+        if (c.face < 0) {
+            EXPECT_TRUE(face.file.empty()) << c.device;
+        } else {
+            EXPECT_EQ(face, (eng::FontFace{game_language::kCollectionFont, c.face})) << c.device;
+        }
+    }
+    eng::setDefaultFontFace({});
 }
 
 }  // namespace

@@ -43,15 +43,24 @@ TEST_F(GameApplicationTest, FirstRendererStartRunsTheTitleLaterOnesOnlyRestore) 
     eng::NotificationCenter::instance().removeAllObservers(this);
 }
 
-TEST_F(GameApplicationTest, KoreanSheetsLoadOnlyForKorean) {
-    for (const char* code : {"en", "ko"}) {
+TEST_F(GameApplicationTest, OnlyTheLanguagesOwnPictureSheetsLoad) {
+    // "pt_BR" is the device's way of naming the game's "pt-BR"; "fil" is offered by no one.
+    const struct {
+        const char* device;
+        const char* code;
+    } cases[] = {{"ko", "ko"},         {"ja", "ja"}, {"pt_BR", "pt-BR"},
+                 {"zh_TW", "zh-Hant"}, {"en", "en"}, {"fil", "en"}};
+    for (const auto& c : cases) {
         eng::SpriteFrameCache::instance().removeSpriteFrames();
-        eng::setLanguageOverride(code);
-        EXPECT_EQ(GameApplication::loadLocalizedSpriteFrames(), code);
-        for (const std::string& sheet : GameApplication::localizedSheets())
-            EXPECT_EQ(eng::SpriteFrameCache::instance().isSheetLoaded(sheet), std::string(code) == "ko")
-                << sheet;
+        eng::setLanguageOverride(c.device);
+        GameApplication::loadLocalizedSpriteFrames();
+        for (const char* other : {"ko", "ja", "pt-BR", "zh-Hant", "zh-Hans"})
+            for (const std::string& sheet : GameApplication::localizedSheets(other))
+                EXPECT_EQ(eng::SpriteFrameCache::instance().isSheetLoaded(sheet),
+                          std::string(other) == c.code)
+                    << c.device << ": " << sheet;
     }
+    EXPECT_TRUE(GameApplication::localizedSheets("en").empty());
 }
 
 TEST_F(GameApplicationTest, ForegroundLeavesAPausedGamePaused) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Classes/data/DataManager.h"
+#include "Classes/data/GameLanguage.h"
 #include "Classes/data/InfoManager.h"
 #include "Classes/data/StringTable.h"
 #include "Classes/frame/BackBtnManager.h"
@@ -51,7 +52,8 @@ class GameScreenStage : public HeadlessStage {
     void TearDown() override {
         if (!language_.empty()) {
             eng::setLanguageOverride("");
-            GameApplication::loadLocalizedSpriteFrames();  // the Korean pictures give way again
+            GameApplication::loadLocalizedSpriteFrames();  // the language's pictures give way again
+            game_language::applyFont("en");
         }
         eng::HttpClient::instance().cancelAll(ServerRequest::Inst());
         HeadlessStage::TearDown();
@@ -81,6 +83,7 @@ class GameScreenStage : public HeadlessStage {
         eng::setLanguageOverride(code);
         GameApplication::loadLocalizedSpriteFrames();
         StringTable::Inst()->loadStringTable(code);
+        game_language::applyFont(code);
     }
     /// A plain screen to open popups over, already on the stage.
     BaseLayer* openScreen() {

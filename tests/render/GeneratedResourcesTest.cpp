@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "Classes/data/GameLanguage.h"
+#include "Classes/frame/GameApplication.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Json.h"
 #include "engine/io/FileUtils.h"
@@ -79,9 +81,6 @@ const char* const kSheetsTheGameLoads[] = {
     "char/mon_BC_special_all_default.plist",     "char/mon_attack_01_all_default.plist",
     "char/mon_attack_02_all_default.plist",      "char/mon_attack_03_all_default.plist",
     "char/mon_attack_special_all_default.plist", "char/monster_CB_default.plist",
-    "resko/lang_insert_text_default.plist",      "resko/lang_lobby_text_default.plist",
-    "resko/lang_option_text_default.plist",      "resko/lang_popupbutton_text_default.plist",
-    "resko/lang_popuptitle_text_default.plist",  "resko/lang_shop_text_default.plist",
 };
 
 const char* const kSoundsTheGamePlays[] = {
@@ -156,34 +155,46 @@ TEST_F(GeneratedResources, EverySheetParsesAndHoldsItsFramesOnItsTexture) {
 TEST_F(GeneratedResources, TheNamesTheGameAsksForExist) {
     for (const char* plist : kSheetsTheGameLoads)
         EXPECT_TRUE(index_["sheets"].isMember(plist)) << "no sheet " << plist;
+    for (const std::string& code : game_language::knownCodes())
+        for (const std::string& plist : GameApplication::localizedSheets(code))
+            EXPECT_TRUE(index_["sheets"].isMember(plist)) << "no sheet " << plist;
     loadEverySheet();
     for (const std::string& name : framesTheGameUses())
         EXPECT_NE(eng::SpriteFrameCache::instance().findSpriteFrame(name), nullptr) << "no frame " << name;
     eng::FileUtils& files = eng::FileUtils::instance();
-    for (const char* file :
-         {"common/transparent.png", "font/NanumGothicBold.ttf", "ccbResources/font/sss .fnt"})
+    for (const char* file : {"common/transparent.png", "font/NanumGothicBold.ttf",
+                             game_language::kCollectionFont, "ccbResources/font/sss .fnt"})
         EXPECT_TRUE(files.isFileExist(file)) << "no file " << file;
 }
 
-// A Korean sheet only replaces pictures: each of its frames has a default-language frame of that name (in
-// its "resen/" twin, which holds the same text frames, or in a default sheet such as the common one).
-TEST_F(GeneratedResources, KoreanSheetsReplaceOnlyFramesTheDefaultLanguageHas) {
+// A language's sheet only replaces pictures: each of its frames has a default-language frame of that name
+// (in its "resen/" twin, which holds the same text frames, or in a default sheet such as the common one),
+// and it replaces every frame of that twin, so no English word is left among the language's pictures.
+TEST_F(GeneratedResources, LanguageSheetsReplaceOnlyFramesTheDefaultLanguageHas) {
+    std::set<std::string> languageSheets;
+    for (const std::string& code : game_language::knownCodes())
+        for (const std::string& plist : GameApplication::localizedSheets(code)) languageSheets.insert(plist);
+    ASSERT_EQ(languageSheets.size(), 6 * (game_language::knownCodes().size() - 1));
     std::set<std::string> defaults;
     for (const std::string& plist : index_["sheets"].getMemberNames())
-        if (plist.rfind("resko/", 0) != 0)
+        if (!languageSheets.count(plist))
             for (const std::string& name : frameNames(plist)) defaults.insert(name);
-    int pairs = 0;
-    for (const std::string& plist : index_["sheets"].getMemberNames()) {
-        if (plist.rfind("resko/", 0) != 0) continue;
-        std::string fallback = "resen/" + plist.substr(6);
-        ASSERT_TRUE(index_["sheets"].isMember(fallback)) << plist << " has no default-language twin";
-        std::vector<std::string> ko = frameNames(plist);
+    for (const std::string& plist : languageSheets) {
+        SCOPED_TRACE(plist);
+        std::string fallback = "resen/" + plist.substr(plist.find('/') + 1);
+        ASSERT_TRUE(index_["sheets"].isMember(fallback)) << "no default-language twin";
+        std::vector<std::string> own = frameNames(plist);
         for (const std::string& name : frameNames(fallback))
-            EXPECT_NE(std::find(ko.begin(), ko.end(), name), ko.end()) << plist << " lacks " << name;
-        for (const std::string& name : ko) EXPECT_TRUE(defaults.count(name)) << plist << ": " << name;
-        ++pairs;
+            EXPECT_NE(std::find(own.begin(), own.end(), name), own.end()) << "lacks " << name;
+        for (const std::string& name : own) EXPECT_TRUE(defaults.count(name)) << name;
+        // A word drawn across the field ("LAST SHOT!") stays inside the 640-point screen in every language.
+        eng::SpriteFrameCache& cache = eng::SpriteFrameCache::instance();
+        cache.removeSpriteFrames();
+        ASSERT_TRUE(cache.addSpriteFramesWithFile(plist));
+        for (const std::string& name : own)
+            if (eng::SpriteFrame* frame = cache.findSpriteFrame(name))
+                EXPECT_LE(frame->getRect().size.width, 600.0f) << name;
     }
-    EXPECT_EQ(pairs, 6);
 }
 
 TEST_F(GeneratedResources, BitmapFontsCarryEveryListedCharacter) {

@@ -23,7 +23,7 @@ TEST(HostOptions, WrongLinesAreUsageErrorsAndHelpOrVersionEndTheRun) {
     };
     const Case cases[] = {
         {{"--headless", "--lang", "ko"}, -1},
-        {{"--lang", "fr"}, 2},
+        {{"--lang", "it"}, 2},
         {{"--lang"}, 2},
         {{"--no-such-flag"}, 2},
         {{"--frames", "-3"}, 2},
@@ -32,7 +32,8 @@ TEST(HostOptions, WrongLinesAreUsageErrorsAndHelpOrVersionEndTheRun) {
         {{"--help"}, 0},
         {{"--version"}, 0},
         {{"--check-args", "--lang", "en"}, 0},
-        {{"--check-args", "--lang", "de"}, 2},
+        {{"--check-args", "--lang", "de"}, 0},
+        {{"--check-args", "--lang", "xx"}, 2},
     };
     for (const Case& c : cases) {
         std::string line;

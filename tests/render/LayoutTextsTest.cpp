@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "Classes/data/GameLanguage.h"
 #include "Classes/frame/RegisterNodeLoader.h"
 #include "engine/base/Json.h"
 #include "engine/scene/ControlButton.h"
@@ -103,10 +104,12 @@ TEST_F(LayoutTexts, EveryLayoutTextIsAKeyThatBothLanguagesCarry) {
     EXPECT_GT(keyed, 100);
 }
 
-TEST_F(LayoutTexts, NoKeyedLabelSpillsOutOfItsBoxInEitherLanguage) {
+TEST_F(LayoutTexts, NoKeyedLabelSpillsOutOfItsBoxInAnyLanguage) {
     int checked = 0;
-    for (const char* lang : {"en", "ko"}) {
+    for (const std::string& code : game_language::knownCodes()) {
+        const char* lang = code.c_str();
         StringTable::Inst()->loadStringTable(lang);
+        game_language::applyFont(lang);  // measured in the face the language is drawn in
         for (const std::string& file : layoutFiles()) {
             eng::RefPtr<eng::Node> root(RegisterNodeLoader::Inst()->loadNodeFromLayout(file));
             if (!root) continue;  // a layout whose root needs a running game; its texts are checked above
@@ -124,7 +127,8 @@ TEST_F(LayoutTexts, NoKeyedLabelSpillsOutOfItsBoxInEitherLanguage) {
         }
     }
     StringTable::Inst()->loadStringTable("en");
-    EXPECT_GT(checked, 200);  // every keyed label of the readable layouts, twice
+    game_language::applyFont("en");
+    EXPECT_GT(checked, 200);  // every keyed label of the readable layouts, in each language
 }
 
 }  // namespace

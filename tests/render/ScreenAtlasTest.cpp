@@ -1,5 +1,5 @@
-// The screen atlas: every screen and popup of the game drawn headless in English and in Korean, one PNG
-// per screen under <atlas>/<language>/NN_name.png and one labelled contact sheet per language
+// The screen atlas: every screen and popup of the game drawn headless in each of the game's languages, one
+// PNG per screen under <atlas>/<language>/NN_name.png and one labelled contact sheet per language
 // (<atlas>/contact_<language>.png), where <atlas> is $BC_SCREENS_DIR or "screens" beside the tests.
 // `scripts/screens` runs it for a review of the whole game's look in one minute. A screen that cannot be
 // built, or that draws one flat colour, fails here. A few screens whose art rarely changes are also held
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/data/GameLanguage.h"
 #include "tests/render/ContactSheet.h"
 #include "tests/render/GoldenPicture.h"
 #include "tests/render/ScreenAtlasStage.h"
@@ -86,8 +87,10 @@ TEST_P(ScreenAtlas, EveryScreenIsDrawnAndCollectedOnTheContactSheet) {
     EXPECT_TRUE(fs::exists(contact));
 }
 
-// Screens whose art rarely changes: the options, the inbox and the ready popup.
-TEST_P(ScreenAtlas, SteadyScreensMatchTheirReferencePictures) {
+// Screens whose art rarely changes: the options, the inbox and the ready popup, held in English and Korean.
+class SteadyScreens : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(SteadyScreens, MatchTheirReferencePictures) {
     const std::string language = GetParam();
     const fs::path dir = fs::absolute("screen_goldens");
     fs::create_directories(dir);
@@ -107,7 +110,15 @@ TEST_P(ScreenAtlas, SteadyScreensMatchTheirReferencePictures) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ScreenAtlas, ::testing::Values("en", "ko"),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+// A test's name cannot hold "-": "zh-Hans" runs as .../zh_Hans.
+std::string testName(const ::testing::TestParamInfo<std::string>& info) {
+    std::string name = info.param;
+    for (char& c : name)
+        if (c == '-') c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenAtlas, ::testing::ValuesIn(game_language::knownCodes()), testName);
+INSTANTIATE_TEST_SUITE_P(Languages, SteadyScreens, ::testing::Values("en", "ko"), testName);
 
 }  // namespace

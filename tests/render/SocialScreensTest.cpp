@@ -4,10 +4,13 @@
 // that tell a finished screen from a broken one (rows drawn, panels filled).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
+#include "Classes/data/GameLanguage.h"
 #include "Classes/data/StringTable.h"
+#include "Classes/frame/Constants.h"
 #include "Classes/frame/DlgMessageBox.h"
 #include "Classes/frame/GFTableView.h"
 #include "Classes/frame/GlobalVars.h"
@@ -17,7 +20,9 @@
 #include "Classes/lobby/PopupMessageBox.h"
 #include "Classes/lobby/PopupOption.h"
 #include "Classes/lobby/PopupOptionLangFlat.h"
+#include "Classes/lobby/PopupOptionLangFlatItem.h"
 #include "Classes/lobby/PopupProfile.h"
+#include "engine/render/FontFace.h"
 #include "engine/scene/Label.h"
 #include "tests/lobby/SocialFixtures.h"
 #include "tests/render/GameScreenStage.h"
@@ -119,7 +124,31 @@ TEST_P(SocialScreens, TheOptionsShowSwitchesAndTheLanguageList) {
     step(20);
     ASSERT_NE(option->getLangList(), nullptr);
     ASSERT_NE(option->getLangList()->getTableView(), nullptr);
-    EXPECT_EQ(option->getLangList()->getTableView()->usedCellCount(), 2u);
+    // Nine languages: the list shows the four rows that fit its height and scrolls to the others.
+    EXPECT_EQ(option->getLangList()->getTableView()->usedCellCount(), 4u);
+    // ... and opens scrolled to the language in use.
+    const std::vector<std::string> codes = StringTable::Inst()->getSupportLangList();
+    const auto inUse = std::find(codes.begin(), codes.end(), GetParam());
+    ASSERT_NE(inUse, codes.end());
+    EXPECT_NE(
+        option->getLangList()->getTableView()->cellAtIndex(static_cast<unsigned>(inUse - codes.begin())),
+        nullptr);
+    // Every name shown is drawn in its own language's face (简 is in no Korean font), also after the rows
+    // entered the stage, which puts the game font on every label of a row.
+    int named = 0;
+    for (unsigned i = 0; i < codes.size(); ++i) {
+        eng::TableViewCell* cell = option->getLangList()->getTableView()->cellAtIndex(i);
+        auto* row = cell ? dynamic_cast<PopupOptionLangFlatItem*>(
+                               cell->getChildByTag(OptionLangTableViewCell::kRowTag))
+                         : nullptr;
+        if (!row) continue;
+        auto* name = dynamic_cast<eng::Label*>(row->getMemberNode("mLblLang"));
+        ASSERT_NE(name, nullptr);
+        const std::string face = eng::fontName(game_language::fontFace(codes[i]));
+        EXPECT_EQ(name->getFontName(), face.empty() ? Constants::Define::FontName : face) << codes[i];
+        ++named;
+    }
+    EXPECT_EQ(named, 4);
     EXPECT_TRUE(renderer_.saveScreenshot(shot("option_lang")));
     option->onBtnSound(nullptr);
 }

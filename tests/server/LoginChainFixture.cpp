@@ -1,5 +1,7 @@
 #include "tests/server/LoginChainFixture.h"
 
+#include <json/writer.h>
+
 #include "Classes/data/DataManager.h"
 #include "Classes/data/StringTable.h"
 #include "Classes/frame/LayoutContracts.h"
@@ -14,6 +16,7 @@
 #include "engine/social/SocialKit.h"
 #include "engine/store/UserDefaults.h"
 #include "protocol/Envelope.h"
+#include "protocol/GameDataLanguage.h"
 #include "tests/support/TestSupport.h"
 
 namespace server_test {
@@ -21,6 +24,17 @@ namespace {
 
 std::string shippedGameData() {
     return testing_support::readFile(std::string(BC_SOURCE_RESOURCES_DIR) + "/gamedata/gamedata.json");
+}
+
+// The shipped document as the dev server answers "settingData" for a request naming no language.
+std::string servedGameData() {
+    Json::Value doc;
+    std::string text = shippedGameData();
+    if (!protocol::parseJson(text.data(), text.size(), &doc)) return text;
+    Json::StreamWriterBuilder compact;
+    compact["indentation"] = "";
+    compact["emitUTF8"] = true;
+    return Json::writeString(compact, protocol::documentForLanguage(doc, ""));
 }
 
 // The string table lives for the process and only ever adds texts: put every text the chain loaded
@@ -87,7 +101,7 @@ std::string LoginChainFixture::sandboxJson(const std::string& extra) {
 }
 
 void LoginChainFixture::answerStartUp(int tutorialStep) {
-    server_.answerFrame("settingData", true, 1, Json::Value(shippedGameData()));
+    server_.answerFrame("settingData", true, 1, Json::Value(servedGameData()));
     Json::Value keys;
     keys["privateKey"] = "pk-test";
     keys["publicKey"] = "pub-test";

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "Classes/data/StringTable.h"
 #include "Classes/server/MyUserInfo.h"
 #include "bridge/KwGameUtils.h"
 #include "protocol/GF.h"
@@ -36,8 +37,9 @@ TEST_F(ServerTransportTest, EnvelopeOnTheWireIsTheCompactTextWithFreshIds) {
     auto got = server_.received();
     ASSERT_EQ(got.size(), 2u);
     const unsigned first = got[0].envelope.uuid;
-    EXPECT_EQ(got[0].inflatedText, "{\"appVer\":\"" + version +
-                                       "\",\"data\":null,\"pt\":\"settingData\",\"ptVer\":1,"
+    EXPECT_EQ(got[0].inflatedText, "{\"appVer\":\"" + version + "\",\"data\":{\"language\":\"" +
+                                       StringTable::playerLanguage() +
+                                       "\"},\"pt\":\"settingData\",\"ptVer\":1,"
                                        "\"uuid\":" +
                                        std::to_string(first) + "}");
     protocol::RequestIdGenerator next(first);
@@ -51,12 +53,14 @@ TEST_F(ServerTransportTest, EveryRequestFunctionSendsItsNameAndExactData) {
     EXPECT_EQ(client()->getPrivateKey(), "PK");
     EXPECT_EQ(client()->getPublicKey(), "PUB");
     ServerRequest* c = client();
+    const std::string settingData = R"({"language":")" + StringTable::playerLanguage() + R"("})";
     struct Case {
         const char* pt;
         std::function<bool()> send;
         const char* data;
     } cases[] = {
-        {"settingData", [c] { return c->reqSettingData(); }, "null"},
+        // The player's language: the server answers its texts beside English.
+        {"settingData", [c] { return c->reqSettingData(); }, settingData.c_str()},
         {"registerUser", [c] { return c->reqRegister("id", "at", "fb", "old"); },
          // A move from a guest carries that guest's current private key as its proof.
          R"({"accToken":"at","fbUserName":"fb","migrateFrom":"old","migrateKey":"PK","userId":"id"})"},

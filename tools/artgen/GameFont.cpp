@@ -29,15 +29,15 @@ GameFont::~GameFont() {
     if (face_) cairo_font_face_destroy(face_);
 }
 
-bool GameFont::load(const std::string& path, std::string& error) {
+bool GameFont::load(const std::string& path, std::string& error, int faceIndex) {
     FT_Library lib = library();
     if (!lib) {
         error = "FreeType could not start";
         return false;
     }
     FT_Face ft = nullptr;
-    if (FT_New_Face(lib, path.c_str(), 0, &ft) != 0) {
-        error = "cannot load the font " + path;
+    if (FT_New_Face(lib, path.c_str(), faceIndex, &ft) != 0) {
+        error = "cannot load face " + std::to_string(faceIndex) + " of the font " + path;
         return false;
     }
     cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(ft, 0);

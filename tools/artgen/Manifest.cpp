@@ -142,6 +142,12 @@ bool readSheets(const Json::Value& list, Manifest& out, std::string& error) {
             error = at + ": the sheet " + sheet.plist + " is listed twice";
             return false;
         }
+        const Json::Value& face = list[i]["fontFace"];
+        if (!face.isNull() && !(face.isInt() && face.asInt() >= 0)) {
+            error = at + " (" + sheet.plist + "): \"fontFace\" must be a face number of the collection font";
+            return false;
+        }
+        if (!face.isNull()) sheet.fontFace = face.asInt();
         std::set<std::string>& frameNames = namesByLanguage[jsonString(list[i], "language")];
         if (!readFrames(list[i]["frames"], at + " (" + sheet.plist + ") frames", false, sheet.frames,
                         frameNames, error))

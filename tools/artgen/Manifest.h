@@ -23,6 +23,7 @@ struct SheetSpec {
     std::string plist;    // "ui/common/common.plist", as the code names it
     std::string texture;  // "ui/common/common.png"
     std::vector<FrameSpec> frames;
+    int fontFace = -1;  // -1: the game font; else this face of the collection font (--collection-font)
 };
 
 struct FontSpec {

@@ -1,7 +1,9 @@
 // artgen: draws every sprite sheet, loose picture, bitmap font and sound that the manifest lists into an
 // output folder, and copies the game font beside them.
 //   artgen --manifest tools/artgen/manifest.json --font NanumGothicBold.ttf --out build/resources
-//          [--jobs N] [--contact-sheet sheets.png] [--stamp file]
+//          [--collection-font NotoSansCJK-Bold.ttc] [--jobs N] [--contact-sheet sheets.png] [--stamp file]
+// The collection font, when given, is copied beside the game font; sheets that name one of its faces
+// ("fontFace") are drawn in it.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -29,11 +32,13 @@ namespace {
 using namespace artgen;
 
 constexpr const char* kFontTarget = "font/NanumGothicBold.ttf";
+constexpr const char* kCollectionTarget = "font/NotoSansCJK-Bold.ttc";
 
 struct Options {
     std::string manifest;
     std::string out;
     std::string font;
+    std::string collectionFont;
     std::string contactSheet;
     std::string stamp;
     int jobs = 0;
@@ -41,8 +46,8 @@ struct Options {
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: artgen --manifest FILE --font TTF --out DIR [--jobs N] [--contact-sheet PNG] "
-                 "[--stamp FILE]\n");
+                 "usage: artgen --manifest FILE --font TTF --out DIR [--collection-font TTC] [--jobs N] "
+                 "[--contact-sheet PNG] [--stamp FILE]\n");
 }
 
 bool parseArgs(int argc, char** argv, Options& o) {
@@ -61,6 +66,8 @@ bool parseArgs(int argc, char** argv, Options& o) {
             ok = value(o.out);
         else if (arg == "--font")
             ok = value(o.font);
+        else if (arg == "--collection-font")
+            ok = value(o.collectionFont);
         else if (arg == "--contact-sheet")
             ok = value(o.contactSheet);
         else if (arg == "--stamp")
@@ -96,8 +103,8 @@ bool runAll(const std::vector<std::function<bool(std::string&)>>& tasks, int job
     return ok;
 }
 
-bool copyFont(const std::string& from, const std::string& outDir, std::string& error) {
-    std::string to = outputPath(outDir, kFontTarget);
+bool copyFont(const std::string& from, const std::string& outDir, const char* target, std::string& error) {
+    std::string to = outputPath(outDir, target);
     if (!ensureParentDir(to, error)) return false;
     std::error_code ec;
     std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
@@ -169,9 +176,31 @@ int main(int argc, char** argv) {
     RecipeContext ctx;
     ctx.font = font.face();
     const std::string& out = options.out;
+    // One context per face of the collection font that a sheet names, loaded before the threads start.
+    std::map<int, GameFont> faces;
+    std::map<int, RecipeContext> faceContexts;
+    for (const SheetSpec& sheet : manifest.sheets) {
+        if (sheet.fontFace < 0 || faces.count(sheet.fontFace)) continue;
+        if (options.collectionFont.empty()) {
+            std::fprintf(stderr, "artgen: %s names face %d of the collection font, but none was given\n",
+                         sheet.plist.c_str(), sheet.fontFace);
+            return 1;
+        }
+        if (!faces[sheet.fontFace].load(options.collectionFont, error, sheet.fontFace)) {
+            std::fprintf(stderr, "artgen: %s\n", error.c_str());
+            return 1;
+        }
+        faceContexts[sheet.fontFace].font = faces[sheet.fontFace].face();
+    }
+    auto contextOf = [&](const SheetSpec& sheet) -> const RecipeContext& {
+        return sheet.fontFace < 0 ? ctx : faceContexts.at(sheet.fontFace);
+    };
 
     std::vector<std::function<bool(std::string&)>> tasks;
-    tasks.push_back([&](std::string& e) { return copyFont(options.font, out, e); });
+    tasks.push_back([&](std::string& e) { return copyFont(options.font, out, kFontTarget, e); });
+    if (!options.collectionFont.empty())
+        tasks.push_back(
+            [&](std::string& e) { return copyFont(options.collectionFont, out, kCollectionTarget, e); });
     // The biggest sheets first, so no thread is left with a long one at the end.
     std::vector<const SheetSpec*> sheets;
     for (const SheetSpec& sheet : manifest.sheets) sheets.push_back(&sheet);
@@ -179,7 +208,9 @@ int main(int argc, char** argv) {
         return a->frames.size() > b->frames.size();
     });
     for (const SheetSpec* sheet : sheets)
-        tasks.push_back([&ctx, sheet, &out](std::string& e) { return writeSheet(*sheet, ctx, out, e); });
+        tasks.push_back([&contextOf, sheet, &out](std::string& e) {
+            return writeSheet(*sheet, contextOf(*sheet), out, e);
+        });
     for (const FrameSpec& file : manifest.files)
         tasks.push_back([&ctx, &file, &out](std::string& e) { return writeLooseFile(file, ctx, out, e); });
     for (const FontSpec& f : manifest.fonts)

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "engine/base/Log.h"
 #include "engine/render/sdl/SdlRenderer.h"
@@ -21,15 +22,15 @@ constexpr float kEdgeSlack = 1e-3f;
 }  // namespace sdl_detail
 
 struct SdlRenderer::Fonts {
-    std::map<std::pair<std::string, int>, TTF_Font*> open;
-    std::map<std::string, std::string> resolved;  // fontName -> file
-    std::set<std::string> reported;               // files that failed to open, logged once
+    std::map<std::tuple<std::string, int, int>, TTF_Font*> open;  // (file, face, pixel size)
+    std::map<std::string, std::string> resolved;                  // fontName -> file
+    std::set<std::string> reported;                               // files that failed to open, logged once
 
-    TTF_Font* get(const std::string& file, int pixelSize) {
-        auto key = std::make_pair(file, pixelSize);
+    TTF_Font* get(const std::string& file, int faceIndex, int pixelSize) {
+        auto key = std::make_tuple(file, faceIndex, pixelSize);
         auto it = open.find(key);
         if (it != open.end()) return it->second;
-        TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), pixelSize);
+        TTF_Font* font = file.empty() ? nullptr : TTF_OpenFontIndex(file.c_str(), pixelSize, faceIndex);
         if (!font && reported.insert(file).second) {
             ENG_LOGW(sdl_detail::kTag, "cannot open font '%s': %s", file.c_str(),
                      file.empty() ? "no font file" : TTF_GetError());

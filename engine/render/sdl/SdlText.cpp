@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/io/FileUtils.h"
+#include "engine/render/FontFace.h"
 #include "engine/render/sdl/SdlRendererDetail.h"
 
 namespace eng {
@@ -131,14 +132,36 @@ std::string SdlRenderer::resolveFontFile(const std::string& fontName) {
 
 BackendTexture SdlRenderer::renderText(const TextSpec& spec) {
     if (!renderer_ || spec.text.empty() || !(spec.fontSize > 0)) return BackendTexture();
-    auto known = fonts_->resolved.find(spec.fontName);
-    if (known == fonts_->resolved.end()) {
-        known = fonts_->resolved.emplace(spec.fontName, resolveFontFile(spec.fontName)).first;
+    auto resolve = [this](const std::string& name) -> const std::string& {
+        auto known = fonts_->resolved.find(name);
+        if (known == fonts_->resolved.end())
+            known = fonts_->resolved.emplace(name, resolveFontFile(name)).first;
+        return known->second;
+    };
+    // "file.ttc#2" names face 2 of a font collection.
+    std::string name = spec.fontName;
+    int faceIndex = 0;
+    const size_t hash = name.rfind('#');
+    if (hash != std::string::npos && hash + 1 < name.size() && hash + 4 > name.size() &&
+        std::all_of(name.begin() + hash + 1, name.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        faceIndex = std::stoi(name.substr(hash + 1));
+        name.resize(hash);
+    }
+    std::string file = resolve(name);
+    // A text in the default font is drawn in the face the language asks for, when that file exists
+    // (resolveFontFile answers the default font itself for a missing one).
+    const FontFace& face = defaultFontFace();
+    if (!face.file.empty() && faceIndex == 0 && file == resolve("")) {
+        const std::string& chosen = resolve(face.file);
+        if (chosen != file) {
+            file = chosen;
+            faceIndex = face.index;
+        }
     }
     // Rasterised at the target's density so text stays sharp in a large window; sizes are answered in points.
     const float density = std::max(1.0f, scale_);
     int pixelSize = std::max(1, static_cast<int>(std::lround(spec.fontSize * density)));
-    TTF_Font* font = fonts_->get(known->second, pixelSize);
+    TTF_Font* font = fonts_->get(file, faceIndex, pixelSize);
     if (!font) return BackendTexture();
 
     const Size& dims = spec.dimensions;

@@ -138,7 +138,7 @@ TEST_F(Options, TheNotificationSwitchReachesThePushPeer) {
 }
 
 TEST_F(Options, TheListSelectsTheLanguageInUseAndKeepingItShowsNoNotice) {
-    eng::setLanguageOverride("fr");  // stored: none; the device's: not offered
+    eng::setLanguageOverride("it");  // stored: none; the device's: not offered
     PopupOption* o = openOptions();
     ASSERT_NE(o, nullptr);
     o->onBtnLang(nullptr);
