@@ -5,6 +5,7 @@
 #include "protocol/GF.h"
 #include "protocol/KitSignature.h"
 #include "server/HandlerSupport.h"
+#include "server/OpenGames.h"
 #include "server/KeyMaker.h"
 #include "server/ProfileJson.h"
 #include "server/RequestHandlers.h"
@@ -222,8 +223,12 @@ int gameTutorialFinished(RequestContext& c) {
     // The tutorial only moves forward; a repeated step is answered with the stored one.
     if (step > c.me->tutorialStep) {
         // Its last step starts a game straight from the equipment, without "readyGame".
-        if (step == kMaxTutorialStep) openGame(c.me);
         c.me->tutorialStep = step;
+        if (step == kMaxTutorialStep) {
+            const OpenGame game = openDealtGame(c.me, c.now, false);
+            if (game.nonce.empty()) return Result::busy;
+            putDealtGame(game, &c.response);
+        }
     }
     c.response[K::gameTutorialFinished] = Json::Int64(c.me->tutorialStep);
     return Result::ok;

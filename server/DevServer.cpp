@@ -88,8 +88,11 @@ bool DevServer::start(const ServerOptions& options, std::string* error) {
     ResultCheckSettings results = options_.results;
     if (results.verifier.gameDataFile.empty()) results.verifier.gameDataFile = options_.gameDataFile;
     if (results.verifier.tempDir.empty()) results.verifier.tempDir = options_.dataDir;
+    // Results being proven hold half the request workers at most; the other half serve everyone else.
+    if (results.verifier.maxHolders <= 0) results.verifier.maxHolders = std::max(1, (options_.threads > 0 ? options_.threads : 8) / 2);
     results_ = std::make_unique<ResultVerification>(rules_, results, options_.log);
-    processor_->setResultCheck([this](const Json::Value& data, const Account& me) { return results_->check(data, me); });
+    processor_->setResultCheck(
+        [this](const Json::Value& data, const Account& me, bool* played) { return results_->check(data, me, played); });
 
     http_ = std::make_unique<HttpFront>();
     if (!options_.plainHttp) {
