@@ -2,9 +2,11 @@
 // bot for a fresh account of a dev server whose verifier is the real game host; forged results (a score or
 // gold one higher in the claim and the replay alike, a dropped input, no replay, another game data version)
 // are refused with the profile unchanged and a log line naming the account, and then the true result is
-// credited.
+// credited, once: the game the server dealt is taken by one result, and a forgery the verifier disproves
+// spends it.
 #include <gtest/gtest.h>
 
+#include "Classes/server/DealtGame.h"
 #include "Classes/server/ServerRequest.h"
 #include "protocol/Base64.h"
 #include "protocol/GF.h"
@@ -39,19 +41,40 @@ class ResultProof : public replay_testing::ReplayStage {
             out += std::string(key) + "=" + info.get(key, Json::Value()).toStyledString();
         return out;
     }
-    Frame sendResult(RawClient& client, const GameReplay* replay, const protocol::ReplayFigures& claim) {
+    Frame sendResult(RawClient& client, const GameReplay* replay, const protocol::ReplayFigures& claim,
+                     const std::string& nonce) {
         Json::Value data = client.keyed();
         data[K::score] = Json::Int64(claim.score + claim.bonusScore);
         data[K::gold] = Json::Int64(claim.gold);
         data[K::exp] = Json::Int64(claim.exp);
         data[K::floor] = Json::Int64(claim.floor);
         data[K::soul] = Json::Int64(claim.soul);
+        if (!nonce.empty()) data[K::gameNonce] = nonce;
         if (replay) {
             std::string bytes;
             EXPECT_TRUE(protocol::writeGameReplay(*replay, &bytes));
             data[K::replay] = protocol::base64Encode(bytes);
         }
         return client.send(GF::PT::resultGame, data);
+    }
+    /// A "readyGame" without items, then the game it deals played on the stage with the account's loadout.
+    GameReplay dealAndPlay(RawClient& client) {
+        Json::Value ready = client.keyed();
+        ready[K::gameItems] = "";
+        ready[K::gold] = 0;
+        ready[K::soul] = 0;
+        const Frame dealt = client.send(GF::PT::readyGame, ready);
+        EXPECT_TRUE(dealt.succ);
+        EXPECT_TRUE(dealt.data[K::seed].isUInt());
+        EXPECT_EQ(dealt.data[K::gameNonce].asString().size(), 32u);
+        DealtGame::takeFromResponse(dealt.data);
+        replay_testing::GameCase timed("timed");
+        timed.account = client.myInfo();  // the game plays with the account's own loadout
+        const replay_testing::PlayedGame game = replay_testing::playCase(timed, scene(), [this] { stepFrames(1); });
+        EXPECT_TRUE(game.ended);
+        EXPECT_EQ(game.replay.seed, dealt.data[K::seed].asUInt()) << "the game plays the dealt seed";
+        EXPECT_EQ(game.replay.nonce, dealt.data[K::gameNonce].asString());
+        return game.replay;
     }
 
     ServerUnderTest server_;
@@ -65,31 +88,22 @@ TEST_F(ResultProof, ForgedResultsAreRefusedWithTheProfileUnchangedAndTheTrueOneI
     ASSERT_TRUE(client.send(GF::PT::gameTutorialFinished, step).succ);
     const Json::Value before = client.myInfo();
 
-    replay_testing::GameCase timed("timed");
-    timed.account = before;  // the game plays with the account's own loadout
-    const replay_testing::PlayedGame game = replay_testing::playCase(timed, scene(), [this] { stepFrames(1); });
-    ASSERT_TRUE(game.ended);
-    const GameReplay& truth = game.replay;
-    ASSERT_GT(truth.figures.score, 0);
-
-    Json::Value ready = client.keyed();
-    ready[K::gameItems] = "";
-    ready[K::gold] = 0;
-    ready[K::soul] = 0;
-    ASSERT_TRUE(client.send(GF::PT::readyGame, ready).succ);
-    const std::string opened = figures(client.myInfo());
-
+    // Forgeries found before the replay is played leave the game open; one the verifier disproves spends
+    // it, so those rows each play a game of their own.
     struct Forgery {
         const char* name;
         std::function<void(GameReplay&, protocol::ReplayFigures&)> forge;
         bool withReplay = true;
+        bool played = false;
     };
     const Forgery forgeries[] = {
         {"score +1 in the claim alone", [](GameReplay&, protocol::ReplayFigures& c) { ++c.score; }},
+        {"another game data version", [](GameReplay& r, protocol::ReplayFigures&) { r.gameDataVersion = "0"; }},
+        {"no replay", [](GameReplay&, protocol::ReplayFigures&) {}, false},
         {"score +1 in the claim and the replay",
-         [](GameReplay& r, protocol::ReplayFigures& c) { ++c.score, ++r.figures.score; }},
+         [](GameReplay& r, protocol::ReplayFigures& c) { ++c.score, ++r.figures.score; }, true, true},
         {"gold +1 in the claim and the replay",
-         [](GameReplay& r, protocol::ReplayFigures& c) { ++c.gold, ++r.figures.gold; }},
+         [](GameReplay& r, protocol::ReplayFigures& c) { ++c.gold, ++r.figures.gold; }, true, true},
         {"an input dropped",
          [](GameReplay& r, protocol::ReplayFigures&) {
              int ended = 0;
@@ -98,20 +112,28 @@ TEST_F(ResultProof, ForgedResultsAreRefusedWithTheProfileUnchangedAndTheTrueOneI
                      r.events.erase(r.events.begin() + static_cast<long>(i));
                      break;
                  }
-         }},
-        {"another game data version", [](GameReplay& r, protocol::ReplayFigures&) { r.gameDataVersion = "0"; }},
-        {"no replay", [](GameReplay&, protocol::ReplayFigures&) {}, false},
+         },
+         true, true},
     };
+    GameReplay truth = dealAndPlay(client);
+    ASSERT_GT(truth.figures.score, 0);
     for (const Forgery& f : forgeries) {
         SCOPED_TRACE(f.name);
+        if (f.played) truth = dealAndPlay(client);
+        const std::string opened = figures(client.myInfo());
         GameReplay forged = truth;
         protocol::ReplayFigures claim = truth.figures;
         f.forge(forged, claim);
-        const Frame answer = sendResult(client, f.withReplay ? &forged : nullptr, claim);
+        const Frame answer = sendResult(client, f.withReplay ? &forged : nullptr, claim, truth.nonce);
         EXPECT_TRUE(answer.transportOk);
         EXPECT_FALSE(answer.succ);
         EXPECT_EQ(answer.errCode, devserver::Result::unverified);
         EXPECT_EQ(figures(client.myInfo()), opened) << "nothing moved";
+        if (f.played) {
+            // The game is spent: not even its true result is taken now.
+            EXPECT_EQ(sendResult(client, &truth, truth.figures, truth.nonce).errCode, devserver::Result::unverified);
+            EXPECT_EQ(figures(client.myInfo()), opened);
+        }
     }
     bool namedTheFrame = false;
     for (const std::string& line : server_.logLines())
@@ -119,15 +141,26 @@ TEST_F(ResultProof, ForgedResultsAreRefusedWithTheProfileUnchangedAndTheTrueOneI
                          line.find("first diverging frame") != std::string::npos;
     EXPECT_TRUE(namedTheFrame) << "a replay the verifier parts from is logged with the frame";
 
-    const Frame honest = sendResult(client, &truth, truth.figures);
+    truth = dealAndPlay(client);
+    const Json::Value ready = client.myInfo();
+    const Frame honest = sendResult(client, &truth, truth.figures, truth.nonce);
     if (!honest.succ)
         for (const std::string& line : server_.logLines()) ADD_FAILURE() << line;
     ASSERT_TRUE(honest.succ) << honest.errCode;
     const Json::Value after = client.myInfo();
-    EXPECT_EQ(after[K::gold].asInt64(), before[K::gold].asInt64() + truth.figures.gold);
+    EXPECT_EQ(after[K::gold].asInt64(), ready[K::gold].asInt64() + truth.figures.gold);
     EXPECT_EQ(after[K::exp].asInt64(), before[K::exp].asInt64() + truth.figures.exp);
     EXPECT_EQ(after[K::leaderBoard][K::topScore].asInt64(), truth.figures.score + truth.figures.bonusScore);
     EXPECT_EQ(after[K::leaderBoard][K::topFloor].asInt64(), truth.figures.floor);
+
+    // The same proof again, as is or with its experience re-stamped to the account's new value: the game
+    // was taken once.
+    const std::string credited = figures(after);
+    GameReplay restamped = truth;
+    restamped.loadout.exp = after[K::exp].asInt64();
+    EXPECT_EQ(sendResult(client, &truth, truth.figures, truth.nonce).errCode, devserver::Result::unverified);
+    EXPECT_EQ(sendResult(client, &restamped, truth.figures, truth.nonce).errCode, devserver::Result::unverified);
+    EXPECT_EQ(figures(client.myInfo()), credited);
 }
 
 }  // namespace
