@@ -276,6 +276,9 @@ int equipCreature(RequestContext& c) {
         if (kept && !kept->sval.empty() && !used.insert(kept->sval).second) return Result::invalid;
     }
     for (const auto& [slot, creature] : slots) c.me->entry(EntryKind::order, slot).sval = creature;
+    // The tutorial's game opens at its last step and is equipped after: the equipment saved before a
+    // game starts is that game's.
+    recordEquipment(c.me);
     c.response[K::order] = creatureObject(*c.me)[K::order];
     return Result::ok;
 }

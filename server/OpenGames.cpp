@@ -66,6 +66,13 @@ std::vector<OpenGame> openGames(const Account& a) {
     return out;
 }
 
+std::vector<std::pair<std::string, int64_t>> equippedCreatures(const Account& a) {
+    std::vector<std::pair<std::string, int64_t>> out;
+    for (const auto& [slot, e] : a.entries(EntryKind::order))
+        if (const Entry* owned = a.find(EntryKind::creature, e.sval)) out.emplace_back(e.sval, owned->ival);
+    return out;
+}
+
 }  // namespace
 
 OpenGame openDealtGame(Account* a, int64_t now, bool bonusStage, std::vector<std::string> freeItems,
@@ -81,8 +88,7 @@ OpenGame openDealtGame(Account* a, int64_t now, bool bonusStage, std::vector<std
     g.fruitLevel = a->fruitLevel;
     g.exp = a->exp;
     g.tutorialStep = a->tutorialStep;
-    for (const auto& [slot, e] : a->entries(EntryKind::order))
-        if (const Entry* owned = a->find(EntryKind::creature, e.sval)) g.creatures.emplace_back(e.sval, owned->ival);
+    g.creatures = equippedCreatures(*a);
     g.freeItems = std::move(freeItems);
     g.paidGold = paidGold;
     g.paidSoul = paidSoul;
@@ -117,6 +123,13 @@ std::optional<OpenGame> oldestOpenGame(const Account& a, bool bonusStageFirst) {
     for (OpenGame& g : openGames(a))
         if (!best || rank(g) < rank(*best)) best = std::move(g);
     return best;
+}
+
+void recordEquipment(Account* a) {
+    std::optional<OpenGame> g = newestOpenGame(*a);
+    if (!g) return;
+    g->creatures = equippedCreatures(*a);
+    saveOpenGame(a, *g);
 }
 
 void saveOpenGame(Account* a, const OpenGame& g) {

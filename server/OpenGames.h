@@ -42,6 +42,8 @@ std::optional<OpenGame> findOpenGame(const Account& a, const std::string& nonce)
 std::optional<OpenGame> newestOpenGame(const Account& a);
 /// The oldest open game, bonus stages first when `bonusStageFirst`, if any.
 std::optional<OpenGame> oldestOpenGame(const Account& a, bool bonusStageFirst);
+/// Takes the account's equipped creatures, as they stand, into its newest open game (not a bonus stage).
+void recordEquipment(Account* a);
 /// Writes `g` back (after a change such as a magic time sold).
 void saveOpenGame(Account* a, const OpenGame& g);
 void closeOpenGame(Account* a, const std::string& nonce);

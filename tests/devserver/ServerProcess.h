@@ -10,8 +10,9 @@ namespace devserver_test {
 
 class ServerProcess {
   public:
-    /// `database` as the binary's --db ("" for SQLite in `dataDir`).
-    ServerProcess(std::string dataDir, int port, std::string database = "");
+    /// `database` as the binary's --db ("" for SQLite in `dataDir`); `sandbox` as its --sandbox ("-":
+    /// no sandbox friends).
+    ServerProcess(std::string dataDir, int port, std::string database = "", std::string sandbox = "-");
     ~ServerProcess() { kill(15); }
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
@@ -28,6 +29,7 @@ class ServerProcess {
     std::string dataDir_;
     int port_;
     std::string database_;
+    std::string sandbox_;
     pid_t pid_ = -1;
 };
 
