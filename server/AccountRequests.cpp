@@ -186,6 +186,7 @@ int friendPublicInfo(RequestContext& c) {
     if (static_cast<int64_t>(ids.size()) > LookupBudget::kPerRequest) return Result::invalid;
     // The caller's own keys, when it sends them, let it see its own guest record.
     std::string privateKey, publicKey, caller;
+    int64_t callerId = 0;
     if (readString(c.data, K::privateKey, &privateKey)) {
         Account me;
         if (privateKey.empty() || !c.tx->findByPrivateKeyHash(sha256Hex(privateKey), &me))
@@ -193,9 +194,10 @@ int friendPublicInfo(RequestContext& c) {
         if (!readString(c.data, K::publicKey, &publicKey) || publicKey != me.publicKey)
             return Result::badSession;
         caller = me.userId;
+        callerId = me.id;
         c.logUserId = caller;
     }
-    if (c.lookups && !c.lookups->take(c.connection, static_cast<int64_t>(ids.size())))
+    if (c.lookups && !c.lookups->take(c.connection, static_cast<int64_t>(ids.size()), callerId, c.now))
         return Result::unavailable;
     Account friendAccount;
     for (const std::string& id : ids) {

@@ -151,7 +151,10 @@ void DevServer::requestStop() {
 }
 
 std::string DevServer::url() const {
-    return std::string(options_.plainHttp ? "http://" : "https://") + options_.host + ":" +
+    // An IPv6 address stands in brackets, or its colons would read as the port's.
+    const bool ipv6 = options_.host.find(':') != std::string::npos && options_.host.front() != '[';
+    return std::string(options_.plainHttp ? "http://" : "https://") +
+           (ipv6 ? "[" + options_.host + "]" : options_.host) + ":" +
            std::to_string(port_);
 }
 
