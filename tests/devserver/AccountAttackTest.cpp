@@ -252,11 +252,10 @@ TEST_F(AccountAttacks, EveryAttackIsRefusedWithEveryBalanceAndKeyUnchanged) {
          },
          [&] { return me.send(GF::PT::inviteFriend, me.keyed(with(none, {{"userId", kSandboxNotJoined}}))); },
          R::alreadyOwned},
-        {"souls for a cookie sent to a throwaway account",
-         [&] {
-             ASSERT_TRUE(attacker.send(GF::PT::sendCookie, attacker.keyed(with(none, {{"userId", kVictimGuest}})))
-                             .succ);
-         },
+        {"a cookie sent to a throwaway account", nullptr,
+         [&] { return attacker.send(GF::PT::sendCookie, attacker.keyed(with(none, {{"userId", kVictimGuest}}))); },
+         R::unavailable},
+        {"souls for a cookie the throwaway account could not be sent", nullptr,
          [&] { return attacker.send(GF::PT::updateSoul, attacker.keyed(with(none, {{"soul", 10}}))); },
          R::unavailable},
         {"a cookie to the same friend within the interval",
