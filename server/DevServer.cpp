@@ -92,7 +92,7 @@ bool DevServer::start(const ServerOptions& options, std::string* error) {
     if (results.verifier.maxHolders <= 0) results.verifier.maxHolders = std::max(1, (options_.threads > 0 ? options_.threads : 8) / 2);
     results_ = std::make_unique<ResultVerification>(rules_, results, options_.log);
     processor_->setResultCheck(
-        [this](const Json::Value& data, const Account& me, bool* played) { return results_->check(data, me, played); });
+        [this](const Json::Value& data, const Account& me, bool* spent) { return results_->check(data, me, spent); });
 
     http_ = std::make_unique<HttpFront>();
     if (!options_.plainHttp) {

@@ -227,9 +227,9 @@ std::string RequestProcessor::handle(const std::string& body, RequestOutcome* ou
         read.reset();
         if (found != Result::ok) return fail(found);
         o.userId = caller.userId;
-        bool played = false;
-        const int checked = resultCheck_(envelope.data, caller, &played);
-        if (checked == Result::unverified && played) closeNamedGame(envelope.data, rule.keys == Keys::Both);
+        bool spent = false;
+        const int checked = resultCheck_(envelope.data, caller, &spent);
+        if (checked == Result::unverified && spent) closeNamedGame(envelope.data, rule.keys == Keys::Both);
         if (checked != Result::ok) return fail(checked);
     }
 

@@ -37,9 +37,9 @@ class RequestProcessor {
 
     /// A check of "resultGame" that runs for the authenticated account before the result's transaction
     /// (its replay is verified there, without holding the database); a code other than Result::ok
-    /// refuses the request. It sets `played` when it played the replay and refused it: the game the
+    /// refuses the request. It sets `spent` when it decoded the replay and refused it: the game the
     /// request names is then closed.
-    using ResultCheck = std::function<int(const Json::Value& data, const Account& me, bool* played)>;
+    using ResultCheck = std::function<int(const Json::Value& data, const Account& me, bool* spent)>;
     void setResultCheck(ResultCheck check) { resultCheck_ = std::move(check); }
 
   private:

@@ -91,8 +91,8 @@ std::string ResultVerification::loadoutFault(const protocol::GameReplay& replay,
     return "";
 }
 
-int ResultVerification::check(const Json::Value& data, const Account& me, bool* played) {
-    if (played) *played = false;
+int ResultVerification::check(const Json::Value& data, const Account& me, bool* spent) {
+    if (spent) *spent = false;
     const Json::Value* member64 = member(data, GF::Key::replay);
     if (!member64) {
         if (settings_.acceptUnverified) return Result::ok;
@@ -112,6 +112,9 @@ int ResultVerification::check(const Json::Value& data, const Account& me, bool* 
         ~Leave() { self->leave(account); }
     } leaveAtEnd{this, me.id};
 
+    // From here on a refusal is final for this game: the replay named it and does not prove it, so the
+    // game is spent (the caller closes it) and the same or another replay cannot be tried on it again.
+    if (spent) *spent = true;
     std::string bytes;
     if (!protocol::base64Decode(member64->asString(), &bytes))
         return refuse(me, -1, "the replay member is not a replay");
@@ -132,11 +135,18 @@ int ResultVerification::check(const Json::Value& data, const Account& me, bool* 
     if (!why.empty()) return refuse(me, -1, why);
 
     // Without a verifier the replay proves nothing; it is taken on the bounds only where those are allowed.
-    if (settings_.verifier.binary.empty() && settings_.acceptUnverified) return Result::ok;
+    if (settings_.verifier.binary.empty() && settings_.acceptUnverified) {
+        if (spent) *spent = false;
+        return Result::ok;
+    }
     const VerifierVerdict verdict = pool_.verify(bytes);
+    // Only the verifier's own verdict on the replay spends the game; a full queue, a time limit or a
+    // verifier that could not run proves nothing against it, and the client may send it again.
+    if (spent)
+        *spent = verdict.status == VerifierVerdict::Status::Mismatched ||
+                 verdict.status == VerifierVerdict::Status::Refused;
     if (verdict.status == VerifierVerdict::Status::Matched) return Result::ok;
-    if (verdict.status == VerifierVerdict::Status::Busy) return Result::busy;  // the client may send it again
-    if (played) *played = true;
+    if (verdict.status == VerifierVerdict::Status::Busy) return Result::busy;
     return refuse(me, verdict.divergedFrame,
                   std::string("the verifier ") + verdictName(verdict.status) +
                       (verdict.detail.empty() ? "" : ": " + verdict.detail));

@@ -9,14 +9,14 @@
 // version, the claimed figures, and the loadout the server recorded when it opened the game (items
 // paid, character, fruit, experience, creatures, bonus stage or not, no more magic time than was sold).
 // Only then is it played, one verification per account at a time: a second result of an account whose
-// replay is being played answers Result::busy at once.
+// replay is being read or played answers Result::busy at once.
 //
 // It refuses, with Result::unverified and one log line naming the account and the first diverging frame,
 // a replay that is missing (unless the server accepts unverified results), of no open game, unreadable,
 // too large or at impossible input rates, made on another game data document, for another loadout, whose
 // recorded figures are not the claimed ones, or whose playback does not reproduce them; a verifier that
-// crashes, hangs or cannot be started refuses too. A refusal changes nothing here; one found by playing
-// the replay is reported so that the caller closes the named game. Safe from any number of request
+// crashes, hangs or cannot be started refuses too. A refusal changes nothing here; one made after the
+// replay of an open game was decoded is reported so that the caller closes that game. Safe from any number of request
 // threads.
 #pragma once
 
@@ -46,9 +46,9 @@ class ResultVerification {
                        std::function<void(const std::string&)> log);
 
     /// Result::ok when the result of "resultGame" (its request data) may go on to its rule for `me`.
-    /// `played` is set when the replay was played and not confirmed: the caller then closes its game, so
-    /// each costly refusal costs the game it names.
-    int check(const Json::Value& data, const Account& me, bool* played = nullptr);
+    /// `spent` is set when the replay of an open game was decoded and refused: the caller then closes
+    /// that game, so each costly refusal costs the game it names.
+    int check(const Json::Value& data, const Account& me, bool* spent = nullptr);
 
     /// The bounds a replay is read with, from the game data (the longest game it allows).
     const protocol::ReplayLimits& limits() const { return limits_; }

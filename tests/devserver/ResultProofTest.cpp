@@ -59,6 +59,7 @@ class ResultProof : public replay_testing::ReplayStage {
     }
     /// A "readyGame" without items, then the game it deals played on the stage with the account's loadout.
     GameReplay dealAndPlay(RawClient& client) {
+        server_.advance(8 * 60 + 1);  // a cookie comes back for each game
         Json::Value ready = client.keyed();
         ready[K::gameItems] = "";
         ready[K::gold] = 0;
@@ -88,22 +89,21 @@ TEST_F(ResultProof, ForgedResultsAreRefusedWithTheProfileUnchangedAndTheTrueOneI
     ASSERT_TRUE(client.send(GF::PT::gameTutorialFinished, step).succ);
     const Json::Value before = client.myInfo();
 
-    // Forgeries found before the replay is played leave the game open; one the verifier disproves spends
-    // it, so those rows each play a game of their own.
+    // A refused replay spends the game it names, so each row plays a game of its own; a result without
+    // a replay leaves the game open.
     struct Forgery {
         const char* name;
         std::function<void(GameReplay&, protocol::ReplayFigures&)> forge;
         bool withReplay = true;
-        bool played = false;
     };
     const Forgery forgeries[] = {
         {"score +1 in the claim alone", [](GameReplay&, protocol::ReplayFigures& c) { ++c.score; }},
         {"another game data version", [](GameReplay& r, protocol::ReplayFigures&) { r.gameDataVersion = "0"; }},
         {"no replay", [](GameReplay&, protocol::ReplayFigures&) {}, false},
         {"score +1 in the claim and the replay",
-         [](GameReplay& r, protocol::ReplayFigures& c) { ++c.score, ++r.figures.score; }, true, true},
+         [](GameReplay& r, protocol::ReplayFigures& c) { ++c.score, ++r.figures.score; }},
         {"gold +1 in the claim and the replay",
-         [](GameReplay& r, protocol::ReplayFigures& c) { ++c.gold, ++r.figures.gold; }, true, true},
+         [](GameReplay& r, protocol::ReplayFigures& c) { ++c.gold, ++r.figures.gold; }},
         {"an input dropped",
          [](GameReplay& r, protocol::ReplayFigures&) {
              int ended = 0;
@@ -112,14 +112,13 @@ TEST_F(ResultProof, ForgedResultsAreRefusedWithTheProfileUnchangedAndTheTrueOneI
                      r.events.erase(r.events.begin() + static_cast<long>(i));
                      break;
                  }
-         },
-         true, true},
+         }},
     };
-    GameReplay truth = dealAndPlay(client);
-    ASSERT_GT(truth.figures.score, 0);
+    GameReplay truth;
     for (const Forgery& f : forgeries) {
         SCOPED_TRACE(f.name);
-        if (f.played) truth = dealAndPlay(client);
+        truth = dealAndPlay(client);
+        ASSERT_GT(truth.figures.score, 0);
         const std::string opened = figures(client.myInfo());
         GameReplay forged = truth;
         protocol::ReplayFigures claim = truth.figures;
@@ -129,7 +128,7 @@ TEST_F(ResultProof, ForgedResultsAreRefusedWithTheProfileUnchangedAndTheTrueOneI
         EXPECT_FALSE(answer.succ);
         EXPECT_EQ(answer.errCode, devserver::Result::unverified);
         EXPECT_EQ(figures(client.myInfo()), opened) << "nothing moved";
-        if (f.played) {
+        if (f.withReplay) {
             // The game is spent: not even its true result is taken now.
             EXPECT_EQ(sendResult(client, &truth, truth.figures, truth.nonce).errCode, devserver::Result::unverified);
             EXPECT_EQ(figures(client.myInfo()), opened);

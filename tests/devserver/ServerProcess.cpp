@@ -19,9 +19,14 @@ ServerProcess::ServerProcess(std::string dataDir, int port, std::string database
 bool ServerProcess::start() {
     const std::string port = std::to_string(port_);
     std::vector<const char*> args = {
-        BC_DEVSERVER_BINARY, "--data-dir", dataDir_.c_str(), "--port", port.c_str(), "--sandbox", sandbox_.c_str(),
-        // These tests are about storage across processes: results go on the per-game bounds alone.
-        "--accept-unverified"};
+        BC_DEVSERVER_BINARY, "--data-dir", dataDir_.c_str(), "--port", port.c_str(), "--sandbox", sandbox_.c_str()};
+    if (verifier_.empty()) {
+        // Most of these tests are about storage across processes: results go on the per-game bounds alone.
+        args.push_back("--accept-unverified");
+    } else {
+        args.push_back("--verifier");
+        args.push_back(verifier_.c_str());
+    }
     if (!database_.empty()) {
         args.push_back("--db");
         args.push_back(database_.c_str());
