@@ -162,4 +162,98 @@ TEST_F(ResultProof, ForgedResultsAreRefusedWithTheProfileUnchangedAndTheTrueOneI
     EXPECT_EQ(figures(client.myInfo()), credited);
 }
 
+// The attacks on results that name a game: each row is refused with its answer, and the attacker's
+// account is unchanged (balances, experience, board).
+TEST_F(ResultProof, AResultIsTakenOnlyForTheGameTheServerOpenedWithWhatItSold) {
+    auto guest = [this](const char* id) {
+        auto c = std::make_unique<RawClient>(server_.server().port(), server_.server().caFile());
+        EXPECT_TRUE(c->registerGuest(id));
+        Json::Value step = c->keyed();
+        step[K::gameTutorialFinished] = 4;
+        EXPECT_TRUE(c->send(GF::PT::gameTutorialFinished, step).succ);
+        return c;
+    };
+    auto player = guest("20270104000000_111111");
+    auto other = guest("20270104000000_222222");
+    auto magic = [](RawClient& c) {
+        Json::Value buy = c.keyed();
+        buy[K::uid] = "magic_time_gem";
+        buy[K::diamond] = -5;
+        return c.send(GF::PT::updateDiamondByShop, buy);
+    };
+
+    struct Attack {
+        const char* name;
+        std::function<Frame(const GameReplay& mine)> send;  // after the player played the game it was dealt
+        int answer;
+        RawClient* attacker;
+    };
+    const Attack attacks[] = {
+        {"another account sends the player's replay for a game of its own",
+         [&](const GameReplay& mine) {
+             const GameReplay theirs = dealAndPlay(*other);
+             return sendResult(*other, &mine, mine.figures, theirs.nonce);
+         },
+         devserver::Result::unverified, other.get()},
+        {"another account sends the player's replay under the player's game",
+         [&](const GameReplay& mine) { return sendResult(*other, &mine, mine.figures, mine.nonce); },
+         devserver::Result::unverified, other.get()},
+        {"a result that names no game",
+         [&](const GameReplay& mine) { return sendResult(*player, &mine, mine.figures, ""); },
+         devserver::Result::unverified, player.get()},
+        {"the game's nonce with another seed",
+         [&](const GameReplay& mine) {
+             GameReplay forged = mine;
+             ++forged.seed;
+             return sendResult(*player, &forged, mine.figures, mine.nonce);
+         },
+         devserver::Result::unverified, player.get()},
+        {"an item the game was not paid for",
+         [&](const GameReplay& mine) {
+             GameReplay forged = mine;
+             forged.loadout.items.push_back("Item_Uid01");
+             return sendResult(*player, &forged, mine.figures, mine.nonce);
+         },
+         devserver::Result::unverified, player.get()},
+        {"ten magic times that were never sold",
+         [&](const GameReplay& mine) {
+             GameReplay forged = mine;
+             for (int i = 0; i < 10; ++i)
+                 forged.events.push_back({forged.frames, ReplayInput::MagicTime, 0, 0, 1, {}});
+             return sendResult(*player, &forged, mine.figures, mine.nonce);
+         },
+         devserver::Result::unverified, player.get()},
+        {"a bonus stage claimed for an ordinary game",
+         [&](const GameReplay& mine) {
+             GameReplay forged = mine;
+             forged.loadout.bonusStage = true;
+             return sendResult(*player, &forged, mine.figures, mine.nonce);
+         },
+         devserver::Result::unverified, player.get()},
+        {"magic time bought twice for one game",
+         [&](const GameReplay&) {
+             EXPECT_TRUE(magic(*player).succ);
+             return magic(*player);
+         },
+         devserver::Result::alreadyOwned, player.get()},
+    };
+    for (const Attack& a : attacks) {
+        SCOPED_TRACE(a.name);
+        const GameReplay mine = dealAndPlay(*player);
+        const std::string unchanged = figures(a.attacker->myInfo());
+        const Json::Value diamondsBefore = player->myInfo()[K::diamond];
+        const Frame answer = a.send(mine);
+        EXPECT_FALSE(answer.succ);
+        EXPECT_EQ(answer.errCode, a.answer);
+        if (a.answer == devserver::Result::alreadyOwned)
+            EXPECT_EQ(player->myInfo()[K::diamond].asInt64(), diamondsBefore.asInt64() - 5) << "charged once";
+        else
+            EXPECT_EQ(figures(a.attacker->myInfo()), unchanged);
+    }
+    // Nothing above spent a game that was not the attacker's to spend: the player's own last result is
+    // still taken.
+    const GameReplay last = dealAndPlay(*player);
+    EXPECT_TRUE(sendResult(*player, &last, last.figures, last.nonce).succ);
+}
+
 }  // namespace
