@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <cstdio>
 #include <deque>
+#include <initializer_list>
 
 #include "protocol/Envelope.h"
 #include "protocol/ZlibBuffer.h"
@@ -167,12 +167,16 @@ bool valueCountWithin(const char* text, size_t length, size_t most) {
     for (size_t i = 0; i < length; ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
             continue;
         }
-        if (c == '"') inString = true;
-        else if (c == ',' || c == '[' || c == '{') ++values;
+        if (c == '"')
+            inString = true;
+        else if (c == ',' || c == '[' || c == '{')
+            ++values;
         if (values > most) return false;
     }
     return true;

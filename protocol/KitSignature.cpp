@@ -121,7 +121,8 @@ TokenCheck checkAccessToken(const std::string& key, const std::string& token, co
     const Json::Value& sub = claims["sub"];
     const Json::Value& exp = claims["exp"];
     const Json::Value& iat = claims["iat"];
-    if (!sub.isString() || !exp.isInt64() || !iat.isInt64() || iat.asInt64() < 0) return TokenCheck::Malformed;
+    if (!sub.isString() || !exp.isInt64() || !iat.isInt64() || iat.asInt64() < 0)
+        return TokenCheck::Malformed;
     if (sub.asString() != userId) return TokenCheck::WrongSubject;
     if (exp.asInt64() <= now) return TokenCheck::Expired;
     constexpr int64_t kClockDrift = 60;

@@ -5,8 +5,8 @@
 #include "protocol/GF.h"
 #include "protocol/KitSignature.h"
 #include "server/HandlerSupport.h"
-#include "server/OpenGames.h"
 #include "server/KeyMaker.h"
+#include "server/OpenGames.h"
 #include "server/ProfileJson.h"
 #include "server/RequestHandlers.h"
 

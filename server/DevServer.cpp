@@ -89,10 +89,12 @@ bool DevServer::start(const ServerOptions& options, std::string* error) {
     if (results.verifier.gameDataFile.empty()) results.verifier.gameDataFile = options_.gameDataFile;
     if (results.verifier.tempDir.empty()) results.verifier.tempDir = options_.dataDir;
     // Results being proven hold half the request workers at most; the other half serve everyone else.
-    if (results.verifier.maxHolders <= 0) results.verifier.maxHolders = std::max(1, (options_.threads > 0 ? options_.threads : 8) / 2);
+    if (results.verifier.maxHolders <= 0)
+        results.verifier.maxHolders = std::max(1, (options_.threads > 0 ? options_.threads : 8) / 2);
     results_ = std::make_unique<ResultVerification>(rules_, results, options_.log);
-    processor_->setResultCheck(
-        [this](const Json::Value& data, const Account& me, bool* spent) { return results_->check(data, me, spent); });
+    processor_->setResultCheck([this](const Json::Value& data, const Account& me, bool* spent) {
+        return results_->check(data, me, spent);
+    });
 
     http_ = std::make_unique<HttpFront>();
     if (!options_.plainHttp) {
@@ -154,8 +156,7 @@ std::string DevServer::url() const {
     // An IPv6 address stands in brackets, or its colons would read as the port's.
     const bool ipv6 = options_.host.find(':') != std::string::npos && options_.host.front() != '[';
     return std::string(options_.plainHttp ? "http://" : "https://") +
-           (ipv6 ? "[" + options_.host + "]" : options_.host) + ":" +
-           std::to_string(port_);
+           (ipv6 ? "[" + options_.host + "]" : options_.host) + ":" + std::to_string(port_);
 }
 
 std::string DevServer::caFile() const {

@@ -324,8 +324,9 @@ class EventLoop {
         Connection* oldest = nullptr;
         for (auto& entry : connections_) {
             Connection& c = entry.second;
-            const bool idle = c.stage == Stage::handshake ||
-                              (c.stage == Stage::reading && !c.reader.started() && c.out.empty() && c.pending.empty());
+            const bool idle =
+                c.stage == Stage::handshake ||
+                (c.stage == Stage::reading && !c.reader.started() && c.out.empty() && c.pending.empty());
             if (idle && (!oldest || c.deadline < oldest->deadline)) oldest = &c;
         }
         if (!oldest) return false;

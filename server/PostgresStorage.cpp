@@ -141,7 +141,9 @@ const std::string& selectSql(const char* key) {
 // snapshot of its own start: the read that follows the granted lock sees every entry the transaction
 // ahead of it wrote, where a locking join would keep the entries it read before it waited.
 const std::string& lockSql(const char* key) {
-    auto build = [](const char* key) { return std::string("SELECT id FROM accounts WHERE ") + key + " = $1 FOR UPDATE"; };
+    auto build = [](const char* key) {
+        return std::string("SELECT id FROM accounts WHERE ") + key + " = $1 FOR UPDATE";
+    };
     static const std::string byHash = build("private_key_hash");
     static const std::string byUser = build("user_id");
     return std::strcmp(key, "user_id") == 0 ? byUser : byHash;

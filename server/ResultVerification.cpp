@@ -101,7 +101,8 @@ int ResultVerification::check(const Json::Value& data, const Account& me, bool* 
     // The cheap checks, before any byte of the replay is decoded.
     std::string nonce;
     std::optional<OpenGame> game;
-    if (!readString(data, GF::Key::gameNonce, &nonce) || nonce.size() > 64 || !(game = findOpenGame(me, nonce)))
+    if (!readString(data, GF::Key::gameNonce, &nonce) || nonce.size() > 64 ||
+        !(game = findOpenGame(me, nonce)))
         return refuse(me, -1, "the result names no game the server opened for this account");
     if (!member64->isString() || member64->asString().size() > limits_.maxCompressedBytes * 4 / 3 + 4)
         return refuse(me, -1, "the replay member is not a replay");

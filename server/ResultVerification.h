@@ -16,8 +16,8 @@
 // too large or at impossible input rates, made on another game data document, for another loadout, whose
 // recorded figures are not the claimed ones, or whose playback does not reproduce them; a verifier that
 // crashes, hangs or cannot be started refuses too. A refusal changes nothing here; one made after the
-// replay of an open game was decoded is reported so that the caller closes that game. Safe from any number of request
-// threads.
+// replay of an open game was decoded is reported so that the caller closes that game. Safe from any number of
+// request threads.
 #pragma once
 
 #include <json/value.h>

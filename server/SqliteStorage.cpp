@@ -448,8 +448,8 @@ bool SqliteStorage::holdsOnlyOurTables(SqliteConnection* c, const std::string& p
     }
     sqlite3_reset(list);
     if (!foreign.empty() && !versioned) {
-        *error = "the database " + path + " holds tables that are not this server's (\"" + foreign.substr(0, 64) +
-                 "\", and no schema version); give the server a database of its own";
+        *error = "the database " + path + " holds tables that are not this server's (\"" +
+                 foreign.substr(0, 64) + "\", and no schema version); give the server a database of its own";
         return false;
     }
     return true;

@@ -12,7 +12,8 @@ void DealtGame::takeFromResponse(const Json::Value& data) {
     if (!data.isObject()) return;
     const Json::Value& seed = data[GF::Key::seed];
     const Json::Value& nonce = data[GF::Key::gameNonce];
-    if (!seed.isUInt() || !nonce.isString() || nonce.asString().empty() || nonce.asString().size() > 64) return;
+    if (!seed.isUInt() || !nonce.isString() || nonce.asString().empty() || nonce.asString().size() > 64)
+        return;
     gWaiting = true;
     gSeed = seed.asUInt();
     gNonce = nonce.asString();

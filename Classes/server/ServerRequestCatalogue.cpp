@@ -200,8 +200,8 @@ bool ServerRequest::reqInviteFriend(const std::string& userId) {
     return sendRequest(GF::PT::inviteFriend, data);
 }
 
-bool ServerRequest::reqResultGame(int score, int gold, int exp, int floor, int soul, const std::string& replay,
-                                  const std::string& gameNonce) {
+bool ServerRequest::reqResultGame(int score, int gold, int exp, int floor, int soul,
+                                  const std::string& replay, const std::string& gameNonce) {
     Json::Value data = keyedData(kBoth);
     data[K::score] = score;
     data[K::gold] = gold;

@@ -219,7 +219,9 @@ TEST_F(AccountAttacks, EveryAttackIsRefusedWithEveryBalanceAndKeyUnchanged) {
                                        attacker.keyed(with(none, {{"gameItems", ""}, {"gold", 0}, {"soul", 0}})))
                              .succ);
          },
-         [&] { return attacker.send(GF::PT::resultGame, attacker.keyed(result(10000000, 100000, 100000, 1))); },
+         [&] {
+             return attacker.send(GF::PT::resultGame, attacker.keyed(result(10000000, 100000, 100000, 1)));
+         },
          R::invalid},
         {"first-floor result with the gold of a whole climb", nullptr,
          [&] { return attacker.send(GF::PT::resultGame, attacker.keyed(result(1000, 60000, 10, 1))); },
@@ -231,7 +233,8 @@ TEST_F(AccountAttacks, EveryAttackIsRefusedWithEveryBalanceAndKeyUnchanged) {
          [&] { return attacker.send(GF::PT::resultGame, attacker.keyed(result(1000, 100, 10, 66))); },
          R::invalid},
         {"bonus-stage result (floor 0) without a cleared mission", nullptr,
-         [&] { return attacker.send(GF::PT::resultGame, attacker.keyed(result(0, 50000, 0, 0))); }, R::invalid},
+         [&] { return attacker.send(GF::PT::resultGame, attacker.keyed(result(0, 50000, 0, 0))); },
+         R::invalid},
         // Social rewards.
         {"invitation of a made-up id", nullptr,
          [&] {
@@ -244,26 +247,36 @@ TEST_F(AccountAttacks, EveryAttackIsRefusedWithEveryBalanceAndKeyUnchanged) {
          },
          R::unavailable},
         {"invitation of a friend who already plays", nullptr,
-         [&] { return me.send(GF::PT::inviteFriend, me.keyed(with(none, {{"userId", kSandboxPlaying}}))); },
+         [&] {
+             return me.send(GF::PT::inviteFriend, me.keyed(with(none, {{"userId", kSandboxPlaying}})));
+         },
          R::unavailable},
         {"the same friend invited twice",
          [&] {
              ASSERT_TRUE(me.send(GF::PT::inviteFriend, me.keyed(with(none, {{"userId", kSandboxNotJoined}}))).succ);
          },
-         [&] { return me.send(GF::PT::inviteFriend, me.keyed(with(none, {{"userId", kSandboxNotJoined}}))); },
+         [&] {
+             return me.send(GF::PT::inviteFriend, me.keyed(with(none, {{"userId", kSandboxNotJoined}})));
+         },
          R::alreadyOwned},
         {"a cookie sent to a throwaway account", nullptr,
-         [&] { return attacker.send(GF::PT::sendCookie, attacker.keyed(with(none, {{"userId", kVictimGuest}}))); },
+         [&] {
+             return attacker.send(GF::PT::sendCookie, attacker.keyed(with(none, {{"userId", kVictimGuest}})));
+         },
          R::unavailable},
         {"souls for a cookie the throwaway account could not be sent", nullptr,
-         [&] { return attacker.send(GF::PT::updateSoul, attacker.keyed(with(none, {{"soul", 10}}))); },
+         [&] {
+             return attacker.send(GF::PT::updateSoul, attacker.keyed(with(none, {{"soul", 10}})));
+         },
          R::unavailable},
         {"a cookie to the same friend within the interval",
          [&] {
              ASSERT_TRUE(me.send(GF::PT::sendCookie, me.keyed(with(none, {{"userId", kSandboxPlaying}}))).succ);
              ASSERT_TRUE(me.send(GF::PT::updateSoul, me.keyed(with(none, {{"soul", 10}}))).succ);
          },
-         [&] { return me.send(GF::PT::sendCookie, me.keyed(with(none, {{"userId", kSandboxPlaying}}))); },
+         [&] {
+             return me.send(GF::PT::sendCookie, me.keyed(with(none, {{"userId", kSandboxPlaying}})));
+         },
          R::alreadyOwned},
         {"mission claim for yesterday", nullptr,
          [&] {
@@ -301,13 +314,20 @@ TEST_F(AccountAttacks, EveryAttackIsRefusedWithEveryBalanceAndKeyUnchanged) {
          R::alreadyOwned},
         // Strings that would reach an account or a log line.
         {"greeting that is not UTF-8", nullptr,
-         [&] { return attacker.send(GF::PT::myGameMsg, attacker.keyed(with(none, {{"gameMsg", "hi \xff\xfe"}}))); },
+         [&] {
+             return attacker.send(GF::PT::myGameMsg,
+                                  attacker.keyed(with(none, {{"gameMsg", "hi \xff\xfe"}})));
+         },
          R::invalid},
         {"greeting with an overlong slash", nullptr,
-         [&] { return attacker.send(GF::PT::myGameMsg, attacker.keyed(with(none, {{"gameMsg", "a\xc0\xaf"}}))); },
+         [&] {
+             return attacker.send(GF::PT::myGameMsg, attacker.keyed(with(none, {{"gameMsg", "a\xc0\xaf"}})));
+         },
          R::invalid},
         {"greeting with a C1 control", nullptr,
-         [&] { return attacker.send(GF::PT::myGameMsg, attacker.keyed(with(none, {{"gameMsg", "a\xc2\x85"}}))); },
+         [&] {
+             return attacker.send(GF::PT::myGameMsg, attacker.keyed(with(none, {{"gameMsg", "a\xc2\x85"}})));
+         },
          R::invalid},
         {"guest id with a line break", nullptr,
          [&] {

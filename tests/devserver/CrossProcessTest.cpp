@@ -7,9 +7,9 @@
 #include <signal.h>
 
 #include <array>
+#include <atomic>
 #include <ctime>
 #include <fstream>
-#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -75,8 +75,8 @@ TEST(DevServerCrossProcess, FourProcessesOnOneDatabaseKeepEveryBalance) {
     std::vector<Json::Value> start;
     for (int a = 0; a < kAccounts; ++a) {
         auto c = clientOf(a % kProcesses);
-        const std::string token =
-            protocol::issueAccessToken(secrets.tokenSecret, idOf(a), static_cast<int64_t>(std::time(nullptr)), 3600);
+        const std::string token = protocol::issueAccessToken(secrets.tokenSecret, idOf(a),
+                                                             static_cast<int64_t>(std::time(nullptr)), 3600);
         ASSERT_TRUE(c->registerFacebook(idOf(a), token).succ) << a;
         keys.push_back({c->privateKey, c->publicKey});
         start.push_back(c->myInfo());

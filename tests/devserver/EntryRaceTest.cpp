@@ -123,14 +123,15 @@ TEST_F(EntryRace, EachEntryIsSpentOnceWhateverTheBurst) {
 
     protocol::KitSecrets secrets;
     std::string error;
-    ASSERT_TRUE(protocol::readKitSecrets(dir_.path() + "/data/" + protocol::kKitSecretsFile, &secrets, &error))
+    ASSERT_TRUE(
+        protocol::readKitSecrets(dir_.path() + "/data/" + protocol::kKitSecretsFile, &secrets, &error))
         << error;
     for (const Race& race : races) {
         SCOPED_TRACE(race.name);
         auto owner = client(0);
         if (race.pt == std::string(GF::PT::recvAllGameMsgs)) {
-            const std::string token =
-                protocol::issueAccessToken(secrets.tokenSecret, kPlayer, static_cast<int64_t>(std::time(nullptr)), 3600);
+            const std::string token = protocol::issueAccessToken(
+                secrets.tokenSecret, kPlayer, static_cast<int64_t>(std::time(nullptr)), 3600);
             ASSERT_TRUE(owner->registerFacebook(kPlayer, token).succ);
         } else {
             ASSERT_TRUE(owner->registerGuest(std::string("race_") + race.pt));
@@ -151,7 +152,8 @@ TEST_F(EntryRace, EachEntryIsSpentOnceWhateverTheBurst) {
         if (race.once > 0)
             EXPECT_EQ(after[race.balance].asInt64(), before[race.balance].asInt64() + race.once);
         else
-            EXPECT_EQ(after[K::creature][K::items].size(), before[K::creature][K::items].size() + 1) << "one creature drawn";
+            EXPECT_EQ(after[K::creature][K::items].size(), before[K::creature][K::items].size() + 1)
+                << "one creature drawn";
     }
 }
 

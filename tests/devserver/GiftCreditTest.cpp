@@ -88,7 +88,8 @@ TEST_F(GiftCredit, ReceiveAllCreditsOnlyTheNamedGiftsStillWaiting) {
     ASSERT_TRUE(stranger->registerGuest("guest_stranger"));
     Json::Value to(Json::objectValue);
     to[GF::Key::userId] = kPlayer;
-    EXPECT_EQ(stranger->send(GF::PT::sendCookie, stranger->keyed(to)).errCode, devserver::Result::unavailable);
+    EXPECT_EQ(stranger->send(GF::PT::sendCookie, stranger->keyed(to)).errCode,
+              devserver::Result::unavailable);
 
     const int start = cookies(*player);
     Frame all = receiveAll(*player, ids({kAri, "guest_stranger", kBen, kAri}));

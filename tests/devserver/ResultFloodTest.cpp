@@ -1,19 +1,19 @@
 // Results sent to stop the server, against a server process whose verifier is the real game host: an
 // account with open games sends replays of a hundred thousand aim moves on 48 connections, each
-// again 20 ms after its answer, and then 48 connections send small replays that inflate to a flood of empty lists. Every one is
-// refused, no balance moves, the honest "myInfo" p99 stays within twice its baseline of the same run,
-// and the server's peak memory stays under 200 MB.
+// again 20 ms after its answer, and then 48 connections send small replays that inflate to a flood of empty
+// lists. Every one is refused, no balance moves, the honest "myInfo" p99 stays within twice its baseline of
+// the same run, and the server's peak memory stays under 200 MB.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <sstream>
-#include <unistd.h>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,7 +74,8 @@ std::string aimFlood(const std::pair<uint32_t, std::string>& game) {
     r.frames = 11000;
     r.hashes.assign(r.frames / protocol::kReplayHashEvery, 0);
     for (int i = 0; i < 100000; ++i)
-        r.events.push_back({i * r.frames / 100000, protocol::ReplayInput::KeyAimMoved, 100.5f, 300.25f, 0, {}});
+        r.events.push_back(
+            {i * r.frames / 100000, protocol::ReplayInput::KeyAimMoved, 100.5f, 300.25f, 0, {}});
     r.ended = true;
     std::string bytes;
     EXPECT_TRUE(protocol::writeGameReplay(r, &bytes));
@@ -92,8 +93,9 @@ std::string inflatingReplay() {
 class ResultFlood : public ::testing::Test {
   protected:
     void SetUp() override {
-        server_ = std::make_unique<ServerProcess>(dir_.path() + "/data", testing_support::unusedLoopbackPort(),
-                                                  devserver_test::freshTestDatabase());
+        server_ =
+            std::make_unique<ServerProcess>(dir_.path() + "/data", testing_support::unusedLoopbackPort(),
+                                            devserver_test::freshTestDatabase());
         server_->verifyWith(BC_HOST_BINARY);
         ASSERT_TRUE(server_->start());
     }
@@ -130,7 +132,8 @@ class ResultFlood : public ::testing::Test {
                 for (int i = 0; i < 150; ++i) {
                     const auto started = Clock::now();
                     EXPECT_TRUE(c->send(GF::PT::myInfo, c->keyed()).succ);
-                    each[t].push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+                    each[t].push_back(
+                        std::chrono::duration<double, std::milli>(Clock::now() - started).count());
                 }
             });
         for (std::thread& th : threads) th.join();
@@ -204,8 +207,8 @@ TEST_F(ResultFlood, FloodedResultsAreRefusedWhileHonestRequestsKeepTheirLatency)
                         r[K::score] = 0, r[K::gold] = 0, r[K::exp] = 0, r[K::floor] = 1, r[K::soul] = 0;
                         r[K::gameNonce] = game.second;
                         r[K::replay] = row.inflating ? inflating : aims[who];
-                        bodies.push_back(devserver_test::deflateText(
-                            devserver_test::envelopeText(GF::PT::resultGame, r, static_cast<unsigned>(1000 + i))));
+                        bodies.push_back(devserver_test::deflateText(devserver_test::envelopeText(
+                            GF::PT::resultGame, r, static_cast<unsigned>(1000 + i))));
                     }
                     for (size_t n = 0; flooding; ++n) {
                         const Frame answer = c->postBody(bodies[n % bodies.size()]);
@@ -213,23 +216,25 @@ TEST_F(ResultFlood, FloodedResultsAreRefusedWhileHonestRequestsKeepTheirLatency)
                         if (answer.succ) ++accepted;
                         if (answer.errCode != devserver::Result::unverified &&
                             answer.errCode != devserver::Result::busy && ++otherAnswers == 1)
-                            ADD_FAILURE() << "answered " << answer.errCode << " (transport " << answer.transportOk
-                                          << ")";
+                            ADD_FAILURE() << "answered " << answer.errCode << " (transport "
+                                          << answer.transportOk << ")";
                         std::this_thread::sleep_for(kPause);
                     }
                 });
             const double cpuBefore = cpuSeconds(server_->pid());
             const int sentBefore = sent.load();
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            cpuPerResult = 1000 * (cpuSeconds(server_->pid()) - cpuBefore) / std::max(1, sent.load() - sentBefore);
+            cpuPerResult =
+                1000 * (cpuSeconds(server_->pid()) - cpuBefore) / std::max(1, sent.load() - sentBefore);
             during.push_back(percentile(honestLatencies(), 0.99));
             flooding = false;
             for (std::thread& t : attackers) t.join();
         }
         const double peak = peakMegabytes(server_->pid());
-        std::printf("%s: honest p99 (median of %d rounds) %.2f ms alone, %.2f ms beside %d flooded results "
-                    "(server CPU %.3f ms each); server peak %.1f MB\n",
-                    row.name, kRounds, median(alone), median(during), sent.load(), cpuPerResult, peak);
+        std::printf(
+            "%s: honest p99 (median of %d rounds) %.2f ms alone, %.2f ms beside %d flooded results "
+            "(server CPU %.3f ms each); server peak %.1f MB\n",
+            row.name, kRounds, median(alone), median(during), sent.load(), cpuPerResult, peak);
         EXPECT_GT(sent.load(), 200);
         EXPECT_EQ(accepted.load(), 0);
         EXPECT_EQ(otherAnswers.load(), 0) << "every flooded result is refused as unproven, or busy";

@@ -71,7 +71,8 @@ class ResultProof : public replay_testing::ReplayStage {
         DealtGame::takeFromResponse(dealt.data);
         replay_testing::GameCase timed("timed");
         timed.account = client.myInfo();  // the game plays with the account's own loadout
-        const replay_testing::PlayedGame game = replay_testing::playCase(timed, scene(), [this] { stepFrames(1); });
+        const replay_testing::PlayedGame game =
+            replay_testing::playCase(timed, scene(), [this] { stepFrames(1); });
         EXPECT_TRUE(game.ended);
         EXPECT_EQ(game.replay.seed, dealt.data[K::seed].asUInt()) << "the game plays the dealt seed";
         EXPECT_EQ(game.replay.nonce, dealt.data[K::gameNonce].asString());
@@ -98,7 +99,8 @@ TEST_F(ResultProof, ForgedResultsAreRefusedWithTheProfileUnchangedAndTheTrueOneI
     };
     const Forgery forgeries[] = {
         {"score +1 in the claim alone", [](GameReplay&, protocol::ReplayFigures& c) { ++c.score; }},
-        {"another game data version", [](GameReplay& r, protocol::ReplayFigures&) { r.gameDataVersion = "0"; }},
+        {"another game data version",
+         [](GameReplay& r, protocol::ReplayFigures&) { r.gameDataVersion = "0"; }},
         {"no replay", [](GameReplay&, protocol::ReplayFigures&) {}, false},
         {"score +1 in the claim and the replay",
          [](GameReplay& r, protocol::ReplayFigures& c) { ++c.score, ++r.figures.score; }},
@@ -130,7 +132,8 @@ TEST_F(ResultProof, ForgedResultsAreRefusedWithTheProfileUnchangedAndTheTrueOneI
         EXPECT_EQ(figures(client.myInfo()), opened) << "nothing moved";
         if (f.withReplay) {
             // The game is spent: not even its true result is taken now.
-            EXPECT_EQ(sendResult(client, &truth, truth.figures, truth.nonce).errCode, devserver::Result::unverified);
+            EXPECT_EQ(sendResult(client, &truth, truth.figures, truth.nonce).errCode,
+                      devserver::Result::unverified);
             EXPECT_EQ(figures(client.myInfo()), opened);
         }
     }
@@ -158,7 +161,8 @@ TEST_F(ResultProof, ForgedResultsAreRefusedWithTheProfileUnchangedAndTheTrueOneI
     GameReplay restamped = truth;
     restamped.loadout.exp = after[K::exp].asInt64();
     EXPECT_EQ(sendResult(client, &truth, truth.figures, truth.nonce).errCode, devserver::Result::unverified);
-    EXPECT_EQ(sendResult(client, &restamped, truth.figures, truth.nonce).errCode, devserver::Result::unverified);
+    EXPECT_EQ(sendResult(client, &restamped, truth.figures, truth.nonce).errCode,
+              devserver::Result::unverified);
     EXPECT_EQ(figures(client.myInfo()), credited);
 }
 

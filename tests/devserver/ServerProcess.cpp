@@ -14,12 +14,15 @@
 namespace devserver_test {
 
 ServerProcess::ServerProcess(std::string dataDir, int port, std::string database, std::string sandbox)
-    : dataDir_(std::move(dataDir)), port_(port), database_(std::move(database)), sandbox_(std::move(sandbox)) {}
+    : dataDir_(std::move(dataDir)),
+      port_(port),
+      database_(std::move(database)),
+      sandbox_(std::move(sandbox)) {}
 
 bool ServerProcess::start() {
     const std::string port = std::to_string(port_);
-    std::vector<const char*> args = {
-        BC_DEVSERVER_BINARY, "--data-dir", dataDir_.c_str(), "--port", port.c_str(), "--sandbox", sandbox_.c_str()};
+    std::vector<const char*> args = {BC_DEVSERVER_BINARY, "--data-dir", dataDir_.c_str(), "--port",
+                                     port.c_str(),        "--sandbox",  sandbox_.c_str()};
     if (verifier_.empty()) {
         // Most of these tests are about storage across processes: results go on the per-game bounds alone.
         args.push_back("--accept-unverified");

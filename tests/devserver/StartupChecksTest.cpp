@@ -96,8 +96,9 @@ TEST(StartupChecks, AnEmptyOrDamagedDatabaseRefusesToStartAndSaysWhy) {
              ::unlink(db.c_str());
              sqlite3* other = nullptr;
              ASSERT_EQ(sqlite3_open(db.c_str(), &other), SQLITE_OK);
-             ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT);"
-                                          "INSERT INTO notes (body) VALUES ('keep me');",
+             ASSERT_EQ(sqlite3_exec(other,
+                                    "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT);"
+                                    "INSERT INTO notes (body) VALUES ('keep me');",
                                     nullptr, nullptr, nullptr),
                        SQLITE_OK);
              sqlite3_close(other);
