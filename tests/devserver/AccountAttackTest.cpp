@@ -152,6 +152,18 @@ TEST_F(AccountAttacks, EveryAttackIsRefusedWithEveryBalanceAndKeyUnchanged) {
                                   fbLogin(kVictimFacebook, server_.facebookToken(kVictimFacebook, -1)));
          },
          R::badSession},
+        {"Facebook id with a token good until the year 10^11", nullptr,
+         [&] {
+             return attacker.send(GF::PT::registerUser,
+                                  fbLogin(kVictimFacebook, server_.facebookToken(kVictimFacebook, 3155695200000000000)));
+         },
+         R::badSession},
+        {"Facebook id with a token issued in the future", nullptr,
+         [&] {
+             return attacker.send(GF::PT::registerUser,
+                                  fbLogin(kVictimFacebook, server_.facebookToken(kVictimFacebook, 3600, 86400)));
+         },
+         R::badSession},
         {"Facebook id with a token signed by another key", nullptr,
          [&] {
              const std::string token =
@@ -350,7 +362,7 @@ TEST_F(AccountAttacks, EveryAttackIsRefusedWithEveryBalanceAndKeyUnchanged) {
     }
 }
 
-TEST_F(AccountAttacks, FriendLookupsNeverConfirmAnotherGuestAndAreCapped) {
+TEST_F(AccountAttacks, FriendLookupsNeverConfirmAnotherGuestAndAreCappedPerConnectionAndAccount) {
     const std::string ids = std::string(kVictimGuest) + "," + kVictimFacebook + ",20270102093000_7,";
     // Without keys: the Facebook account only.
     Json::Value ask(Json::objectValue);
@@ -385,6 +397,19 @@ TEST_F(AccountAttacks, FriendLookupsNeverConfirmAnotherGuestAndAreCapped) {
     EXPECT_EQ(sweeper.send(GF::PT::friendPublicInfo, ask).errCode, R::unavailable);
     // Another connection has a budget of its own.
     EXPECT_TRUE(stranger.send(GF::PT::friendPublicInfo, ask).succ);
+
+    // An account's lookups are counted across its connections: reconnecting does not start it afresh.
+    const Json::Value keyedAsk = attacker_->keyed(ask);
+    int taken = 0;
+    for (int connection = 0; connection < 5; ++connection) {
+        RawClient fresh(server_.server().port(), server_.server().caFile());
+        for (int request = 0; request < 4; ++request) taken += fresh.send(GF::PT::friendPublicInfo, keyedAsk).succ;
+    }
+    EXPECT_EQ(taken, static_cast<int>(devserver::LookupBudget::kPerAccountHour / devserver::LookupBudget::kPerRequest) - 1)
+        << "the attacker asked once above";
+    server_.advance(3600);
+    RawClient nextHour(server_.server().port(), server_.server().caFile());
+    EXPECT_TRUE(nextHour.send(GF::PT::friendPublicInfo, keyedAsk).succ);
 }
 
 TEST_F(AccountAttacks, TheHonestWaysInStillWork) {

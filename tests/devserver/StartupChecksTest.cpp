@@ -158,3 +158,23 @@ TEST(StartupChecks, AReadOnlyDatabaseRefusesToStartBeforeListening) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StartupChecks, AnIpv6HostIsWrittenInBracketsInTheServersAddress) {
+    testing_support::TempDir dir;
+    devserver::DevServer server;
+    devserver::ServerOptions options;
+    options.dataDir = dir.path();
+    options.host = "::1";
+    options.port = 0;
+    options.plainHttp = true;
+    options.sandboxFile = "-";
+    options.log = [](const std::string&) {};
+    std::string error;
+    if (!server.start(options, &error)) GTEST_SKIP() << "no IPv6 loopback here: " << error;
+    EXPECT_EQ(server.url(), "http://[::1]:" + std::to_string(server.port()));
+    server.stop();
+}
+
+}  // namespace
