@@ -11,6 +11,7 @@
 #include "protocol/KitSecrets.h"
 #include "protocol/ZlibBuffer.h"
 #include "server/LogText.h"
+#include "server/SandboxProvider.h"
 #include "server/SandboxSeed.h"
 #include "server/StorageFactory.h"
 
@@ -79,7 +80,7 @@ bool DevServer::start(const ServerOptions& options, std::string* error) {
         rules_.setSandboxFriends(readSandboxFriends(options_.sandboxFile));
     }
     if (options_.kitSecretsFile.empty()) options_.kitSecretsFile = options_.dataDir + "/" + protocol::kKitSecretsFile;
-    protocol::KitSecrets secrets;
+    protocol::KitSecrets& secrets = secrets_;
     if (!protocol::loadOrCreateKitSecrets(options_.kitSecretsFile, &secrets, error)) return false;
     tokens_ = std::make_unique<SignedTokenVerifier>(secrets.tokenSecret);
     trust_.tokens = tokens_.get();
@@ -122,6 +123,9 @@ HttpAnswer DevServer::answer(const HttpRequest& request) {
         answer.body = "bubbleclimb-server ok\n";
         return answer;
     }
+    if (isSandboxProviderPath(request.path))
+        return sandboxProviderAnswer(request, rules_, SandboxKeys{secrets_.tokenSecret, secrets_.storeKey},
+                                     options_.clock());
     if (request.path != "/req/") return HttpAnswer{404, "text/plain", "Not Found\n"};
     if (request.method != "POST") return HttpAnswer{405, "text/plain", "Method Not Allowed\n"};
 

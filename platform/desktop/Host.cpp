@@ -18,6 +18,7 @@
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/sched/MainThreadQueue.h"
+#include "engine/social/SandboxProviderClient.h"
 #include "engine/social/SocialKit.h"
 #include "Classes/frame/BaseLayer.h"
 #include "Classes/frame/DlgMessageBox.h"
@@ -25,6 +26,7 @@
 #include "Classes/lobby/PopupProfile.h"
 #include "Classes/frame/NativeEntryPoints.h"
 #include "Classes/server/ServerRequest.h"
+#include "Classes/server/ServerSettings.h"
 #include "platform/desktop/AutoPlayer.h"
 #include "platform/desktop/Automation.h"
 #include "platform/desktop/Gallery.h"
@@ -33,15 +35,12 @@
 #include "platform/desktop/PeerRuntime.h"
 #include "platform/desktop/SystemMsgBoxOverlay.h"
 #include "platform/desktop/WindowState.h"
-#include "protocol/KitSecrets.h"
-#include "protocol/KitSignature.h"
 
 namespace host {
 namespace {
 
 constexpr const char* kTag = "Host";
 constexpr double kFrameInterval = 1.0 / 60;
-constexpr int64_t kAccessTokenSeconds = 2 * 3600;  // how long a login's token lets the player in
 
 }  // namespace
 
@@ -72,22 +71,18 @@ bool Host::setUp() {
     files.setSearchPaths(roots);
     if (!files.setWritablePath(dataDir)) return false;
 
-    // The social kit signs its access tokens, and the store its receipts, with keys the game server shares.
-    const std::string secretsFile =
-        options_.kitSecrets.empty() ? files.writablePath() + "/" + protocol::kKitSecretsFile : options_.kitSecrets;
-    protocol::KitSecrets secrets;
-    std::string secretsError;
-    if (protocol::loadOrCreateKitSecrets(secretsFile, &secrets, &secretsError)) {
-        eng::social::SocialKit::instance().setTokenIssuer([key = secrets.tokenSecret](const std::string& userId) {
-            const auto now = static_cast<int64_t>(eng::clock::unixSeconds());
-            return protocol::issueAccessToken(key, userId, now, kAccessTokenSeconds);
+    // The sandbox social kit's tokens and the sandbox store's receipts are signed by the game server's
+    // provider; the game asks it over the wire and holds no key.
+    const std::string provider =
+        options_.serverUrl.empty() ? std::string(ServerSettings::kDefaultServerUrl) : options_.serverUrl;
+    eng::social::SocialKit::instance().setTokenIssuer(
+        [provider](const std::string& userId, std::function<void(const std::string&)> deliver) {
+            eng::social::requestSandboxToken(provider, userId, std::move(deliver));
         });
-    } else {
-        ENG_LOGW(kTag, "%s: Facebook logins and purchases will not be accepted", secretsError.c_str());
-    }
 
     peers_ = std::make_unique<PeerRuntime>();
-    if (!peers_->start(options_.peersJar, files.writablePath(), options_.argv0.c_str(), secretsFile)) return false;
+    if (!peers_->start(options_.peersJar, files.writablePath(), options_.argv0.c_str(), provider, options_.caFile))
+        return false;
 
     headless_ = options_.headless || !displayAvailable();
     renderer_ = std::make_unique<eng::SdlRenderer>();
