@@ -1,11 +1,10 @@
 // Results sent to stop the server, against a server process whose verifier is the real game host: an
-// account with open games sends replays of a hundred thousand aim moves on 48 connections, each
-// again 20 ms after its answer, and then 48 connections send small replays that inflate to a flood of empty
-// lists. Every one is refused, no balance moves, the honest "myInfo" p99 stays within twice its baseline of
-// the same run, and the server's peak memory stays under 200 MB.
+// account with open games sends 60 replays of a hundred thousand aim moves at once, four times a second,
+// and then 60 connections send small replays that inflate to a flood of empty lists, as often. Every one is
+// refused, no balance moves, the honest "myInfo" p99 stays within twice its baseline of the same run, and
+// the server's peak memory stays under 200 MB.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -13,12 +12,12 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "protocol/Base64.h"
+#include "protocol/Envelope.h"
 #include "protocol/GF.h"
 #include "protocol/GameReplay.h"
 #include "server/RequestContext.h"
@@ -47,30 +46,27 @@ double peakMegabytes(pid_t pid) {
     return -1;
 }
 
-/// CPU seconds process `pid` has used.
-double cpuSeconds(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    double ticks = 0;
-    for (int i = 3; fields >> field; ++i)
-        if (i == 14 || i == 15) ticks += std::stod(field);
-    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
-}
-
 /// A flooding account and the games it has open.
 struct Flooder {
     std::string privateKey, publicKey;
     std::vector<std::pair<uint32_t, std::string>> games;  // seed, nonce
 };
 
+/// The version of the game data the server decides by (the shipped document).
+std::string shippedGameDataVersion() {
+    std::ifstream in(std::string(BC_SOURCE_RESOURCES_DIR) + "/gamedata/gamedata.json");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Json::Value document;
+    EXPECT_TRUE(protocol::parseJson(text.data(), text.size(), &document));
+    return protocol::gameDataVersionOf(document);
+}
+
 /// A replay of `game` whose inputs are a hundred thousand aim moves over three minutes of frames.
 std::string aimFlood(const std::pair<uint32_t, std::string>& game) {
     protocol::GameReplay r;
     r.seed = game.first;
     r.nonce = game.second;
-    r.gameDataVersion = "0000000000000000";
+    r.gameDataVersion = shippedGameDataVersion();  // nothing but its size tells it from a real game
     r.frames = 11000;
     r.hashes.assign(r.frames / protocol::kReplayHashEvery, 0);
     for (int i = 0; i < 100000; ++i)
@@ -166,21 +162,21 @@ TEST_F(ResultFlood, FloodedResultsAreRefusedWhileHonestRequestsKeepTheirLatency)
     std::printf("request sizes: aim flood %zu bytes of base64, inflating replay %zu\n", aims[0].size(),
                 inflating.size());
 
-    // The rows: one account floods results on 48 connections at once, then 48 connections of all four
-    // accounts send the inflating replay; each connection sends again 20 ms after its answer (some 2,000
-    // results a second in all). Each row runs five rounds of the honest clients alone and then beside
-    // the flood, and compares the medians of the rounds' p99, so one noisy moment of a shared machine
-    // does not decide.
+    // The rows, as the red team sent them: one account sends 60 results at once, and 60 connections of
+    // all four accounts send the inflating replay at once; each burst again every 250 ms while the honest
+    // clients are measured. Each row runs seven rounds of the honest clients alone and then beside the
+    // bursts, and compares the medians of the rounds' p99, so one noisy moment of a shared machine does
+    // not decide.
     struct Row {
         const char* name;
         bool oneAccount;
         bool inflating;
     };
     const Row rows[] = {{"one account floods aim-move results", true, false},
-                        {"48 connections send inflating replays", false, true}};
-    constexpr int kConnections = 48;  // one address may hold 64; the honest clients come from it too
-    constexpr std::chrono::milliseconds kPause{20};
-    constexpr int kRounds = 5;
+                        {"60 connections send inflating replays", false, true}};
+    constexpr int kConnections = 60;  // one address may hold 64; the four honest clients come from it too
+    constexpr std::chrono::milliseconds kBurstEvery{250};
+    constexpr int kRounds = 7;
     auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
@@ -189,10 +185,10 @@ TEST_F(ResultFlood, FloodedResultsAreRefusedWhileHonestRequestsKeepTheirLatency)
         SCOPED_TRACE(row.name);
         std::vector<double> alone, during;
         std::atomic<int> sent{0}, accepted{0}, otherAnswers{0};
-        double cpuPerResult = 0;
         for (int round = 0; round < kRounds; ++round) {
             alone.push_back(percentile(honestLatencies(), 0.99));
             std::atomic<bool> flooding{true};
+            std::atomic<int> bursts{0};
             std::vector<std::thread> attackers;
             for (int i = 0; i < kConnections; ++i)
                 attackers.emplace_back([&, i] {
@@ -211,6 +207,9 @@ TEST_F(ResultFlood, FloodedResultsAreRefusedWhileHonestRequestsKeepTheirLatency)
                             GF::PT::resultGame, r, static_cast<unsigned>(1000 + i))));
                     }
                     for (size_t n = 0; flooding; ++n) {
+                        while (flooding && bursts.load() <= static_cast<int>(n))
+                            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                        if (!flooding) break;
                         const Frame answer = c->postBody(bodies[n % bodies.size()]);
                         ++sent;
                         if (answer.succ) ++accepted;
@@ -218,23 +217,22 @@ TEST_F(ResultFlood, FloodedResultsAreRefusedWhileHonestRequestsKeepTheirLatency)
                             answer.errCode != devserver::Result::busy && ++otherAnswers == 1)
                             ADD_FAILURE() << "answered " << answer.errCode << " (transport "
                                           << answer.transportOk << ")";
-                        std::this_thread::sleep_for(kPause);
                     }
                 });
-            const double cpuBefore = cpuSeconds(server_->pid());
-            const int sentBefore = sent.load();
+            std::thread ticker([&] {
+                for (; flooding; std::this_thread::sleep_for(kBurstEvery)) ++bursts;
+            });
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            cpuPerResult =
-                1000 * (cpuSeconds(server_->pid()) - cpuBefore) / std::max(1, sent.load() - sentBefore);
             during.push_back(percentile(honestLatencies(), 0.99));
             flooding = false;
+            ticker.join();
             for (std::thread& t : attackers) t.join();
         }
         const double peak = peakMegabytes(server_->pid());
         std::printf(
-            "%s: honest p99 (median of %d rounds) %.2f ms alone, %.2f ms beside %d flooded results "
-            "(server CPU %.3f ms each); server peak %.1f MB\n",
-            row.name, kRounds, median(alone), median(during), sent.load(), cpuPerResult, peak);
+            "%s: honest p99 (median of %d rounds) %.2f ms alone, %.2f ms beside %d flooded results; server "
+            "peak %.1f MB\n",
+            row.name, kRounds, median(alone), median(during), sent.load(), peak);
         EXPECT_GT(sent.load(), 200);
         EXPECT_EQ(accepted.load(), 0);
         EXPECT_EQ(otherAnswers.load(), 0) << "every flooded result is refused as unproven, or busy";
