@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Classes/server/DealtGame.h"
+#include "Classes/server/MyUserInfo.h"
 #include "Classes/server/ServerRequest.h"
 #include "protocol/Base64.h"
 #include "protocol/GF.h"
@@ -57,8 +58,10 @@ class ResultProof : public replay_testing::ReplayStage {
         }
         return client.send(GF::PT::resultGame, data);
     }
-    /// A "readyGame" without items, then the game it deals played on the stage with the account's loadout.
-    GameReplay dealAndPlay(RawClient& client) {
+    /// A "readyGame" without items, then the game it deals played on the stage with the account's loadout
+    /// (`adjust` may change the case; `dealt` gets the answer).
+    GameReplay dealAndPlay(RawClient& client, const std::function<void(replay_testing::GameCase&)>& adjust = {},
+                           Frame* dealtOut = nullptr) {
         server_.advance(8 * 60 + 1);  // a cookie comes back for each game
         Json::Value ready = client.keyed();
         ready[K::gameItems] = "";
@@ -68,9 +71,18 @@ class ResultProof : public replay_testing::ReplayStage {
         EXPECT_TRUE(dealt.succ);
         EXPECT_TRUE(dealt.data[K::seed].isUInt());
         EXPECT_EQ(dealt.data[K::gameNonce].asString().size(), 32u);
+        if (dealtOut) *dealtOut = dealt;
+        return playDealt(client, dealt, adjust);
+    }
+    /// The game `dealt` opened, played on the stage.
+    GameReplay playDealt(RawClient& client, const Frame& dealt,
+                         const std::function<void(replay_testing::GameCase&)>& adjust = {}) {
         DealtGame::takeFromResponse(dealt.data);
         replay_testing::GameCase timed("timed");
         timed.account = client.myInfo();  // the game plays with the account's own loadout
+        // (the profile's experience reaches the player as a result's answer would bring it)
+        MyUserInfo::Inst()->exp = static_cast<int>(timed.account[K::exp].asInt64());
+        if (adjust) adjust(timed);
         const replay_testing::PlayedGame game =
             replay_testing::playCase(timed, scene(), [this] { stepFrames(1); });
         EXPECT_TRUE(game.ended);
@@ -258,6 +270,24 @@ TEST_F(ResultProof, AResultIsTakenOnlyForTheGameTheServerOpenedWithWhatItSold) {
     // still taken.
     const GameReplay last = dealAndPlay(*player);
     EXPECT_TRUE(sendResult(*player, &last, last.figures, last.nonce).succ);
+
+    // Magic time sold once for the game and taken once in it is credited: the game is played once to
+    // learn its score, then again on the same seed with a best score just above it, so the offer comes.
+    Frame dealt;
+    const GameReplay plain = dealAndPlay(*player, {}, &dealt);
+    ASSERT_TRUE(magic(*player).succ);
+    const GameReplay withMagic = playDealt(*player, dealt, [&](replay_testing::GameCase& c) {
+        c.topScore = static_cast<int>(plain.figures.score) + 1;
+        c.acceptMagicTime = true;
+    });
+    int taken = 0;
+    for (const auto& e : withMagic.events) taken += e.kind == ReplayInput::MagicTime && e.arg == 1;
+    ASSERT_EQ(taken, 1) << "magic time was offered and taken";
+    const Frame credited = sendResult(*player, &withMagic, withMagic.figures, withMagic.nonce);
+    if (!credited.succ)
+        for (const std::string& line : server_.logLines())
+            if (line.find("refused") != std::string::npos) ADD_FAILURE() << line;
+    EXPECT_TRUE(credited.succ) << credited.errCode;
 }
 
 }  // namespace
