@@ -96,6 +96,10 @@ inline constexpr const char* lastScoreResetTimestamp = "lastScoreResetTimestamp"
 inline constexpr const char* replay = "replay";
 // the language whose texts "settingData" answers beside English
 inline constexpr const char* language = "language";
+// the game the server opened: "readyGame" (and the last tutorial step) answers the seed it deals and a
+// nonce; "resultGame" names that nonce beside the replay that carries both
+inline constexpr const char* seed = "seed";
+inline constexpr const char* gameNonce = "gameNonce";
 }  // namespace Key
 
 /// Request names: the "pt" of an envelope and of its response.
