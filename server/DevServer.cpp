@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -35,6 +36,15 @@ bool readFile(const std::string& path, std::string* out) {
     text << in.rdbuf();
     *out = text.str();
     return true;
+}
+
+// Threads that run requests. SQLite requests keep a core busy from start to end, so one thread per
+// core; a PostgreSQL request waits for several round trips to the database, during which its thread
+// could run another, so twice as many.
+int requestThreads(const ServerOptions& options) {
+    if (options.threads > 0) return options.threads;
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return options.database.empty() ? std::clamp(cores, 4, 64) : std::clamp(2 * cores, 16, 128);
 }
 
 int64_t systemSeconds() {
@@ -101,7 +111,8 @@ bool DevServer::start(const ServerOptions& options, std::string* error) {
 
     HttpLimits limits = options_.limits;
     limits.maxBody = protocol::kBufferSize;
-    limits.workers = options_.threads > 0 ? options_.threads : 8;
+    // Requests run on the event thread that read them; a result being verified runs on a worker.
+    limits.eventThreads = limits.workers = requestThreads(options_);
     thread_ = std::thread([this, limits] {
         http_->run(
             limits, [this](const HttpRequest& request) { return answer(request); }, options_.log);
@@ -123,7 +134,11 @@ HttpAnswer DevServer::answer(const HttpRequest& request) {
     const auto started = std::chrono::steady_clock::now();
     RequestOutcome outcome;
     answer.contentType = "application/octet-stream";
-    answer.body = processor_->handle(request.body, &outcome, request.connectionId);
+    answer.body = processor_->handle(request.body, &outcome, request.connectionId, !request.onEventThread);
+    if (outcome.deferred) {
+        answer.runOnWorker = true;
+        return answer;
+    }
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     char time[32];

@@ -179,7 +179,8 @@ int runOnce(const GameRules& rules, Storage& storage, int64_t now, const Rule& r
 RequestProcessor::RequestProcessor(const GameRules& rules, Storage& storage, Clock clock, KitTrust trust)
     : rules_(rules), storage_(storage), clock_(std::move(clock)), trust_(std::move(trust)) {}
 
-std::string RequestProcessor::handle(const std::string& body, RequestOutcome* outcome, uint64_t connection) {
+std::string RequestProcessor::handle(const std::string& body, RequestOutcome* outcome, uint64_t connection,
+                                     bool mayWait) {
     RequestOutcome local;
     RequestOutcome& o = outcome ? *outcome : local;
     auto fail = [&o](int code) {
@@ -202,6 +203,11 @@ std::string RequestProcessor::handle(const std::string& body, RequestOutcome* ou
     const Rule& rule = found->second;
 
     if (resultCheck_ && envelope.pt == GF::PT::resultGame) {
+        // Playing a replay again takes a good part of a second.
+        if (!mayWait && member(envelope.data, K::replay)) {
+            o.deferred = true;
+            return std::string();
+        }
         // The replay is played before the write transaction opens, on the account as it stands.
         Account caller;
         std::unique_ptr<StorageTransaction> read = storage_.begin(false);
