@@ -88,6 +88,15 @@ bool SdlRenderer::fillAsRect(const std::vector<SDL_Vertex>& vertices, const std:
     AxisAlignedQuad quad;
     if (!asAxisAlignedQuad(vertices, indices, kEdgeSlack, quad)) return false;
     const SDL_Color& c = quad.corners[0]->color;
+    if (canvasDraws()) {
+        // The pixels SDL's software renderer would fill: origin and size each truncated, at least one.
+        const SDL_Rect rect{static_cast<int>(quad.x0), static_cast<int>(quad.y0),
+                            std::max(static_cast<int>(quad.x1 - quad.x0), 1),
+                            std::max(static_cast<int>(quad.y1 - quad.y0), 1)};
+        syncCanvas();
+        canvas_.fill(rect, Modulation{c.r, c.g, c.b, c.a});
+        return true;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_FRect rect{quad.x0, quad.y0, quad.x1 - quad.x0, quad.y1 - quad.y0};

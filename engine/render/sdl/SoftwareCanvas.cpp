@@ -75,6 +75,36 @@ void SoftwareCanvas::setClip(const SDL_Rect& rect) {
     if (!SDL_IntersectRect(&rect, &whole, &clip_)) clip_ = SDL_Rect{0, 0, 0, 0};
 }
 
+void SoftwareCanvas::fill(const SDL_Rect& rect, Modulation color) {
+    if (!target_ || color.a == 0) return;  // a clear colour leaves every pixel as it is
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&rect, &clip_, &area)) return;
+    const FillColor f = fillColorOf(color);
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        uint32_t* d = targetRow(y) + area.x;
+        int i = 0;
+        if (color.a == 255) {
+            std::fill(d, d + area.w, f.premultiplied | 0xFF000000u);
+            continue;
+        }
+#if defined(__SSE2__)
+        // Four pixels at a time: every channel is the same multiply, divide and add.
+        const __m128i inverse = _mm_set1_epi16(static_cast<short>(f.inverseAlpha));
+        const __m128i colour = widen(f.premultiplied | (uint64_t(f.premultiplied) << 32));
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 4 <= area.w; i += 4) {
+            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+            const __m128i lo =
+                _mm_add_epi16(div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(four, zero), inverse)), colour);
+            const __m128i hi =
+                _mm_add_epi16(div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(four, zero), inverse)), colour);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; i < area.w; ++i) d[i] = blendFill(d[i], f);
+    }
+}
+
 void SoftwareCanvas::copy(const CanvasImage& image, SDL_Rect src, int x, int y, bool flipX, bool flipY,
                           Modulation mod, bool replace) {
     if (!target_ || !image.valid() || src.w <= 0 || src.h <= 0) return;

@@ -1,11 +1,13 @@
 // The headless renderer's own drawing into its RGBA32 target: copies of textures at their size (tinted,
 // faded, mirrored, or written over opaque ground without blending) and textured triangles through an
-// affine span rasteriser. SDL's software renderer does the same work several times slower (a blended
-// copy per label, a generic triangle walk per rotated sprite); these loops give the same pixels:
+// affine span rasteriser, and colour fills. SDL's software renderer does the same work several times
+// slower (a blended copy per label, a generic triangle walk per rotated sprite, a format lookup per pixel
+// of a translucent fill); these loops give the same pixels:
 //   - copies and triangles blend as PixelBlend.h says;
 //   - triangles snap their corners to whole pixels, cover the pixels whose centres lie inside (edges owned
 //     top-left), and sample the nearest texel of a map that spans one texel fewer than the triangle's
-//     texture rectangle.
+//     texture rectangle;
+//   - a fill blends as PixelBlend.h's blendFill says (a colour at full alpha replaces).
 // Main thread only; the target and the images belong to the caller.
 #pragma once
 
@@ -36,6 +38,9 @@ class SoftwareCanvas {
     };
     void drawTriangle(const CanvasImage& image, const Corner& a, const Corner& b, const Corner& c,
                       Modulation mod);
+
+    /// `rect` (target pixels) filled with `color`: written at full alpha, blended below it.
+    void fill(const SDL_Rect& rect, Modulation color);
 
   private:
     uint32_t* targetRow(int y) const {
