@@ -27,6 +27,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -255,6 +256,49 @@ void reportLatency(benchmark::State& state, std::vector<double>& ms) {
 
 using Clock = std::chrono::steady_clock;
 
+// The user and system CPU seconds of process `pid`, all its threads, so far.
+double processCpuSeconds(pid_t pid) {
+    std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (!f) return 0;
+    char text[1024] = {0};
+    const size_t got = std::fread(text, 1, sizeof text - 1, f);
+    std::fclose(f);
+    text[got] = 0;
+    const char* p = std::strrchr(text, ')');  // the name may hold spaces; the fields follow it
+    unsigned long long user = 0, system = 0;
+    if (!p ||
+        std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user, &system) != 2)
+        return 0;
+    return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// The server's CPU time per request while a benchmark's timing runs: the first thread reads the
+// server's clock at its first timed request and again after the last (when every thread is done), and
+// every thread counts the requests it had answered. Reported as server_cpu_us (per request).
+class ServerCpu {
+  public:
+    ServerCpu(benchmark::State& state, pid_t server) : state_(state), server_(server) {}
+    void counted(int requests) {
+        if (!started_ && state_.thread_index() == 0) {
+            requests_ = 0;
+            start_ = processCpuSeconds(server_);
+        }
+        started_ = true;
+        requests_ += requests;
+    }
+    ~ServerCpu() {
+        if (state_.thread_index() == 0 && requests_ > 0 && !state_.error_occurred())
+            state_.counters["server_cpu_us"] = (processCpuSeconds(server_) - start_) * 1e6 / requests_;
+    }
+
+  private:
+    benchmark::State& state_;
+    pid_t server_;
+    bool started_ = false;
+    static inline std::atomic<int64_t> requests_{0};
+    static inline double start_ = 0;
+};
+
 void BM_BareHandler(benchmark::State& state) {
     auto c = client(servers().bare->port);
     const std::string fixed = body(GF::PT::myInfo, Json::Value(Json::objectValue), 1);
@@ -270,7 +314,9 @@ void BM_BareHandler(benchmark::State& state) {
         return;
     }
     std::vector<double> ms;
+    ServerCpu cpu(state, servers().bare->pid);
     for (auto _ : state) {
+        cpu.counted(1);
         const auto t0 = Clock::now();
         auto res = c->Post("/req/", fixed, "application/octet-stream");
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
@@ -292,7 +338,9 @@ void BM_DevServerMyInfo(benchmark::State& state) {
     }
     const std::string request = body(GF::PT::myInfo, keyed, uuid++);
     std::vector<double> ms;
+    ServerCpu cpu(state, servers().dev->pid);
     for (auto _ : state) {
+        cpu.counted(1);
         const auto t0 = Clock::now();
         auto res = c->Post("/req/", request, "application/octet-stream");
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
@@ -334,7 +382,9 @@ void BM_DevServerReadyResultPairs(benchmark::State& state) {
         return;
     }
     std::vector<double> ms;
+    ServerCpu cpu(state, servers().pairs->pid);  // per request: half a pair
     for (auto _ : state) {
+        cpu.counted(2);
         const auto t0 = Clock::now();
         if (!accepted(c->Post("/req/", body(GF::PT::readyGame, readyOf(keyed), uuid++),
                               "application/octet-stream"))) {
