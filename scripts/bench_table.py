@@ -110,6 +110,7 @@ def autoplay_runs(build, drawn):
     ms_per_frame: wall time per frame}, or {error: why} when a run did not end the session with exit 0.
     Start-up (the Java VM) is included. `drawn` draws every frame (a final screenshot is asked for);
     otherwise frames nobody looks at are only updated."""
+    build = os.path.abspath(build)  # the runs start in a folder of their own
     host = os.path.join(build, "platform/desktop/bubbleclimb")
     server = os.path.join(build, "server/bubbleclimb-server")
     if not (os.path.exists(host) and os.path.exists(server)):
