@@ -111,7 +111,8 @@ bool DevServer::start(const ServerOptions& options, std::string* error) {
 
     HttpLimits limits = options_.limits;
     limits.maxBody = protocol::kBufferSize;
-    // Requests run on the event thread that read them; a result being verified runs on a worker.
+    // Reads run on the event thread that read them; writes, which wait for the database's writer, on a
+    // worker.
     limits.eventThreads = limits.workers = requestThreads(options_);
     thread_ = std::thread([this, limits] {
         http_->run(

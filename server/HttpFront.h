@@ -41,8 +41,8 @@ struct HttpAnswer {
     int status = 200;
     std::string contentType = "application/octet-stream";
     std::string body;
-    /// From a handler on an event thread: the request may wait long (a verification), so it is run again
-    /// on a worker; nothing else of this answer is used.
+    /// From a handler on an event thread: the request may wait long (for a lock, a verification), so it runs
+    /// again on a worker; nothing else of this answer is used.
     bool runOnWorker = false;
 };
 

@@ -201,13 +201,14 @@ std::string RequestProcessor::handle(const std::string& body, RequestOutcome* ou
     auto found = ruleTable().find(envelope.pt);
     if (found == ruleTable().end()) return fail(Result::invalid);
     const Rule& rule = found->second;
+    // A write waits for the database's one writer (and its checkpoints); playing a replay again takes a
+    // good part of a second.
+    if (!mayWait && rule.access == Access::Write) {
+        o.deferred = true;
+        return std::string();
+    }
 
     if (resultCheck_ && envelope.pt == GF::PT::resultGame) {
-        // Playing a replay again takes a good part of a second.
-        if (!mayWait && member(envelope.data, K::replay)) {
-            o.deferred = true;
-            return std::string();
-        }
         // The replay is played before the write transaction opens, on the account as it stands.
         Account caller;
         std::unique_ptr<StorageTransaction> read = storage_.begin(false);

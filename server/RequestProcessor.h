@@ -35,9 +35,9 @@ class RequestProcessor {
     RequestProcessor(const GameRules& rules, Storage& storage, Clock clock, KitTrust trust = KitTrust());
 
     /// The compressed response frame for a compressed request body that came on `connection` (0: none).
-    /// A caller that may not wait long (`mayWait` false) gets no frame for a request that would: a result
-    /// whose replay is to be verified is left untouched, with `outcome->deferred` set, to be handled again
-    /// where waiting is fine.
+    /// A caller that may not wait long (`mayWait` false) gets no frame for a request that would: a write
+    /// (it waits for the database's writer) is left untouched, with `outcome->deferred` set, to be handled
+    /// again where waiting is fine.
     std::string handle(const std::string& body, RequestOutcome* outcome, uint64_t connection = 0,
                        bool mayWait = true);
 
