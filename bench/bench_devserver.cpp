@@ -9,7 +9,8 @@
 //     (--accept-unverified); a guest out of cookies is replaced by a new one outside the timing.
 // BM_DevServerMyInfoStored/N is the p99 of "myInfo" for random accounts among N stored ones (one client):
 // how the account lookup grows with the database. Compare items_per_second (requests or pairs per
-// second) of each with the bare handler's at the same connection count; the targets are in README.md.
+// second) of each with the bare handler's at the same connection count; server_cpu_us is the server
+// process's CPU time per request while the timing ran. Targets: bench/README.md.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <json/value.h>

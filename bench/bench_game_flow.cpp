@@ -1,9 +1,9 @@
 // The game screen's share of a frame, on the real game scene of a timed game with a full field (three
 // fills of six rows, reaching the up-line):
 //   - one whole per-frame update of gamelayer while the shooter fires whenever it can (flights, landings,
-//     pop waves, falling bubbles, fruits, coins, the clock and the end check all run), target <= 0.05;
-//   - one headless frame draw of the game screen with the SDL software renderer, target <= 0.3.
-// Each reports frame_share, the mean time as a share of a 1/60 s frame.
+//     pop waves, falling bubbles, fruits, coins, the clock and the end check all run);
+//   - one headless frame draw of the game screen with the SDL software renderer.
+// Each reports frame_share, the mean time as a share of a 1/60 s frame. Targets: bench/README.md.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
