@@ -84,7 +84,12 @@ void SoftwareCanvas::fill(const SDL_Rect& rect, Modulation color) {
         uint32_t* d = targetRow(y) + area.x;
         int i = 0;
         if (color.a == 255) {
-            std::fill(d, d + area.w, f.premultiplied | 0xFF000000u);
+#if defined(__SSE2__)
+            // Four pixels a store: a loop of single words is several times slower.
+            const __m128i four = _mm_set1_epi32(static_cast<int>(f.premultiplied));
+            for (; i + 4 <= area.w; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), four);
+#endif
+            for (; i < area.w; ++i) d[i] = f.premultiplied;
             continue;
         }
 #if defined(__SSE2__)
