@@ -24,6 +24,8 @@ AUTOPLAY_FRAME_CAP = 60 * 60 * 15
 # of bench/README.md.
 ROWS = [
     ("headless draw of the game screen", "bench_game_flow", "BM_GameScreenDrawHeadless", "frame_share", "<= 0.1"),
+    ("one game-layer update, full field", "bench_game_flow", "BM_GameLayerFrameFullField", "frame_share", "<= 0.05"),
+    ("loading the shipped game data", "bench_data", "BM_LoadShippedGameData", "frame_share", "<= 1"),
     ("500 sprites + 50 labels, unmodulated", "bench_render", "BM_Frame500Sprites50Labels/0", "frame_share",
      "<= 0.15"),
     ("500 sprites + 50 labels, 50 modulated", "bench_render", "BM_Frame500Sprites50Labels/50", "frame_share",
