@@ -1,6 +1,6 @@
-// Where the HTTP front runs a request: on the event thread that read it, or, when the handler says the
-// request may wait long, on a worker, while the event thread goes on serving its other connections.
-// Plain HTTP on loopback with one event thread, so every connection shares it.
+// Where a request runs: on the event thread that read it, or, when the handler says the request may wait
+// long, on a worker, while the event thread goes on serving its other connections (plain HTTP on loopback
+// with one event thread, so every connection shares it); and which requests of the game say so.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -14,7 +14,10 @@
 #include <string>
 #include <thread>
 
+#include "protocol/GF.h"
 #include "server/HttpFront.h"
+#include "server/RequestProcessor.h"
+#include "tests/devserver/DevServerTestSupport.h"
 
 namespace {
 
@@ -142,6 +145,41 @@ TEST(HttpFrontDispatch, PipelinedRequestsAnsweredOnTheEventThreadComeBackInTheir
     ASSERT_TRUE(a != std::string::npos && b != std::string::npos && c != std::string::npos) << got;
     EXPECT_LT(a, b);
     EXPECT_LT(b, c);
+}
+
+TEST(RequestPlacement, WhereNothingMayWaitReadsAreAnsweredAndWritesAreLeftUntouchedForAWorker) {
+    devserver_test::ServerUnderTest server;
+    ASSERT_TRUE(server.start());
+    devserver_test::RawClient client(server.server().port(), server.server().caFile());
+    ASSERT_TRUE(client.registerGuest("20270104000000_777"));
+    const int64_t cookies = client.myInfo()[GF::Key::cookie].asInt64();
+    devserver::RequestProcessor processor(server.server().rules(), server.server().storage(),
+                                          [&server] { return server.now(); });
+    auto body = [&client](const char* pt, Json::Value data) {
+        return devserver_test::deflateText(devserver_test::envelopeText(pt, client.keyed(data), 900));
+    };
+    Json::Value ready(Json::objectValue);
+    ready[GF::Key::gameItems] = "";
+    ready[GF::Key::gold] = 0;
+    ready[GF::Key::soul] = 0;
+
+    devserver::RequestOutcome read;
+    EXPECT_FALSE(
+        processor.handle(body(GF::PT::myInfo, Json::Value(Json::objectValue)), &read, 0, false).empty());
+    EXPECT_TRUE(read.succ);
+    EXPECT_FALSE(read.deferred);
+
+    devserver::RequestOutcome write;
+    EXPECT_TRUE(processor.handle(body(GF::PT::readyGame, ready), &write, 0, false).empty());
+    EXPECT_TRUE(write.deferred);
+    EXPECT_EQ(client.myInfo()[GF::Key::cookie].asInt64(), cookies)
+        << "a write left for a worker changed nothing";
+
+    devserver::RequestOutcome onWorker;
+    processor.handle(body(GF::PT::readyGame, ready), &onWorker, 0, true);
+    EXPECT_TRUE(onWorker.succ);
+    EXPECT_FALSE(onWorker.deferred);
+    EXPECT_EQ(client.myInfo()[GF::Key::cookie].asInt64(), cookies - 1);
 }
 
 }  // namespace
