@@ -190,7 +190,12 @@ TEST_F(OwnRaster, ColourFillsGiveSdlsVeryPixels) {
     for (const Fill& fill : fills) {
         auto drawing = [&] {
             fillRect(renderer_, fill.rect, fill.color);
-            // A second, translucent one over the first, so fills also blend over fills.
+            // Opaque ones stacked over it, inside and across its edges, as the bands of a sky are.
+            fillRect(renderer_, Rect(fill.rect.minX() + 10.5f, fill.rect.minY() + 3, 40, 200),
+                     Color4B(9, 99, 199, 255));
+            fillRect(renderer_, Rect(fill.rect.minX() - 20, fill.rect.minY() + 20.25f, 90.5f, 12),
+                     Color4B(240, 200, 9, 255));
+            // A translucent one over them, so fills also blend over fills.
             fillRect(renderer_, Rect(fill.rect.minX() + 7.3f, fill.rect.minY() + 5.6f, 50, 30),
                      Color4B(255, 128, 0, 99));
         };

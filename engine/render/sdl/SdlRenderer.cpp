@@ -187,6 +187,7 @@ void SdlRenderer::viewportPixels(int& x, int& y, int& w, int& h) const {
 
 void SdlRenderer::beginFrame(Color4B clear) {
     if (!renderer_) return;
+    canvas_.resolve();
     updateOutputSize();
     if (frame_) SDL_SetRenderTarget(renderer_, frame_);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -234,8 +235,14 @@ void SdlRenderer::endFrame() {
 }
 
 void SdlRenderer::flush() {
+    canvas_.resolve();
     if (renderer_) SDL_RenderFlush(renderer_);
     sdlQueued_ = false;
+}
+
+void SdlRenderer::queueSdl() {
+    canvas_.resolve();  // the canvas's waiting fills come before what SDL draws next
+    sdlQueued_ = true;
 }
 
 void SdlRenderer::syncCanvas() {
@@ -282,7 +289,7 @@ void SdlRenderer::submitTriangles(const Texture2D* texture, const std::vector<Ve
     if (softwareRaster_ && (sdlTexture ? copyAsRect(sdlTexture, out, indices) : fillAsRect(out, indices)))
         return;
     if (sdlTexture && canvasDraws() && drawTurnedOnCanvas(sdlTexture, out, indices)) return;
-    sdlQueued_ = true;
+    queueSdl();
     int rc = SDL_RenderGeometry(renderer_, sdlTexture, out.data(), static_cast<int>(out.size()),
                                 indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
     if (rc != 0) ENG_LOGD(kTag, "draw failed: %s", SDL_GetError());

@@ -7,13 +7,16 @@
 //   - triangles snap their corners to whole pixels, cover the pixels whose centres lie inside (edges owned
 //     top-left), and sample the nearest texel of a map that spans one texel fewer than the triangle's
 //     texture rectangle;
-//   - a fill blends as PixelBlend.h's blendFill says (a colour at full alpha replaces).
+//   - a fill blends as PixelBlend.h's blendFill says (a colour at full alpha replaces). Opaque fills wait
+//     until anything else is drawn or resolve() is called, and a later one takes its pixels out of the
+//     earlier ones, so stacked opaque layers (a sky of bands) store each pixel once.
 // Main thread only; the target and the images belong to the caller.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/render/sdl/CanvasImage.h"
 #include "engine/render/sdl/PixelBlend.h"
@@ -41,6 +44,8 @@ class SoftwareCanvas {
 
     /// `rect` (target pixels) filled with `color`: written at full alpha, blended below it.
     void fill(const SDL_Rect& rect, Modulation color);
+    /// Writes the opaque fills that wait; call before anything else reads or draws into the target.
+    void resolve();
 
   private:
     uint32_t* targetRow(int y) const {
@@ -50,6 +55,11 @@ class SoftwareCanvas {
 
     SDL_Surface* target_ = nullptr;
     SDL_Rect clip_{0, 0, 0, 0};
+    struct Opaque {
+        SDL_Rect area;  // clipped, apart from every other waiting one
+        uint32_t pixel;
+    };
+    std::vector<Opaque> waiting_;
 };
 
 }  // namespace eng
