@@ -1,7 +1,7 @@
 // Taking the shipped game data document as the title screen does: parse it into the container tree,
 // then load the level table and the texts and build every catalogue record. frame_share is the mean
-// time of the whole load as a share of a 1/60 s frame; it must stay at or below 1.0 so the title
-// screen's progress bar never stalls.
+// time of the whole load as a share of a 1/60 s frame; its target (bench/README.md) keeps the title
+// screen's progress bar from stalling.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

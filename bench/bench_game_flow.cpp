@@ -1,13 +1,12 @@
 // The game screen's share of a frame, on the real game scene of a timed game with a full field (three
 // fills of six rows, reaching the up-line):
 //   - one whole per-frame update of gamelayer while the shooter fires whenever it can (flights, landings,
-//     pop waves, falling bubbles, fruits, coins, the clock and the end check all run), target <= 0.05;
-//   - one headless frame draw of the game screen with the SDL software renderer, target <= 0.3;
+//     pop waves, falling bubbles, fruits, coins, the clock and the end check all run);
+//   - one headless frame draw of the game screen with the SDL software renderer;
 //   - the same draw in the busiest moment the field's feel can show (the particle buffer full, forty
-//     fallen bubbles' stand-ins, every score figure rising, the hold's zoom), target <= 0.1 as the quiet
-//     draw's row of the table;
-//   - the feel's own per-frame step with the particle buffer kept full, target <= 0.01.
-// Each reports frame_share, the mean time as a share of a 1/60 s frame.
+//     fallen bubbles' stand-ins, every score figure rising, the hold's zoom);
+//   - the feel's own per-frame step with the particle buffer kept full.
+// Each reports frame_share, the mean time as a share of a 1/60 s frame. Targets: bench/README.md.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -2,11 +2,11 @@
 // the figures show how the cost grows:
 //   - entering the lobby with N friends who play on the board: the shipped lobby layout read (its
 //     document already parsed, as on every entry after the first), the board ranked and its table built,
-//     up to the end of the first frame; target <= 1 frame at 5,000 friends;
-//   - scrolling that board by one whole screen in one frame (every visible row is new), target <= 0.05;
+//     up to the end of the first frame;
+//   - scrolling that board by one whole screen in one frame (every visible row is new);
 //   - opening the inbox with N gifts waiting: kept, sorted and cut to the server's limit, the table built,
-//     up to the end of the first frame; target <= 1 frame at 1,000 gifts.
-// Each reports frame_share, the mean time of one step as a share of a 1/60 s frame.
+//     up to the end of the first frame.
+// Each reports frame_share, the mean time of one step as a share of a 1/60 s frame. Targets: bench/README.md.
 #include <benchmark/benchmark.h>
 
 #include <json/value.h>

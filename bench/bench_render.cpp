@@ -1,12 +1,13 @@
 // Headless frames on the SDL software renderer with the generated art.
 //   BM_Frame500Sprites50Labels/E: one whole frame (clear, 500 bubble sprites from the bubble sheet, 50
-//     labels, present) — target frame_share <= 0.25. E of the sprites are effects (scaled, rotated, tinted
+//     labels, present). E of the sprites are effects (scaled, rotated, tinted
 //     and faded), the rest plain upright sprites as the bubbles of a field are: E = 0 is a quiet play frame,
 //     E = 50 a busy one, E = 500 the worst case.
 //   BM_Redraw50UnchangedLabels: a frame of 50 labels whose text does not change — the cached textures are
 //     drawn again, nothing is rasterised (checked). labels_share is the frame minus an empty frame (clear and
-//     present of the 640 x 960 target): the labels' own cost, target <= 0.01.
-// frame_share is the mean time of one Director::drawScene() as a share of a 1/60 s frame.
+//     present of the 640 x 960 target): the labels' own cost.
+// frame_share is the mean time of one Director::drawScene() as a share of a 1/60 s frame. Targets:
+// bench/README.md.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -36,6 +37,15 @@ bool readFile(const std::string& path, std::string* out) {
     text << in.rdbuf();
     *out = text.str();
     return true;
+}
+
+// Threads that run requests. SQLite requests keep a core busy from start to end, so one thread per
+// core; a PostgreSQL request waits for several round trips to the database, during which its thread
+// could run another, so twice as many.
+int requestThreads(const ServerOptions& options) {
+    if (options.threads > 0) return options.threads;
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return options.database.empty() ? std::clamp(cores, 4, 64) : std::clamp(2 * cores, 16, 128);
 }
 
 int64_t systemSeconds() {
@@ -91,7 +101,7 @@ bool DevServer::start(const ServerOptions& options, std::string* error) {
     if (results.verifier.tempDir.empty()) results.verifier.tempDir = options_.dataDir;
     // Results being proven hold half the request workers at most; the other half serve everyone else.
     if (results.verifier.maxHolders <= 0)
-        results.verifier.maxHolders = std::max(1, (options_.threads > 0 ? options_.threads : 8) / 2);
+        results.verifier.maxHolders = std::max(1, requestThreads(options_) / 2);
     results_ = std::make_unique<ResultVerification>(rules_, results, options_.log);
     processor_->setResultCheck([this](const Json::Value& data, const Account& me, bool* spent) {
         return results_->check(data, me, spent);
@@ -107,7 +117,9 @@ bool DevServer::start(const ServerOptions& options, std::string* error) {
 
     HttpLimits limits = options_.limits;
     limits.maxBody = protocol::kBufferSize;
-    limits.workers = options_.threads > 0 ? options_.threads : 8;
+    // Reads run on the event thread that read them; writes, which wait for the database's writer, on a
+    // worker.
+    limits.eventThreads = limits.workers = requestThreads(options_);
     thread_ = std::thread([this, limits] {
         http_->run(
             limits, [this](const HttpRequest& request) { return answer(request); }, options_.log);
@@ -132,7 +144,11 @@ HttpAnswer DevServer::answer(const HttpRequest& request) {
     const auto started = std::chrono::steady_clock::now();
     RequestOutcome outcome;
     answer.contentType = "application/octet-stream";
-    answer.body = processor_->handle(request.body, &outcome, request.connectionId);
+    answer.body = processor_->handle(request.body, &outcome, request.connectionId, !request.onEventThread);
+    if (outcome.deferred) {
+        answer.runOnWorker = true;
+        return answer;
+    }
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     char time[32];

@@ -30,7 +30,9 @@ struct ServerOptions {
     bool plainHttp = false;    ///< serve without TLS
     std::string gameDataFile;  ///< default: the shipped resources/gamedata/gamedata.json
     std::string sandboxFile;   ///< default: the shipped resources/sandbox/friends.json; "-" for none
-    int threads = 16;          ///< request workers (they run complete requests only; idle sockets cost none)
+    /// Threads that run requests (complete ones only; idle sockets cost none). 0: by the database, one per
+    /// core on SQLite, two per core on PostgreSQL, whose requests wait on round trips.
+    int threads = 0;
     HttpLimits limits;  ///< deadlines, keep-alive and connection caps (maxBody and workers are set here)
     RequestProcessor::Clock clock;                ///< default: the system clock
     std::function<void(const std::string&)> log;  ///< default: one line to stderr

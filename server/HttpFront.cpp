@@ -464,14 +464,15 @@ class EventLoop {
 
     void readRequest(Connection& c) {
         if (c.out.empty()) setInterest(c, EPOLLIN);
-        // Bytes that came with the previous request go first.
-        if (!c.pending.empty()) {
-            std::string pending;
-            pending.swap(c.pending);
-            if (!feed(c, pending.data(), pending.size()) || c.stage != Stage::reading) return;
-        }
         char buffer[kReadChunk];
         while (c.stage == Stage::reading) {
+            // Bytes that came with the previous request go first (it may have been answered here).
+            if (!c.pending.empty()) {
+                std::string pending;
+                pending.swap(c.pending);
+                if (!feed(c, pending.data(), pending.size())) return;
+                continue;
+            }
             size_t got = 0;
             const Io io = readSome(c, buffer, sizeof buffer, &got);
             if (io == Io::wouldBlock) return;
@@ -504,8 +505,7 @@ class EventLoop {
                     break;
                 case HttpRequestReader::State::complete:
                     c.pending.append(data, size);
-                    dispatch(c);
-                    return true;
+                    return dispatch(c);
                 case HttpRequestReader::State::failed: {
                     HttpAnswer answer;
                     answer.status = c.reader.status();
@@ -520,16 +520,42 @@ class EventLoop {
         return true;
     }
 
-    void dispatch(Connection& c) {
+    /// Runs a complete request: here, on this thread, unless the handler says it may wait, then on a
+    /// worker. False when the connection is gone.
+    bool dispatch(Connection& c) {
         c.stage = Stage::working;
         HttpRequest request = c.reader.takeRequest();
         request.connectionId = c.id + 1;  // 0 stays "no connection"
+        const bool mayKeepAlive = c.served + 1 < s_.limits.maxRequestsPerConnection;
+        if (s_.limits.answerOnEventThread) {
+            // No hand-off to a worker and back: the two thread wake-ups cost more than most requests.
+            request.onEventThread = true;
+            const HttpAnswer answer = s_.handler(request);
+            if (!answer.runOnWorker) {
+                const bool keepAlive = request.keepAlive && mayKeepAlive;
+                return sendAnswer(c, responseBytes(answer, keepAlive), 0, keepAlive);
+            }
+            request.onEventThread = false;
+        }
         {
             std::lock_guard<std::mutex> lock(s_.jobsMutex);
-            const bool mayKeepAlive = c.served + 1 < s_.limits.maxRequestsPerConnection;
             s_.jobs.push_back(FrontShared::Job{this, c.id, c.fd, c.ssl, mayKeepAlive, std::move(request)});
         }
         s_.jobsReady.notify_one();
+        return true;
+    }
+
+    /// A request's answer goes out, `written` bytes of it already; the rest when the socket takes it.
+    /// False when the connection is gone.
+    bool sendAnswer(Connection& c, std::string out, size_t written, bool keepAlive) {
+        ++c.served;
+        c.out = std::move(out);
+        c.outPos = written;
+        c.closeAfterWrite = !keepAlive;
+        c.stage = Stage::writing;
+        c.requestTimed = true;
+        c.deadline = Clock::now() + s_.limits.requestDeadline;
+        return flush(c);
     }
 
     void answerAndClose(Connection& c, const HttpAnswer& answer) {
@@ -552,21 +578,14 @@ class EventLoop {
             auto it = connections_.find(done.id);
             if (it == connections_.end()) continue;
             Connection& c = it->second;
-            ++c.served;
             if (c.gone || done.broken) {
                 close(c);
                 continue;
             }
-            c.out = std::move(done.out);
-            c.outPos = done.written;  // the rest, if any, goes out when the socket takes it
-            c.closeAfterWrite = !done.keepAlive;
-            c.stage = Stage::writing;
-            c.requestTimed = true;
-            c.deadline = Clock::now() + s_.limits.requestDeadline;
             // The next request is read at once only when its bytes are here already; bytes still in
             // the socket wake this loop through epoll.
-            if (flush(c) && c.stage == Stage::reading &&
-                (!c.pending.empty() || (c.ssl && SSL_pending(c.ssl) > 0)))
+            if (sendAnswer(c, std::move(done.out), done.written, done.keepAlive) &&
+                c.stage == Stage::reading && (!c.pending.empty() || (c.ssl && SSL_pending(c.ssl) > 0)))
                 readRequest(c);
         }
     }

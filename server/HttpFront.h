@@ -1,17 +1,19 @@
 // The dev server's HTTP/1.1 front: one listening socket (exclusive: a taken port is an error, never
-// shared), a few event threads that do the reads, writes and TLS steps on non-blocking sockets (each
+// shared), event threads that do the reads, writes and TLS steps on non-blocking sockets (each
 // connection stays on one of them; the first accepts and deals new connections out in turn), and a
-// fixed pool of workers that only ever run complete requests. A worker writes its answer itself as far
-// as the socket takes it at once (the rest goes back to the connection's event thread), so an answer
-// needs no second trip through an event thread. An idle or slow connection costs a socket and a buffer,
-// never a worker, so it cannot starve the requests that are ready; spreading the sockets over several
-// event threads keeps the TLS and socket work of many busy connections off one core.
+// fixed pool of workers. A complete request runs on the event thread that read it (answerOnEventThread),
+// with no hand-off to another thread and back; a request whose handler says it may wait long (its answer
+// asks runOnWorker) runs again on a worker, which writes its answer itself as far as the socket takes it
+// at once (the rest goes back to the connection's event thread). A request that runs on an event thread
+// holds that thread's other connections meanwhile, so the handler must send anything slow to a worker.
+// An idle or slow connection costs a socket and a buffer, never a thread, so it cannot starve the
+// requests that are ready; spreading the sockets over several event threads keeps the TLS and socket
+// work of many busy connections off one core.
 //
 // Limits: a deadline for each whole request (head and body, from its first byte), an idle time between
 // keep-alive requests, a cap on requests per connection, a cap on connections per peer address and in
 // all (a full table closes its longest-idle connection for a new one, so idle sockets cannot keep honest
-// clients out), and the body cap for every framing (413 as soon as it is crossed). The handler runs on a
-// worker thread and must be thread-safe; nothing here throws.
+// clients out), and the body cap for every framing (413 as soon as it is crossed). Nothing here throws.
 #pragma once
 
 #include <chrono>
@@ -31,18 +33,23 @@ struct HttpLimits {
     int maxRequestsPerConnection = 1000;
     int maxConnectionsPerPeer = 64;
     int maxConnections = 8192;
-    int workers = 16;
+    int workers = 16;      ///< threads for the requests that may wait long
     int eventThreads = 8;  ///< threads doing the sockets' reads, writes and TLS (at least one)
+    bool answerOnEventThread = true;  ///< false: every request runs on a worker
 };
 
 struct HttpAnswer {
     int status = 200;
     std::string contentType = "application/octet-stream";
     std::string body;
+    /// From a handler on an event thread: the request may wait long (for a lock, a verification), so it runs
+    /// again on a worker; nothing else of this answer is used.
+    bool runOnWorker = false;
 };
 
 class HttpFront {
   public:
+    /// Runs on an event thread (request.onEventThread) or on a worker; must be thread-safe.
     using Handler = std::function<HttpAnswer(const HttpRequest&)>;
     /// A line for the log (refused connections); called on the event thread.
     using Log = std::function<void(const std::string&)>;

@@ -21,6 +21,9 @@ struct HttpRequest {
     bool expectContinue = false;  ///< the client waits for "100 Continue" before it sends the body
     std::vector<std::pair<std::string, std::string>> headers;
     uint64_t connectionId = 0;  ///< set by the front: which connection brought the request (0: none)
+    /// Set by the front: the handler runs on the event thread that read the request, where it may not
+    /// wait long (HttpAnswer::runOnWorker sends the request to a worker).
+    bool onEventThread = false;
 };
 
 class HttpRequestReader {

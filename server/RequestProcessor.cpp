@@ -196,7 +196,8 @@ void RequestProcessor::closeNamedGame(const Json::Value& data, bool bothKeys) {
 RequestProcessor::RequestProcessor(const GameRules& rules, Storage& storage, Clock clock, KitTrust trust)
     : rules_(rules), storage_(storage), clock_(std::move(clock)), trust_(std::move(trust)) {}
 
-std::string RequestProcessor::handle(const std::string& body, RequestOutcome* outcome, uint64_t connection) {
+std::string RequestProcessor::handle(const std::string& body, RequestOutcome* outcome, uint64_t connection,
+                                     bool mayWait) {
     RequestOutcome local;
     RequestOutcome& o = outcome ? *outcome : local;
     auto fail = [&o](int code) {
@@ -217,6 +218,12 @@ std::string RequestProcessor::handle(const std::string& body, RequestOutcome* ou
     auto found = ruleTable().find(envelope.pt);
     if (found == ruleTable().end()) return fail(Result::invalid);
     const Rule& rule = found->second;
+    // A write waits for the database's one writer (and its checkpoints); playing a replay again takes a
+    // good part of a second.
+    if (!mayWait && rule.access == Access::Write) {
+        o.deferred = true;
+        return std::string();
+    }
 
     if (resultCheck_ && envelope.pt == GF::PT::resultGame) {
         // The replay is played before the write transaction opens, on the account as it stands.

@@ -23,6 +23,8 @@ struct RequestOutcome {
     std::string userId;  ///< "" when no account was involved
     bool succ = false;
     int errCode = 0;
+    /// The request was not run: it may wait long and the caller may not (see handle()).
+    bool deferred = false;
 };
 
 class RequestProcessor {
@@ -33,7 +35,11 @@ class RequestProcessor {
     RequestProcessor(const GameRules& rules, Storage& storage, Clock clock, KitTrust trust = KitTrust());
 
     /// The compressed response frame for a compressed request body that came on `connection` (0: none).
-    std::string handle(const std::string& body, RequestOutcome* outcome, uint64_t connection = 0);
+    /// A caller that may not wait long (`mayWait` false) gets no frame for a request that would: a write
+    /// (it waits for the database's writer) is left untouched, with `outcome->deferred` set, to be handled
+    /// again where waiting is fine.
+    std::string handle(const std::string& body, RequestOutcome* outcome, uint64_t connection = 0,
+                       bool mayWait = true);
 
     /// A check of "resultGame" that runs for the authenticated account before the result's transaction
     /// (its replay is verified there, without holding the database); a code other than Result::ok

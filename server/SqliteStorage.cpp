@@ -16,6 +16,17 @@ const std::vector<const char*>& SqliteStorage::migrations() {
     return sqliteMigrations();
 }
 
+// SQLite counts every allocation of every connection under one process-wide mutex while its memory
+// statistics are on; nothing here reads them, and many request threads take that lock at once. The
+// setting holds only before SQLite starts, so it is made before the first connection opens.
+static void turnOffMemoryStatistics() {
+    static const bool once = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);  // SQLITE_MISUSE when SQLite already runs: keeps it on
+        return true;
+    }();
+    (void)once;
+}
+
 // One open database handle with its prepared statements.
 class SqliteConnection {
   public:
@@ -24,6 +35,7 @@ class SqliteConnection {
         if (db_) sqlite3_close(db_);
     }
     bool open(const std::string& path, std::string* error, bool create = false) {
+        turnOffMemoryStatistics();
         int rc = sqlite3_open_v2(
             path.c_str(), &db_,
             SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX, nullptr);

@@ -28,7 +28,9 @@ int main(int argc, char** argv) {
     app.add_option("--sandbox", options.sandboxFile, "Sandbox friends to seed as accounts ('-' for none)");
     app.add_option("--kit-secrets", options.kitSecretsFile,
                    "Secrets shared with the social kit and the store (default: made in the data folder)");
-    app.add_option("--threads", options.threads, "Request workers")->check(CLI::Range(1, 1024));
+    app.add_option("--threads", options.threads,
+                   "Threads that run requests (default: one per core on SQLite, two on PostgreSQL)")
+        ->check(CLI::Range(1, 1024));
     app.add_option("--max-connections-per-peer", options.limits.maxConnectionsPerPeer,
                    "Open connections allowed from one address")
         ->check(CLI::Range(1, 100000));

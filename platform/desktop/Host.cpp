@@ -191,7 +191,8 @@ void Host::loop() {
     std::unique_ptr<AutoPlayer> bot = options_.autoplay ? std::make_unique<AutoPlayer>() : nullptr;
     // A window shows every frame; headless, the final --screenshot is of whatever frame the run ends on.
     const bool drawEveryFrame = !headless_ || !options_.screenshot.empty();
-    for (int frame = 0; running && (options_.frames == 0 || frame < options_.frames); ++frame) {
+    int frame = 0;
+    for (; running && (options_.frames == 0 || frame < options_.frames); ++frame) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (window.handle(event, renderer_->window())) continue;
@@ -225,6 +226,8 @@ void Host::loop() {
             std::this_thread::sleep_until(next);
         }
     }
+    // scripts/bench divides its wall time by the game time these frames stand for.
+    ENG_LOGI(kTag, "%d frames run", frame);
     if (bot) {
         // The bot's game decides the outcome; a script that still waits when it ends is no fault.
         if (!bot->finished()) ENG_LOGE(kTag, "autoplay: the game did not end in time");

@@ -1,8 +1,8 @@
-// The headless renderer draws textured quads with its own copy and triangle loops; SDL's software
-// renderer is the reference they stand in for. Each case is drawn both ways over the same noisy ground
-// and the frames compared: copies (plain, tinted, faded, mirrored, scaled, opaque, clipped) must give the
-// very same pixels, turned quads the same pixels except a few along their edges, where the two walk the
-// edge differently.
+// The headless renderer draws textured quads and colour fills with its own loops; SDL's software renderer
+// is the reference they stand in for. Each case is drawn both ways over the same noisy ground and the
+// frames compared: copies (plain, tinted, faded, mirrored, scaled, opaque, clipped) and colour fills (every
+// kind of alpha, fractional edges, clipped, over the target's edge) must give the very same pixels, turned
+// quads the same pixels except a few along their edges, where the two walk the edge differently.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -97,18 +97,26 @@ class OwnRaster : public HeadlessStage {
     }
 
     Frame draw(const Case& c, bool own) {
+        return drawOver(own, c.clipped, [&] {
+            const eng::Texture2D* t = c.opaqueTexture ? solid_.get() : sprite_.get();
+            // The same case at a few sub-pixel offsets, so that edges and samples fall differently.
+            const Vec2 centres[] = {{60, 50}, {130.3f, 80.6f}, {200.75f, 121.2f}, {260.5f, 60.5f}};
+            for (const Vec2& p : centres) renderer_.drawTriangles(t, quad(c, p.x, p.y), {0, 1, 2, 0, 2, 3});
+        });
+    }
+
+    // `drawing` over the noisy ground, drawn `own` way or SDL's; the frame's bottom-left 320 x 200 pixels.
+    template <class Drawing>
+    Frame drawOver(bool own, bool clipped, Drawing drawing) {
         renderer_.setOwnRaster(own);
         renderer_.beginFrame(kBlack);
         // Noisy opaque ground under everything, so every blend has something to mix with.
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 5; ++x)
                 fillRect(renderer_, Rect(64.0f * x, 48.0f * y, 64, 48), kWhite, ground_.get());
-        if (c.clipped) renderer_.pushClip(Rect(95, 60, 70, 50));
-        const eng::Texture2D* t = c.opaqueTexture ? solid_.get() : sprite_.get();
-        // The same case at a few sub-pixel offsets, so that edges and samples fall differently.
-        const Vec2 centres[] = {{60, 50}, {130.3f, 80.6f}, {200.75f, 121.2f}, {260.5f, 60.5f}};
-        for (const Vec2& p : centres) renderer_.drawTriangles(t, quad(c, p.x, p.y), {0, 1, 2, 0, 2, 3});
-        if (c.clipped) renderer_.popClip();
+        if (clipped) renderer_.pushClip(Rect(95, 60, 70, 50));
+        drawing();
+        if (clipped) renderer_.popClip();
         renderer_.endFrame();
         Frame f;
         for (int y = 960 - 200; y < 960; ++y)
@@ -158,6 +166,42 @@ TEST_F(OwnRaster, CopiesGiveSdlsVeryPixels) {
     for (const Case& c : cases) {
         const Difference d = compare(draw(c, true), draw(c, false));
         EXPECT_EQ(d.pixels, 0) << c.what << ": worst channel difference " << d.worst;
+    }
+}
+
+TEST_F(OwnRaster, ColourFillsGiveSdlsVeryPixels) {
+    struct Fill {
+        const char* what;
+        Rect rect;  // design points, which are target pixels here
+        Color4B color;
+        bool clipped;
+    };
+    const Fill fills[] = {
+        {"opaque", Rect(10, 10, 100, 60), Color4B(200, 40, 90, 255), false},
+        {"half dim", Rect(0, 0, 320, 200), Color4B(0, 0, 0, 128), false},
+        {"faint and coloured", Rect(20.5f, 30.25f, 150.7f, 90.6f), Color4B(30, 200, 250, 1), false},
+        {"nearly opaque", Rect(40.9f, 12.1f, 61.3f, 77.8f), Color4B(250, 250, 10, 254), false},
+        {"clear", Rect(5, 5, 200, 100), Color4B(255, 255, 255, 0), false},
+        {"thinner than a pixel", Rect(70.2f, 20.3f, 0.4f, 50), Color4B(255, 0, 0, 190), false},
+        {"over the target's edge", Rect(-12.6f, -9.4f, 60.3f, 40.2f), Color4B(90, 255, 120, 77), false},
+        {"clipped", Rect(80.5f, 40.5f, 120, 90), Color4B(120, 60, 255, 160), true},
+        {"clipped, opaque", Rect(80.5f, 40.5f, 120, 90), Color4B(12, 34, 56, 255), true},
+    };
+    for (const Fill& fill : fills) {
+        auto drawing = [&] {
+            fillRect(renderer_, fill.rect, fill.color);
+            // Opaque ones stacked over it, inside and across its edges, as the bands of a sky are.
+            fillRect(renderer_, Rect(fill.rect.minX() + 10.5f, fill.rect.minY() + 3, 40, 200),
+                     Color4B(9, 99, 199, 255));
+            fillRect(renderer_, Rect(fill.rect.minX() - 20, fill.rect.minY() + 20.25f, 90.5f, 12),
+                     Color4B(240, 200, 9, 255));
+            // A translucent one over them, so fills also blend over fills.
+            fillRect(renderer_, Rect(fill.rect.minX() + 7.3f, fill.rect.minY() + 5.6f, 50, 30),
+                     Color4B(255, 128, 0, 99));
+        };
+        const Difference d =
+            compare(drawOver(true, fill.clipped, drawing), drawOver(false, fill.clipped, drawing));
+        EXPECT_EQ(d.pixels, 0) << fill.what << ": worst channel difference " << d.worst;
     }
 }
 

@@ -5,6 +5,9 @@
 //   blendModulated: colour and alpha modulated first, then premultiplied and blended, all in exact
 //     1/255 steps (tinted or faded copies, and every triangle).
 //   tinted: the colour modulated, alpha kept, no blending (opaque copies over what is below).
+//   blendFill: a colour fill as SDL's software renderer blends one, every channel alpha included
+//     d = d * (255 - a) / 255 + p, with p the colour premultiplied (c * a / 255) and a itself for alpha,
+//     each division rounded down.
 #pragma once
 
 #include <cstdint>
@@ -62,6 +65,25 @@ namespace pixel_blend {
 [[gnu::always_inline]] inline uint32_t tinted(uint32_t s, const Modulation& m) {
     return div255((s & 0xFFu) * m.r) | (div255(((s >> 8) & 0xFFu) * m.g) << 8) |
            (div255(((s >> 16) & 0xFFu) * m.b) << 16) | (s & 0xFF000000u);
+}
+
+/// A fill colour as blendFill takes it: premultiplied, with alpha in the alpha channel.
+struct FillColor {
+    uint32_t premultiplied;  // RGBA32
+    uint32_t inverseAlpha;   // 255 - a
+};
+inline FillColor fillColorOf(const Modulation& c) {
+    return FillColor{div255(uint32_t(c.r) * c.a) | (div255(uint32_t(c.g) * c.a) << 8) |
+                         (div255(uint32_t(c.b) * c.a) << 16) | (uint32_t(c.a) << 24),
+                     255u - c.a};
+}
+
+[[gnu::always_inline]] inline uint32_t blendFill(uint32_t d, const FillColor& f) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        out |= (div255(((d >> shift) & 0xFFu) * f.inverseAlpha) + ((f.premultiplied >> shift) & 0xFFu))
+               << shift;
+    return out;
 }
 
 #if defined(__SSE2__)

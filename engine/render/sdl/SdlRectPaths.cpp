@@ -88,10 +88,19 @@ bool SdlRenderer::fillAsRect(const std::vector<SDL_Vertex>& vertices, const std:
     AxisAlignedQuad quad;
     if (!asAxisAlignedQuad(vertices, indices, kEdgeSlack, quad)) return false;
     const SDL_Color& c = quad.corners[0]->color;
+    if (canvasDraws()) {
+        // The pixels SDL's software renderer would fill: origin and size each truncated, at least one.
+        const SDL_Rect rect{static_cast<int>(quad.x0), static_cast<int>(quad.y0),
+                            std::max(static_cast<int>(quad.x1 - quad.x0), 1),
+                            std::max(static_cast<int>(quad.y1 - quad.y0), 1)};
+        syncCanvas();
+        canvas_.fill(rect, Modulation{c.r, c.g, c.b, c.a});
+        return true;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_FRect rect{quad.x0, quad.y0, quad.x1 - quad.x0, quad.y1 - quad.y0};
-    sdlQueued_ = true;
+    queueSdl();
     return SDL_RenderFillRectF(renderer_, &rect) == 0;
 }
 
@@ -131,7 +140,7 @@ bool SdlRenderer::copyAsRect(SDL_Texture* texture, const std::vector<SDL_Vertex>
     SDL_FRect dst{left, top, std::floor(x1) - left, std::floor(y1) - top};
     if (dst.w <= 0 || dst.h <= 0) return true;  // within one pixel column or row: nothing to draw
     if (canvasDraws() && copyOnCanvas(texture, src, dst, flip, first.color)) return true;
-    sdlQueued_ = true;
+    queueSdl();
     // An opaque rectangle drawn at full opacity replaces what is below: no blending needed.
     auto mask = opaque_.find(texture);
     const bool replace = first.color.a == 255 && mask != opaque_.end() && mask->second->isOpaque(src);

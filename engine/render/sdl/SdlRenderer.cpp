@@ -187,6 +187,7 @@ void SdlRenderer::viewportPixels(int& x, int& y, int& w, int& h) const {
 
 void SdlRenderer::beginFrame(Color4B clear) {
     if (!renderer_) return;
+    canvas_.resolve();
     updateOutputSize();
     if (frame_) SDL_SetRenderTarget(renderer_, frame_);
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -234,8 +235,14 @@ void SdlRenderer::endFrame() {
 }
 
 void SdlRenderer::flush() {
+    canvas_.resolve();
     if (renderer_) SDL_RenderFlush(renderer_);
     sdlQueued_ = false;
+}
+
+void SdlRenderer::queueSdl() {
+    canvas_.resolve();  // the canvas's waiting fills come before what SDL draws next
+    sdlQueued_ = true;
 }
 
 void SdlRenderer::syncCanvas() {
@@ -282,20 +289,53 @@ void SdlRenderer::submitTriangles(const Texture2D* texture, const std::vector<Ve
     if (softwareRaster_ && (sdlTexture ? copyAsRect(sdlTexture, out, indices) : fillAsRect(out, indices)))
         return;
     if (sdlTexture && canvasDraws() && drawTurnedOnCanvas(sdlTexture, out, indices)) return;
-    sdlQueued_ = true;
+    queueSdl();
     int rc = SDL_RenderGeometry(renderer_, sdlTexture, out.data(), static_cast<int>(out.size()),
                                 indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
     if (rc != 0) ENG_LOGD(kTag, "draw failed: %s", SDL_GetError());
 }
 
+// A texture of the software renderer holding `surface`'s pixels, and a surface that reads the texture's
+// own pixels (no copy of them; it must go before the texture does). Null on failure; `surface` stays
+// the caller's.
+static SDL_Texture* softwareTextureOf(SDL_Renderer* renderer, SDL_Surface* surface, SDL_Surface** view) {
+    SDL_Surface* rgba = surface->format->format == SDL_PIXELFORMAT_RGBA32
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return nullptr;
+    // A streaming texture of the software renderer locks to its own pixel store, which stays put.
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, rgba->w, rgba->h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    *view = nullptr;
+    if (texture && SDL_UpdateTexture(texture, nullptr, rgba->pixels, rgba->pitch) == 0 &&
+        SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+        SDL_UnlockTexture(texture);
+        *view =
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels, rgba->w, rgba->h, 32, pitch, SDL_PIXELFORMAT_RGBA32);
+    }
+    if (rgba != surface) SDL_FreeSurface(rgba);
+    if (!*view) {
+        if (texture) SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    return texture;
+}
+
 BackendTexture SdlRenderer::adoptSurface(SDL_Surface* surface, int pointsWide, int pointsHigh) {
     BackendTexture out;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    if (texture && softwareRaster_) {
-        opaque_[texture] = std::make_unique<OpaqueMask>(surface);
-        if (surface_) images_[texture] = std::make_unique<CanvasImage>(surface);
-        scaledCopies_.keepSource(texture, surface);  // its pixels, for scaled copies
+    // On the software path the texture's pixels are the only decoded copy: the canvas, the opaque mask and
+    // the scaled copies read them in place, and the decoded surface goes.
+    SDL_Surface* view = nullptr;
+    SDL_Texture* texture = softwareRaster_ ? softwareTextureOf(renderer_, surface, &view) : nullptr;
+    if (texture) {
+        SDL_FreeSurface(surface);
+        opaque_[texture] = std::make_unique<OpaqueMask>(view);
+        if (surface_) images_[texture] = std::make_unique<CanvasImage>(view);
+        scaledCopies_.keepSource(texture, view);  // takes the view
     } else {
+        texture = SDL_CreateTextureFromSurface(renderer_, surface);
         SDL_FreeSurface(surface);
     }
     if (!texture) {

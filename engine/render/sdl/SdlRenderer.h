@@ -126,6 +126,9 @@ class SdlRenderer : public Renderer {
     /// SDL's queued draws carried out, so that the two keep their order.
     bool canvasDraws() const { return ownRaster_ && surface_ != nullptr && softwareRaster_; }
     void syncCanvas();
+    /// Before a draw is handed to SDL: what the canvas holds back is written first, so the two keep their
+    /// order.
+    void queueSdl();
     BackendTexture adoptSurface(SDL_Surface* surface, int pointsWide, int pointsHigh);
     void destroyAll();
 

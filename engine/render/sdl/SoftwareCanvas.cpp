@@ -65,6 +65,7 @@ struct Edge {
 }  // namespace
 
 void SoftwareCanvas::setTarget(SDL_Surface* target) {
+    waiting_.clear();
     target_ = target && target->format->format == SDL_PIXELFORMAT_RGBA32 ? target : nullptr;
     clip_ = target_ ? SDL_Rect{0, 0, target_->w, target_->h} : SDL_Rect{0, 0, 0, 0};
 }
@@ -75,10 +76,78 @@ void SoftwareCanvas::setClip(const SDL_Rect& rect) {
     if (!SDL_IntersectRect(&rect, &whole, &clip_)) clip_ = SDL_Rect{0, 0, 0, 0};
 }
 
+void SoftwareCanvas::fill(const SDL_Rect& rect, Modulation color) {
+    if (!target_ || color.a == 0) return;  // a clear colour leaves every pixel as it is
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&rect, &clip_, &area)) return;
+    const FillColor f = fillColorOf(color);
+    if (color.a == 255) {
+        // What this one covers is no longer the earlier ones' to write: they keep the parts around it.
+        constexpr size_t kMostWaiting = 64;
+        if (waiting_.size() >= kMostWaiting) resolve();
+        std::vector<Opaque> kept;
+        kept.reserve(waiting_.size() + 4);
+        for (const Opaque& o : waiting_) {
+            SDL_Rect cut;
+            if (!SDL_IntersectRect(&o.area, &area, &cut)) {
+                kept.push_back(o);
+                continue;
+            }
+            const SDL_Rect& a = o.area;
+            const SDL_Rect pieces[4] = {{a.x, a.y, a.w, cut.y - a.y},                                 // above
+                                        {a.x, cut.y + cut.h, a.w, a.y + a.h - (cut.y + cut.h)},       // below
+                                        {a.x, cut.y, cut.x - a.x, cut.h},                             // left
+                                        {cut.x + cut.w, cut.y, a.x + a.w - (cut.x + cut.w), cut.h}};  // right
+            for (const SDL_Rect& piece : pieces)
+                if (piece.w > 0 && piece.h > 0) kept.push_back(Opaque{piece, o.pixel});
+        }
+        kept.push_back(Opaque{area, f.premultiplied});
+        waiting_.swap(kept);
+        return;
+    }
+    resolve();
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        uint32_t* d = targetRow(y) + area.x;
+        int i = 0;
+#if defined(__SSE2__)
+        // Four pixels at a time: every channel is the same multiply, divide and add.
+        const __m128i inverse = _mm_set1_epi16(static_cast<short>(f.inverseAlpha));
+        const __m128i colour = widen(f.premultiplied | (uint64_t(f.premultiplied) << 32));
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 4 <= area.w; i += 4) {
+            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+            const __m128i lo =
+                _mm_add_epi16(div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(four, zero), inverse)), colour);
+            const __m128i hi =
+                _mm_add_epi16(div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(four, zero), inverse)), colour);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; i < area.w; ++i) d[i] = blendFill(d[i], f);
+    }
+}
+
+void SoftwareCanvas::resolve() {
+    for (const Opaque& o : waiting_) {
+        for (int y = o.area.y; y < o.area.y + o.area.h; ++y) {
+            uint32_t* d = targetRow(y) + o.area.x;
+            int i = 0;
+#if defined(__SSE2__)
+            // Four pixels a store: a loop of single words is several times slower.
+            const __m128i four = _mm_set1_epi32(static_cast<int>(o.pixel));
+            for (; i + 4 <= o.area.w; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), four);
+#endif
+            for (; i < o.area.w; ++i) d[i] = o.pixel;
+        }
+    }
+    waiting_.clear();
+}
+
 void SoftwareCanvas::copy(const CanvasImage& image, SDL_Rect src, int x, int y, bool flipX, bool flipY,
                           Modulation mod, bool replace) {
     if (!target_ || !image.valid() || src.w <= 0 || src.h <= 0) return;
     if (mod.a == 0 && !replace) return;
+    resolve();
     const SDL_Rect dst{x, y, src.w, src.h};
     SDL_Rect area;
     if (!SDL_IntersectRect(&dst, &clip_, &area)) return;
@@ -139,6 +208,7 @@ void SoftwareCanvas::copy(const CanvasImage& image, SDL_Rect src, int x, int y, 
 
 void SoftwareCanvas::drawTriangle(const CanvasImage& image, const Corner& a, const Corner& b, const Corner& c,
                                   Modulation mod) {
+    resolve();
     if (!target_ || !image.valid() || mod.a == 0 || clip_.w <= 0 || clip_.h <= 0) return;
     const Corner* k[3] = {&a, &b, &c};
     int64_t X[3], Y[3];

@@ -1,17 +1,22 @@
 // The headless renderer's own drawing into its RGBA32 target: copies of textures at their size (tinted,
 // faded, mirrored, or written over opaque ground without blending) and textured triangles through an
-// affine span rasteriser. SDL's software renderer does the same work several times slower (a blended
-// copy per label, a generic triangle walk per rotated sprite); these loops give the same pixels:
+// affine span rasteriser, and colour fills. SDL's software renderer does the same work several times
+// slower (a blended copy per label, a generic triangle walk per rotated sprite, a format lookup per pixel
+// of a translucent fill); these loops give the same pixels:
 //   - copies and triangles blend as PixelBlend.h says;
 //   - triangles snap their corners to whole pixels, cover the pixels whose centres lie inside (edges owned
 //     top-left), and sample the nearest texel of a map that spans one texel fewer than the triangle's
-//     texture rectangle.
+//     texture rectangle;
+//   - a fill blends as PixelBlend.h's blendFill says (a colour at full alpha replaces). Opaque fills wait
+//     until anything else is drawn or resolve() is called, and a later one takes its pixels out of the
+//     earlier ones, so stacked opaque layers (a sky of bands) store each pixel once.
 // Main thread only; the target and the images belong to the caller.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/render/sdl/CanvasImage.h"
 #include "engine/render/sdl/PixelBlend.h"
@@ -37,6 +42,11 @@ class SoftwareCanvas {
     void drawTriangle(const CanvasImage& image, const Corner& a, const Corner& b, const Corner& c,
                       Modulation mod);
 
+    /// `rect` (target pixels) filled with `color`: written at full alpha, blended below it.
+    void fill(const SDL_Rect& rect, Modulation color);
+    /// Writes the opaque fills that wait; call before anything else reads or draws into the target.
+    void resolve();
+
   private:
     uint32_t* targetRow(int y) const {
         return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target_->pixels) +
@@ -45,6 +55,11 @@ class SoftwareCanvas {
 
     SDL_Surface* target_ = nullptr;
     SDL_Rect clip_{0, 0, 0, 0};
+    struct Opaque {
+        SDL_Rect area;  // clipped, apart from every other waiting one
+        uint32_t pixel;
+    };
+    std::vector<Opaque> waiting_;
 };
 
 }  // namespace eng
