@@ -290,6 +290,9 @@ class EventLoop {
                 }
                 if (refused || !full) break;
                 shed = true;
+                // Connections handed to this loop but not yet taken in are counted already; take them in
+                // first so that an idle one among them can be the one given up.
+                adoptArrivals();
                 if (!closeLongestIdle()) refused = true;
                 if (refused) {
                     std::lock_guard<std::mutex> lock(s_.countsMutex);

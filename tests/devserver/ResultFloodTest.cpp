@@ -236,7 +236,10 @@ TEST_F(ResultFlood, FloodedResultsAreRefusedWhileHonestRequestsKeepTheirLatency)
         EXPECT_GT(sent.load(), 200);
         EXPECT_EQ(accepted.load(), 0);
         EXPECT_EQ(otherAnswers.load(), 0) << "every flooded result is refused as unproven, or busy";
-        EXPECT_LE(median(during), 2 * median(alone));
+        // Twice the baseline, with 5 ms of room: a baseline of a fraction of a millisecond is within the
+        // scheduler's noise on a busy two-core machine, while a flood that reaches the honest requests has
+        // cost them seconds.
+        EXPECT_LE(median(during), std::max(2 * median(alone), median(alone) + 5.0));
         EXPECT_GT(peak, 0);
         EXPECT_LT(peak, 200);
     }
