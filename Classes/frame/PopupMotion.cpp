@@ -7,6 +7,7 @@
 #include "engine/action/EaseActions.h"
 #include "engine/action/InstantActions.h"
 #include "engine/action/IntervalActions.h"
+#include "engine/scene/Director.h"
 
 namespace popup_motion {
 namespace {
@@ -38,9 +39,16 @@ class ClosingPopupPicture : public eng::Node {
     uint8_t dim_;
 };
 
+// While the director is paused (the game's pause) actions do not run: a popup shown or closed then
+// simply appears or goes, or it would stay invisible.
+bool motionRuns() {
+    return eng::Director::exists() && !eng::Director::instance().isPaused();
+}
+
 }  // namespace
 
 void playEnter(DialogBaseAdapter* adapter, eng::Node* dialog, unsigned char dimOpacity) {
+    if (!motionRuns()) return;
     adapter->setOpacity(0);
     adapter->runAction(eng::FadeTo::create(kEnterFadeSeconds, dimOpacity));
     if (!dialog) return;
@@ -51,7 +59,7 @@ void playEnter(DialogBaseAdapter* adapter, eng::Node* dialog, unsigned char dimO
 }
 
 void playExit(eng::Node* parent, DialogBaseAdapter* adapter, eng::Node* dialog, int z) {
-    if (!parent || !parent->isRunning() || !adapter) return;
+    if (!parent || !parent->isRunning() || !adapter || !motionRuns()) return;
     auto* picture = eng::autoreleased(new ClosingPopupPicture(adapter, dialog));
     parent->addChild(picture, z);
     picture->runAction(eng::Sequence::create(
