@@ -11,6 +11,7 @@
 #include "Classes/frame/Utils.h"
 #include "Classes/lobby/LocalizedLabels.h"
 #include "Classes/lobby/PopupOptionBtn.h"
+#include "Classes/frame/PopupMotion.h"
 #include "Classes/lobby/PopupOptionLang.h"
 #include "Classes/lobby/PopupOptionLangFlat.h"
 #include "Classes/lobby/ShopTexts.h"
@@ -118,6 +119,7 @@ void PopupOption::onEnter() {
 
 void PopupOption::onExit() {
     localized_labels::forget(this);
+    if (langDim_) langDim_->unregisterTouch();
     DlgMessageBox::onExit();
 }
 
@@ -202,6 +204,12 @@ void PopupOption::onBtnLang(eng::Ref*) {
     auto* list = dynamic_cast<PopupOptionLangFlat*>(
         Utils::readNodeFromLayout(layout_contract::option_lang::listFile, kLangListX, kLangListY));
     if (!list) return;
+    // The list is a popup over this one: the options dim behind it and take no touches while it is open.
+    langDim_ = DialogBaseAdapter::create();
+    langDim_->setPosition(convertToNodeSpace(eng::Vec2(0, 0)));
+    langDim_->registerTouch();
+    addChild(langDim_.get(), 9);
+    popup_motion::playEnter(langDim_.get(), nullptr, DialogBaseAdapter::kDimOpacity);
     list->setOption(this);
     addChild(list, 10);
     list->raiseButtons();
@@ -226,6 +234,11 @@ void PopupOption::cancelLang() {
     langList_->setOption(nullptr);
     langList_->removeFromParent(true);
     langList_ = nullptr;
+    if (langDim_) {
+        langDim_->unregisterTouch();
+        langDim_->removeFromParent(true);
+        langDim_ = nullptr;
+    }
 }
 
 // Pages, account ----------------------------------------------------------------------------------------
