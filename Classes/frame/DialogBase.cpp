@@ -7,12 +7,12 @@
 #include "Classes/frame/PopupMotion.h"
 #include "Classes/frame/RegisterNodeLoader.h"
 #include "Classes/frame/TouchPriorityManager.h"
-#include "engine/scene/ControlButton.h"
-#include "engine/scene/ScrollView.h"
 #include "Classes/frame/Utils.h"
 #include "engine/action/EaseActions.h"
 #include "engine/action/IntervalActions.h"
+#include "engine/scene/ControlButton.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/ScrollView.h"
 
 DialogBaseAdapter* DialogBaseAdapter::create() {
     return eng::autoreleased(new DialogBaseAdapter());

@@ -17,7 +17,9 @@ namespace {
 class ClosingPopupPicture : public eng::Node {
   public:
     ClosingPopupPicture(DialogBaseAdapter* adapter, eng::Node* dialog)
-        : adapter_(adapter), dialog_(dialog), dialogScale_(dialog ? dialog->getScale() : 1.0f),
+        : adapter_(adapter),
+          dialog_(dialog),
+          dialogScale_(dialog ? dialog->getScale() : 1.0f),
           dim_(adapter->getOpacity()) {}
     const char* className() const override { return "ClosingPopupPicture"; }
 

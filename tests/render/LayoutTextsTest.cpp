@@ -64,7 +64,6 @@ void forEachLabel(eng::Node* node, const std::function<void(eng::Label*)>& visit
     for (eng::Node* child : node->getChildren()) forEachLabel(child, visit);
 }
 
-
 /// `node`'s bounds in the coordinates of `root`, the layout's root node.
 eng::Rect boundsIn(eng::Node* root, eng::Node* node) {
     const eng::Size size = node->getContentSize();
@@ -156,7 +155,6 @@ TEST_F(LayoutTexts, NoKeyedLabelSpillsOutOfItsBoxInEitherLanguage) {
     EXPECT_GT(checked, 200);  // every keyed label of the readable layouts, twice
 }
 
-
 // A popup's frame is the rounded board drawn at the size of its root. Its rim is about 14 points wide,
 // and a button keeps as much again clear of it.
 constexpr float kFrameRim = 28.0f;
@@ -181,8 +179,9 @@ TEST_F(LayoutTexts, NoButtonOfAPopupSitsOnItsFrame) {
             const eng::Rect b = boundsIn(root.get(), button);
             if (b.size.width < 1 || b.size.height < 1) return;
             // The corner close badge is drawn over the frame's corner on purpose, wholly outside the rim.
-            const bool cornerBadge = b.origin.x + b.size.width > board.origin.x + board.size.width - kFrameRim &&
-                                     b.origin.y + b.size.height > board.origin.y + board.size.height - kFrameRim;
+            const bool cornerBadge =
+                b.origin.x + b.size.width > board.origin.x + board.size.width - kFrameRim &&
+                b.origin.y + b.size.height > board.origin.y + board.size.height - kFrameRim;
             if (cornerBadge) return;
             ++checked;
             const bool within = b.origin.x >= inside.origin.x && b.origin.y >= inside.origin.y &&
@@ -242,7 +241,8 @@ TEST_F(LayoutTexts, EveryKeyedLabelFillsHalfItsBoxInItsLongerLanguageAndStandsOf
     for (const auto& [where, fill] : fills) {
         SCOPED_TRACE(where);
         if (fill.box.width <= 0 || fill.box.height <= 0) continue;  // the box test above names these
-        // Half of the box stays empty only when the text uses less than half of both its width and its height.
+        // Half of the box stays empty only when the text uses less than half of both its width and its
+        // height.
         EXPECT_TRUE(fill.width >= fill.box.width / 2 || fill.height >= fill.box.height / 2)
             << "text " << fill.width << " x " << fill.height << " in a box of " << fill.box.width << " x "
             << fill.box.height;

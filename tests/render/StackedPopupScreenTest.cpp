@@ -29,9 +29,8 @@ class StackedPopups : public ::testing::TestWithParam<std::string> {
 TEST_P(StackedPopups, APopupOpenedOverAnotherDimsTheOneBelow) {
     using Open = std::function<void(PopupOption*)>;
     const std::pair<const char*, Open> cases[] = {
-        {"message box", [](PopupOption*) {
-             DlgCommonMsgBox::createDialog(nullptr, 0, "?", DlgCommonMsgBox::kOkOnly);
-         }},
+        {"message box",
+         [](PopupOption*) { DlgCommonMsgBox::createDialog(nullptr, 0, "?", DlgCommonMsgBox::kOkOnly); }},
         {"language list", [](PopupOption* option) { option->onBtnLang(nullptr); }},
     };
     for (const auto& [name, open] : cases) {
