@@ -62,6 +62,34 @@ struct Edge {
     }
 };
 
+// The texel map's point (tu, tv), where whole numbers fall on texel centres, mixed from the four nearest
+// texels of [uLo, uHi] x [vLo, vHi] in premultiplied alpha: a turned or scaled sprite keeps the soft edge
+// its picture has instead of breaking it into steps, and a clear texel's colour never bleeds in.
+inline uint32_t filteredTexel(const uint32_t* pixels, size_t stride, double tu, double tv, int uLo, int uHi,
+                              int vLo, int vHi) {
+    const double fu = std::floor(tu), fv = std::floor(tv);
+    const int x0 = std::clamp(static_cast<int>(fu), uLo, uHi),
+              y0 = std::clamp(static_cast<int>(fv), vLo, vHi);
+    const int x1 = std::min(x0 + 1, uHi), y1 = std::min(y0 + 1, vHi);
+    const uint32_t fx = tu <= uLo ? 0 : static_cast<uint32_t>((tu - fu) * 256);
+    const uint32_t fy = tv <= vLo ? 0 : static_cast<uint32_t>((tv - fv) * 256);
+    const uint32_t* row0 = pixels + static_cast<size_t>(y0) * stride;
+    const uint32_t* row1 = pixels + static_cast<size_t>(y1) * stride;
+    const uint32_t p[4] = {row0[x0], row0[x1], row1[x0], row1[x1]};
+    if (p[0] == p[1] && p[0] == p[2] && p[0] == p[3]) return p[0];
+    const uint32_t w[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy};  // sum 65536
+    uint64_t r = 0, g = 0, b = 0, a = 0;
+    for (int i = 0; i < 4; ++i) {
+        const uint64_t wa = static_cast<uint64_t>(w[i]) * (p[i] >> 24);
+        r += wa * (p[i] & 0xff), g += wa * ((p[i] >> 8) & 0xff), b += wa * ((p[i] >> 16) & 0xff), a += wa;
+    }
+    if (a == 0) return 0;
+    const uint64_t half = a / 2;
+    const uint32_t alpha = static_cast<uint32_t>((a + 32768) >> 16);
+    return static_cast<uint32_t>((r + half) / a) | static_cast<uint32_t>((g + half) / a) << 8 |
+           static_cast<uint32_t>((b + half) / a) << 16 | std::min<uint32_t>(alpha, 255) << 24;
+}
+
 }  // namespace
 
 void SoftwareCanvas::setTarget(SDL_Surface* target) {
@@ -206,9 +234,7 @@ void SoftwareCanvas::drawTriangle(const CanvasImage& image, const Corner& a, con
         const int n = static_cast<int>(hi - lo + 1);
         if (ty < rowTo) prefetchRow(targetRow(ty + 1) + lo, n);
         auto texel = [&](double tu, double tv) {
-            const int sx = std::clamp(static_cast<int>(tu), uLo, uHi);
-            const int sy = std::clamp(static_cast<int>(tv), vLo, vHi);
-            return pixels[static_cast<size_t>(sy) * stride + sx];
+            return filteredTexel(pixels, stride, tu, tv, uLo, uHi, vLo, vHi);
         };
         int i = 0;
         for (; i + 1 < n; i += 2) {

@@ -1,11 +1,13 @@
 // The headless renderer's own drawing into its RGBA32 target: copies of textures at their size (tinted,
 // faded, mirrored, or written over opaque ground without blending) and textured triangles through an
 // affine span rasteriser. SDL's software renderer does the same work several times slower (a blended
-// copy per label, a generic triangle walk per rotated sprite); these loops give the same pixels:
+// copy per label, a generic triangle walk per rotated sprite); these loops give the same pixels for
+// copies and cover the same pixels with triangles:
 //   - copies and triangles blend as PixelBlend.h says;
 //   - triangles snap their corners to whole pixels, cover the pixels whose centres lie inside (edges owned
-//     top-left), and sample the nearest texel of a map that spans one texel fewer than the triangle's
-//     texture rectangle.
+//     top-left), and mix the four nearest texels (in premultiplied alpha) of a map that spans one texel
+//     fewer than the triangle's texture rectangle; SDL takes the nearest texel, which leaves the soft edges
+//     of turned pictures stepped.
 // Main thread only; the target and the images belong to the caller.
 #pragma once
 
