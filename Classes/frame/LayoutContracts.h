@@ -65,6 +65,7 @@ constexpr const char* mEula1 = "mEula1";
 constexpr const char* mEula2 = "mEula2";
 constexpr const char* onBtnAgree1 = "onBtnAgree1";
 constexpr const char* onBtnAgree2 = "onBtnAgree2";
+constexpr const char* mBtnClose = "mBtnClose";  // Continue
 }  // namespace article
 
 namespace eula_panel {

@@ -2,6 +2,8 @@
 // the intro, the tutorial pages and the tutorial popups that ignore the back key.
 #include <gtest/gtest.h>
 
+#include "engine/io/Language.h"
+
 #include "Classes/frame/BaseLayer.h"
 #include "Classes/frame/DlgMessageBox.h"
 #include "Classes/frame/LayoutContracts.h"
@@ -73,7 +75,7 @@ TEST_F(FirstStartScreensTest, ConsentPanelsShowTheTermsLineByLine) {
     auto* privacy = dynamic_cast<EulaPanel*>(popup->getMemberNode(L::mEula2));
     ASSERT_NE(service, nullptr);
     ASSERT_NE(privacy, nullptr);
-    EXPECT_EQ(service->dataSource().text(), PopupArticle::loadEula(PopupArticle::kServiceFile));
+    EXPECT_EQ(service->dataSource().text(), PopupArticle::loadEula(PopupArticle::eulaFile(false)));
     EXPECT_GT(service->dataSource().lines().size(), 20u);
     EXPECT_NE(service->dataSource().text(), privacy->dataSource().text());
     ASSERT_NE(service->getTableView(), nullptr);
@@ -89,6 +91,25 @@ TEST_F(FirstStartScreensTest, ConsentPanelsShowTheTermsLineByLine) {
     EXPECT_EQ(PopupArticle::loadEula("eula/missing.txt"), "");
     service->setEula(PopupArticle::loadEula("eula/missing.txt"));
     EXPECT_EQ(service->getTableView()->usedCellCount(), 1u);  // one empty line; the boxes still work
+}
+
+TEST_F(FirstStartScreensTest, TheTermsAreKoreanOnlyForAKoreanPlayer) {
+    // "약관" (terms) and "개인정보" (personal data) appear in the Korean texts only.
+    auto korean = [](const std::string& text) {
+        return text.find("\xEC\x95\xBD\xEA\xB4\x80") != std::string::npos ||
+               text.find("\xEA\xB0\x9C\xEC\x9D\xB8\xEC\xA0\x95\xEB\xB3\xB4") != std::string::npos;
+    };
+    const std::pair<const char*, bool> cases[] = {{"ko", true}, {"en", false}, {"ja", false}};
+    for (const auto& [lang, inKorean] : cases) {
+        SCOPED_TRACE(lang);
+        eng::setLanguageOverride(lang);
+        for (bool privacy : {false, true}) {
+            const std::string text = PopupArticle::loadEula(PopupArticle::eulaFile(privacy));
+            EXPECT_GT(text.size(), 1000u);
+            EXPECT_EQ(korean(text), inKorean);
+        }
+    }
+    eng::setLanguageOverride("");
 }
 
 TEST_F(FirstStartScreensTest, TutorialPlaysAPageSoundAtEachTurnAndSkipsOnce) {
