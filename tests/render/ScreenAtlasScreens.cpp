@@ -28,12 +28,14 @@
 #include "Classes/lobby/PopupGameReady.h"
 #include "Classes/lobby/PopupGameResult.h"
 #include "Classes/lobby/PopupInGameEvent.h"
+#include "Classes/lobby/PopupJewelShop.h"
 #include "Classes/lobby/PopupOption.h"
 #include "Classes/lobby/PopupProfile.h"
 #include "Classes/lobby/PopupUpgradeShop.h"
 #include "Classes/server/MyUserInfo.h"
 #include "Classes/server/ServerRequest.h"
 #include "Classes/server/TitleMainLayer.h"
+#include "bridge/KwGameIAP.h"
 #include "engine/net/HttpClient.h"
 #include "protocol/GF.h"
 #include "tests/lobby/CreatureProfile.h"
@@ -378,7 +380,20 @@ bool showCreatureDetail(Stage& s) {
 }
 
 bool showJewelShop(Stage& s) {
-    return s.openPopup<DlgMessageBox>(L::jewel_shop::file, 20) != nullptr;
+    auto* shop = s.openPopup<PopupJewelShop>(L::jewel_shop::file, 1);
+    if (!shop) return false;
+    // The store describes its products as a player's store would: in won on a Korean device.
+    const bool korean = s.language() == "ko";
+    const char* const won[] = {"1200 KRW", "3900 KRW", "6500 KRW", "12000 KRW", "25000 KRW", "65000 KRW"};
+    const auto& items = shop->getItems();
+    for (size_t i = 0; i < items.size(); ++i) {
+        std::string price = items[i].priceText;
+        if (!price.empty() && price[0] == '$') price = price.substr(1) + " USD";
+        KwGameIAP::sharedInstance()->onProductInfoResult(items[i].storeId.c_str(),
+                                                         korean && i < 6 ? won[i] : price.c_str(), "");
+    }
+    s.run(19);
+    return true;
 }
 bool showGoldShop(Stage& s) {
     return s.openPopup<DlgMessageBox>(L::gold_shop::file, 20) != nullptr;
