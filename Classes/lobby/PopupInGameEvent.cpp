@@ -97,9 +97,17 @@ void PopupInGameEvent::setInGameEventInfo(const std::string& uid, bool rewardMod
         fillFreeOffer();
 }
 
+void PopupInGameEvent::showGoods(eng::Node* sprite, const std::string& goods) {
+    // The goods' own picture drawn at the size shown, else its small icon enlarged to that size.
+    if (!sprite || node_content::setFrame(sprite, "event_goods_" + goods + ".png")) return;
+    const float shown = sprite->getContentSize().width * sprite->getScaleX();
+    if (!node_content::setFrame(sprite, goods + ".png") || sprite->getContentSize().width <= 0) return;
+    sprite->setScale(shown / sprite->getContentSize().width);
+}
+
 void PopupInGameEvent::fillReward() {
     if (!event_.goods.empty() && event_.goods != "diamond")
-        node_content::setFrame(getMemberNode(L::mGoodsSprite), event_.goods + ".png");
+        showGoods(getMemberNode(L::mGoodsSprite), event_.goods);
     setText(getMemberNode(L::mGoodsCountBMFont),
             "+" + Utils::convertToMoney(static_cast<int>(event_.goodscount)));
 }
@@ -120,7 +128,7 @@ void PopupInGameEvent::fillFreeOffer() {
     setText(getMemberNode(L::mBlockMessageLabel),
             formatWithInt(StringTable::String("str_desc_nday_notshow"), event_.blockday));
     if (!event_.goods.empty() && event_.goods != "diamond")
-        node_content::setFrame(getMemberNode(L::mGoodsSprite), event_.goods + ".png");
+        showGoods(getMemberNode(L::mGoodsSprite), event_.goods);
     eng::Node* count = getMemberNode(L::mGoodsCountBMFont);
     if (!count) return;
     setText(count, "+" + Utils::convertToMoney(static_cast<int>(event_.goodscount)));

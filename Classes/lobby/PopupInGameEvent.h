@@ -56,6 +56,8 @@ class PopupInGameEvent : public DlgMessageBox, public KwGameIAPHandler {
     bool isRewardArmed() const { return rewardArmed_; }
 
   private:
+    /// Shows the picture of `goods` ("gold", "soul") in `sprite` at the size the layout gives it.
+    static void showGoods(eng::Node* sprite, const std::string& goods);
     void fillReward();
     void fillDiscount();
     void fillFreeOffer();

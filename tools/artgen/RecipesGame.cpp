@@ -442,68 +442,236 @@ void drawSpark(cairo_t* cr, double w, double h, const RecipeParams& p, const Rec
     cairo_fill(cr);
 }
 
-void drawCreature(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext&) {
-    std::string grade = p.str("grade", "C");
-    // Creatures of one grade share its colour, each tinted by its number so they stay apart.
-    static const char* kTints[] = {"white", "pink", "sky", "lime"};
-    int index = std::max(0, p.integer("index", 0));
-    Rgb base = p.str("color").empty() ? mix(p.gradeColor(grade), pal(kTints[index % 4]), 0.3)
-                                      : p.color("color", "green");
-    int kind = p.integer("ears", p.integer("seed", index)) % 3;
-    double s = std::min(w, h), line = lineFor(s), cx = w / 2, cy = h * 0.58;
-    double R = s * 0.3;
-    groundShadow(cr, cx, h - line - 3, R * 0.9, s * 0.045);
-    bool winged = grade == "S" || grade == "A";
-    if (winged) {
-        for (int d = -1; d <= 1; d += 2) {
-            cairo_save(cr);
-            cairo_translate(cr, cx + d * R * 1.05, cy - R * 0.2);
-            cairo_rotate(cr, d * 0.5);
-            ellipsePath(cr, 0, 0, R * 0.5, R * 0.3);
-            cairo_restore(cr);
-            shadeAndOutline(cr, palette::white(), cy - R * 0.6, cy + R * 0.2, line);
-        }
+// The sixteen creatures of the catalogue, four to a grade, each grade holding one of every element in
+// the catalogue's order (none, fire, water, earth): what each one looks like, so that its picture says
+// its name and its element.
+enum class Ears { None, Bunny, Cat, Bear, Tufts, Fins, Horns };
+enum class Extra { None, Leaf, Flame, Wave, Rocks, Wings, Shell, Halo, Tail };
+struct CreatureLook {
+    const char* color;  // the body colour of its element
+    Ears ears;
+    Extra extra, extra2;
+    bool drop, rock;  // a drop's pointed body, a rough stone body
+};
+const CreatureLook kCreatureLooks[16] = {
+    {"green", Ears::None, Extra::Leaf, Extra::None, false, false},     // Sprout
+    {"fire", Ears::None, Extra::Flame, Extra::None, false, false},     // Cinder
+    {"water", Ears::None, Extra::None, Extra::None, true, false},      // Dewdrop
+    {"ground", Ears::None, Extra::None, Extra::None, false, true},     // Pebble
+    {"pink", Ears::Bunny, Extra::None, Extra::None, false, false},     // Pip
+    {"orange", Ears::Cat, Extra::Flame, Extra::None, false, false},    // Ember
+    {"teal", Ears::Fins, Extra::Wave, Extra::None, false, false},      // Ripple
+    {"brown", Ears::None, Extra::Rocks, Extra::None, false, true},     // Boulder
+    {"purple", Ears::Tufts, Extra::Wings, Extra::None, false, false},  // Moon Owl
+    {"fire", Ears::Cat, Extra::Tail, Extra::None, false, false},       // Blaze Fox
+    {"water", Ears::None, Extra::Shell, Extra::None, false, false},    // Tide Turtle
+    {"ground", Ears::Bear, Extra::Rocks, Extra::None, false, false},   // Rock Bear
+    {"white", Ears::None, Extra::Wings, Extra::Halo, false, false},    // Seraph
+    {"red", Ears::Tufts, Extra::Wings, Extra::Flame, false, false},    // Phoenix
+    {"blue", Ears::Horns, Extra::Wave, Extra::Tail, false, false},     // Leviathan
+    {"brown", Ears::Horns, Extra::Rocks, Extra::None, false, true},    // Behemoth
+};
+
+void creatureWings(cairo_t* cr, double cx, double cy, double R, const Rgb& base, double line) {
+    for (int d = -1; d <= 1; d += 2) {
+        cairo_save(cr);
+        cairo_translate(cr, cx + d * R * 0.9, cy - R * 0.25);
+        cairo_rotate(cr, d * 0.55);
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, 0, R * 0.25);
+        cairo_curve_to(cr, d * R * 0.15, -R * 0.6, d * R * 0.75, -R * 0.75, d * R * 0.7, 0);
+        cairo_curve_to(cr, d * R * 0.55, R * 0.2, d * R * 0.3, R * 0.35, 0, R * 0.25);
+        cairo_close_path(cr);
+        cairo_restore(cr);
+        shadeAndOutline(cr, base, cy - R, cy + R * 0.3, line);
     }
-    // Ears and feet join the body under one outline.
-    if (kind == 0) {
-        for (int d = -1; d <= 1; d += 2) {
+}
+
+void creatureEars(cairo_t* cr, Ears ears, double cx, double cy, double R) {
+    switch (ears) {
+        case Ears::Bunny:
+            ellipsePath(cr, cx - R * 0.38, cy - R * 1.2, R * 0.2, R * 0.55);
+            ellipsePath(cr, cx + R * 0.38, cy - R * 1.2, R * 0.2, R * 0.55);
+            break;
+        case Ears::Cat:
+            for (int d = -1; d <= 1; d += 2) {
+                cairo_new_sub_path(cr);
+                cairo_move_to(cr, cx + d * R * 0.85, cy - R * 0.3);
+                cairo_line_to(cr, cx + d * R * 0.75, cy - R * 1.3);
+                cairo_line_to(cr, cx + d * R * 0.2, cy - R * 0.8);
+                cairo_close_path(cr);
+            }
+            break;
+        case Ears::Bear:
+            ellipsePath(cr, cx - R * 0.72, cy - R * 0.78, R * 0.32, R * 0.32);
+            ellipsePath(cr, cx + R * 0.72, cy - R * 0.78, R * 0.32, R * 0.32);
+            break;
+        case Ears::Tufts:
+            for (int d = -1; d <= 1; d += 2) {
+                cairo_new_sub_path(cr);
+                cairo_move_to(cr, cx + d * R * 0.75, cy - R * 0.5);
+                cairo_line_to(cr, cx + d * R * 1.0, cy - R * 1.15);
+                cairo_line_to(cr, cx + d * R * 0.35, cy - R * 0.85);
+                cairo_close_path(cr);
+            }
+            break;
+        case Ears::Fins:
+            for (int d = -1; d <= 1; d += 2) {
+                cairo_new_sub_path(cr);
+                cairo_move_to(cr, cx + d * R * 0.95, cy - R * 0.3);
+                cairo_curve_to(cr, cx + d * R * 1.55, cy - R * 0.7, cx + d * R * 1.5, cy + R * 0.1,
+                               cx + d * R * 1.0, cy + R * 0.2);
+                cairo_close_path(cr);
+            }
+            break;
+        case Ears::Horns:
+            for (int d = -1; d <= 1; d += 2) {
+                cairo_new_sub_path(cr);
+                cairo_move_to(cr, cx + d * R * 0.45, cy - R * 0.75);
+                cairo_curve_to(cr, cx + d * R * 0.7, cy - R * 1.2, cx + d * R * 1.15, cy - R * 1.25,
+                               cx + d * R * 1.2, cy - R * 1.5);
+                cairo_curve_to(cr, cx + d * R * 0.95, cy - R * 0.8, cx + d * R * 0.8, cy - R * 0.6,
+                               cx + d * R * 0.7, cy - R * 0.55);
+                cairo_close_path(cr);
+            }
+            break;
+        case Ears::None:
+            break;
+    }
+}
+
+// The pieces drawn over the body: a sprout, a flame crest, a wave crest, stones, a shell, a halo.
+void creatureExtraOver(cairo_t* cr, Extra extra, double cx, double cy, double R, const Rgb& base,
+                       double line) {
+    switch (extra) {
+        case Extra::Leaf:
+            for (int d = -1; d <= 1; d += 2) {
+                cairo_save(cr);
+                cairo_translate(cr, cx + d * R * 0.05, cy - R * 1.0);
+                cairo_rotate(cr, d * 0.7);
+                ellipsePath(cr, 0, -R * 0.28, R * 0.16, R * 0.3);
+                cairo_restore(cr);
+                shadeAndOutline(cr, pal("leaf"), cy - R * 1.5, cy - R * 0.9, line);
+            }
+            break;
+        case Extra::Flame:
+            flamePath(cr, cx, cy - R * 1.05, R * 0.42);
+            shadeAndOutline(cr, pal("yellow"), cy - R * 1.5, cy - R * 0.6, line);
+            flamePath(cr, cx, cy - R * 0.95, R * 0.22);
+            setRgb(cr, pal("orange"));
+            cairo_fill(cr);
+            break;
+        case Extra::Wave:
             cairo_new_sub_path(cr);
-            cairo_move_to(cr, cx + d * R * 0.85, cy - R * 0.3);
-            cairo_line_to(cr, cx + d * R * 0.75, cy - R * 1.3);
-            cairo_line_to(cr, cx + d * R * 0.2, cy - R * 0.8);
+            cairo_move_to(cr, cx - R * 0.45, cy - R * 0.8);
+            cairo_curve_to(cr, cx - R * 0.3, cy - R * 1.55, cx + R * 0.55, cy - R * 1.45, cx + R * 0.35,
+                           cy - R * 0.95);
+            cairo_curve_to(cr, cx + R * 0.1, cy - R * 1.2, cx - R * 0.1, cy - R * 1.0, cx + R * 0.1,
+                           cy - R * 0.82);
             cairo_close_path(cr);
-        }
-    } else if (kind == 1) {
-        ellipsePath(cr, cx - R * 0.72, cy - R * 0.78, R * 0.32, R * 0.32);
-        ellipsePath(cr, cx + R * 0.72, cy - R * 0.78, R * 0.32, R * 0.32);
-    } else {
-        ellipsePath(cr, cx - R * 0.38, cy - R * 1.15, R * 0.2, R * 0.5);
-        ellipsePath(cr, cx + R * 0.38, cy - R * 1.15, R * 0.2, R * 0.5);
+            shadeAndOutline(cr, lighter(base, 0.45), cy - R * 1.5, cy - R * 0.8, line);
+            break;
+        case Extra::Rocks:
+            for (int i = 0; i < 3; ++i) {
+                const double x = cx + (i - 1) * R * 0.55, y = cy - R * (i == 1 ? 0.78 : 0.55);
+                cairo_new_sub_path(cr);
+                for (int k = 0; k < 5; ++k) {
+                    const double a = kPi * 2 * k / 5 - kPi / 2, rr = R * (k % 2 ? 0.15 : 0.19);
+                    cairo_line_to(cr, x + std::cos(a) * rr, y + std::sin(a) * rr);
+                }
+                cairo_close_path(cr);
+                shadeAndOutline(cr, pal("grey"), y - R * 0.2, y + R * 0.2, line * 0.8);
+            }
+            break;
+        case Extra::Shell:
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, cx, cy - R * 0.15, R * 0.95, kPi * 1.05, kPi * 1.95);
+            cairo_close_path(cr);
+            shadeAndOutline(cr, pal("green"), cy - R * 1.1, cy - R * 0.15, line);
+            for (int i = -1; i <= 1; ++i) {
+                ellipsePath(cr, cx + i * R * 0.42, cy - R * (i == 0 ? 0.72 : 0.48), R * 0.15, R * 0.11);
+                setRgb(cr, darker(pal("green"), 0.25), 0.8);
+                cairo_fill(cr);
+            }
+            break;
+        case Extra::Halo:
+            ellipsePath(cr, cx, cy - R * 1.35, R * 0.5, R * 0.14);
+            cairo_set_line_width(cr, line * 3.2);
+            setRgb(cr, palette::outline());
+            cairo_stroke_preserve(cr);
+            cairo_set_line_width(cr, line * 1.4);
+            setRgb(cr, palette::gold());
+            cairo_stroke(cr);
+            break;
+        default:
+            break;
     }
+}
+
+void drawCreature(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext&) {
+    int index = std::clamp(p.integer("index", 1), 1, 16);
+    const CreatureLook& look = kCreatureLooks[index - 1];
+    Rgb base = p.str("color").empty() ? pal(look.color) : p.color("color", "green");
+    double s = std::min(w, h), line = lineFor(s), cx = w / 2, cy = h * 0.6;
+    double R = s * 0.28;
+    groundShadow(cr, cx, h - line - 3, R * 0.9, s * 0.045);
+    // Behind the body: wings and a tail.
+    for (Extra e : {look.extra, look.extra2}) {
+        if (e == Extra::Wings) creatureWings(cr, cx, cy, R, lighter(base, 0.35), line);
+        if (e == Extra::Tail) {
+            cairo_new_sub_path(cr);
+            cairo_move_to(cr, cx + R * 0.7, cy + R * 0.6);
+            cairo_curve_to(cr, cx + R * 1.7, cy + R * 0.5, cx + R * 1.6, cy - R * 0.6, cx + R * 1.25,
+                           cy - R * 0.8);
+            cairo_curve_to(cr, cx + R * 1.15, cy - R * 0.2, cx + R * 1.0, cy + R * 0.2, cx + R * 0.6,
+                           cy + R * 0.2);
+            cairo_close_path(cr);
+            shadeAndOutline(cr, base, cy - R * 0.8, cy + R * 0.6, line);
+            ellipsePath(cr, cx + R * 1.28, cy - R * 0.62, R * 0.14, R * 0.16);
+            setRgb(cr, palette::white(), 0.95);
+            cairo_fill(cr);
+        }
+    }
+    // Ears, feet and body under one outline.
+    creatureEars(cr, look.ears, cx, cy, R);
     ellipsePath(cr, cx - R * 0.45, cy + R * 0.85, R * 0.26, R * 0.16);
     ellipsePath(cr, cx + R * 0.45, cy + R * 0.85, R * 0.26, R * 0.16);
-    ellipsePath(cr, cx, cy, R * 1.05, R * 0.95);
+    if (look.drop) {
+        dropPath(cr, cx, cy - R * 0.2, R * 1.25);
+    } else if (look.rock) {
+        cairo_new_sub_path(cr);
+        static const double kRough[] = {1.0, 0.9, 1.05, 0.92, 1.0, 0.88, 1.04, 0.93, 0.98, 0.9};
+        for (int k = 0; k < 10; ++k) {
+            const double a = kPi * 2 * k / 10 - kPi / 2;
+            cairo_line_to(cr, cx + std::cos(a) * R * 1.1 * kRough[k],
+                          cy + std::sin(a) * R * 0.98 * kRough[k]);
+        }
+        cairo_close_path(cr);
+    } else {
+        ellipsePath(cr, cx, cy, R * 1.05, R * 0.95);
+    }
     sphereAndOutline(cr, base, cx, cy - R * 0.1, R * 1.2, line);
     ellipsePath(cr, cx, cy + R * 0.4, R * 0.55, R * 0.38);
     setRgb(cr, lighter(base, 0.55), 0.9);
     cairo_fill(cr);
-    gloss(cr, cx - R * 0.45, cy - R * 0.55, R * 0.3, R * 0.16, 0.75);
-    eye(cr, cx - R * 0.38, cy - R * 0.12, R * 0.25, 0.15, 0.2);
-    eye(cr, cx + R * 0.38, cy - R * 0.12, R * 0.25, -0.15, 0.2);
-    blush(cr, cx - R * 0.68, cy + R * 0.18, R * 0.15);
-    blush(cr, cx + R * 0.68, cy + R * 0.18, R * 0.15);
-    cairo_arc(cr, cx - R * 0.09, cy + R * 0.16, R * 0.09, 0, kPi);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, cx + R * 0.09, cy + R * 0.16, R * 0.09, 0, kPi);
-    strokeLine(cr, palette::outline(), line * 0.8);
-    if (grade == "S") {
-        ellipsePath(cr, cx, cy - R * 1.35, R * 0.5, R * 0.14);
-        cairo_set_line_width(cr, line * 3.2);
-        setRgb(cr, palette::outline());
-        cairo_stroke_preserve(cr);
-        cairo_set_line_width(cr, line * 1.4);
-        setRgb(cr, palette::gold());
-        cairo_stroke(cr);
+    for (Extra e : {look.extra, look.extra2}) creatureExtraOver(cr, e, cx, cy, R, base, line);
+    gloss(cr, cx - R * 0.45, cy - R * 0.5, R * 0.28, R * 0.15, 0.75);
+    eye(cr, cx - R * 0.38, cy - R * 0.1, R * 0.25, 0.15, 0.2);
+    eye(cr, cx + R * 0.38, cy - R * 0.1, R * 0.25, -0.15, 0.2);
+    blush(cr, cx - R * 0.68, cy + R * 0.2, R * 0.15);
+    blush(cr, cx + R * 0.68, cy + R * 0.2, R * 0.15);
+    if (look.ears == Ears::Tufts) {  // a beak
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, cx - R * 0.12, cy + R * 0.1);
+        cairo_line_to(cr, cx + R * 0.12, cy + R * 0.1);
+        cairo_line_to(cr, cx, cy + R * 0.32);
+        cairo_close_path(cr);
+        shadeAndOutline(cr, pal("orange"), cy + R * 0.1, cy + R * 0.32, line * 0.7);
+    } else {
+        cairo_arc(cr, cx - R * 0.09, cy + R * 0.18, R * 0.09, 0, kPi);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx + R * 0.09, cy + R * 0.18, R * 0.09, 0, kPi);
+        strokeLine(cr, palette::outline(), line * 0.8);
     }
 }
 
