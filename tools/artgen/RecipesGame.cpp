@@ -675,12 +675,89 @@ void drawCreature(cairo_t* cr, double w, double h, const RecipeParams& p, const 
     }
 }
 
+// What sets the four characters apart at a glance: the rookie's cap, the fever witch's pointed hat and
+// long hair, the iron wall's steel helmet, the gold finder's wide explorer hat and ponytail.
+enum class Headwear { Cap, WitchHat, Helmet, ExplorerHat };
+struct CharacterLook {
+    const char* shirt;
+    const char* hat;
+    const char* hair;  // null: hidden under the headwear
+    Headwear headwear;
+};
+const CharacterLook kCharacterLooks[4] = {
+    {"blue", "red", nullptr, Headwear::Cap},
+    {"purple", "night", "pink", Headwear::WitchHat},
+    {"green", "grey", nullptr, Headwear::Helmet},
+    {"orange", "wood", "hair", Headwear::ExplorerHat},
+};
+
+void characterHair(cairo_t* cr, const CharacterLook& look, double cx, double headY, double headR, double line) {
+    if (!look.hair) return;
+    if (look.headwear == Headwear::WitchHat) {
+        roundedRectPath(cr, cx - headR * 1.05, headY - headR * 0.5, headR * 2.1, headR * 1.75, headR * 0.6);
+    } else {
+        ellipsePath(cr, cx + headR * 0.95, headY + headR * 0.25, headR * 0.28, headR * 0.55);  // the ponytail
+    }
+    shadeAndOutline(cr, pal(look.hair), headY - headR, headY + headR * 1.2, line);
+}
+
+void characterHeadwear(cairo_t* cr, const CharacterLook& look, double cx, double headY, double headR, double line) {
+    const Rgb hat = pal(look.hat);
+    switch (look.headwear) {
+        case Headwear::Cap:
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, cx, headY - headR * 0.15, headR * 1.02, kPi * 1.0, kPi * 2.0);
+            cairo_close_path(cr);
+            roundedRectPath(cr, cx - headR * 0.1, headY - headR * 0.32, headR * 1.35, headR * 0.3, headR * 0.15);
+            shadeAndOutline(cr, hat, headY - headR * 1.2, headY, line);
+            ellipsePath(cr, cx, headY - headR * 0.85, headR * 0.14, headR * 0.12);
+            setRgb(cr, palette::white());
+            cairo_fill(cr);
+            break;
+        case Headwear::WitchHat:
+            ellipsePath(cr, cx, headY - headR * 0.55, headR * 1.45, headR * 0.3);
+            cairo_new_sub_path(cr);
+            cairo_move_to(cr, cx - headR * 0.8, headY - headR * 0.6);
+            cairo_curve_to(cr, cx - headR * 0.4, headY - headR * 1.2, cx + headR * 0.1, headY - headR * 1.5,
+                           cx + headR * 0.75, headY - headR * 1.62);
+            cairo_curve_to(cr, cx + headR * 0.45, headY - headR * 1.2, cx + headR * 0.7, headY - headR * 0.9,
+                           cx + headR * 0.8, headY - headR * 0.6);
+            cairo_close_path(cr);
+            shadeAndOutline(cr, hat, headY - headR * 1.6, headY - headR * 0.3, line);
+            roundedRectPath(cr, cx - headR * 0.72, headY - headR * 0.82, headR * 1.44, headR * 0.2, headR * 0.08);
+            setRgb(cr, pal("pink"));
+            cairo_fill(cr);
+            starPath(cr, cx + headR * 0.72, headY - headR * 1.55, headR * 0.2, headR * 0.08, 5, 0);
+            setRgb(cr, pal("yellow"));
+            cairo_fill(cr);
+            break;
+        case Headwear::Helmet:
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, cx, headY - headR * 0.1, headR * 1.08, kPi * 1.0, kPi * 2.0);
+            cairo_close_path(cr);
+            shadeAndOutline(cr, hat, headY - headR * 1.2, headY, line);
+            roundedRectPath(cr, cx - headR * 1.15, headY - headR * 0.28, headR * 2.3, headR * 0.3, headR * 0.12);
+            shadeAndOutline(cr, darker(hat, 0.15), headY - headR * 0.3, headY, line);
+            roundedRectPath(cr, cx - headR * 0.12, headY - headR * 1.15, headR * 0.24, headR * 0.9, headR * 0.1);
+            shadeAndOutline(cr, pal("red"), headY - headR * 1.15, headY - headR * 0.25, line * 0.8);
+            gloss(cr, cx - headR * 0.5, headY - headR * 0.75, headR * 0.22, headR * 0.12, 0.8);
+            break;
+        case Headwear::ExplorerHat:
+            ellipsePath(cr, cx, headY - headR * 0.5, headR * 1.5, headR * 0.32);
+            shadeAndOutline(cr, hat, headY - headR * 0.8, headY - headR * 0.2, line);
+            roundedRectPath(cr, cx - headR * 0.75, headY - headR * 1.25, headR * 1.5, headR * 0.8, headR * 0.35);
+            shadeAndOutline(cr, hat, headY - headR * 1.25, headY - headR * 0.45, line);
+            roundedRectPath(cr, cx - headR * 0.75, headY - headR * 0.72, headR * 1.5, headR * 0.18, headR * 0.06);
+            setRgb(cr, pal("gold"));
+            cairo_fill(cr);
+            break;
+    }
+}
+
 void drawCharacter(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext&) {
-    static const char* kShirts[] = {"blue", "red", "green", "purple"};
-    static const char* kCaps[] = {"red", "yellow", "orange", "teal"};
     int index = std::max(1, p.integer("index", 1));
-    Rgb shirt = p.color("color", kShirts[(index - 1) % 4]);
-    Rgb cap = p.color("cap", kCaps[(index - 1) % 4]);
+    const CharacterLook& look = kCharacterLooks[(index - 1) % 4];
+    Rgb shirt = p.color("color", look.shirt);
     bool attack = p.str("pose", "stay") == "attack";
     double s = std::min(w, h), line = lineFor(s), cx = w / 2;
     double headR = w * 0.25, headY = h * 0.33;
@@ -717,17 +794,11 @@ void drawCharacter(cairo_t* cr, double w, double h, const RecipeParams& p, const
         sphereAndOutline(cr, pal("yellow"), bx, by, br, line);
         gloss(cr, bx - br * 0.3, by - br * 0.4, br * 0.4, br * 0.25, 0.9);
     }
-    // Head with cap.
+    // Hair behind the head, the head, and its headwear.
+    characterHair(cr, look, cx, headY, headR, line);
     ellipsePath(cr, cx, headY, headR, headR * 0.95);
     sphereAndOutline(cr, pal("skin"), cx, headY, headR * 1.1, line);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, headY - headR * 0.15, headR * 1.02, kPi * 1.0, kPi * 2.0);
-    cairo_close_path(cr);
-    roundedRectPath(cr, cx - headR * 0.1, headY - headR * 0.32, headR * 1.35, headR * 0.3, headR * 0.15);
-    shadeAndOutline(cr, cap, headY - headR * 1.2, headY, line);
-    ellipsePath(cr, cx, headY - headR * 0.85, headR * 0.14, headR * 0.12);
-    setRgb(cr, palette::white());
-    cairo_fill(cr);
+    characterHeadwear(cr, look, cx, headY, headR, line);
     double eyeY = headY + headR * 0.15, eyeDx = headR * 0.36;
     eye(cr, cx - eyeDx, eyeY, headR * 0.17, 0.2, 0.1);
     if (attack)
