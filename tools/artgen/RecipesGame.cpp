@@ -91,40 +91,164 @@ void drawBubble(cairo_t* cr, double w, double h, const RecipeParams& p, const Re
     fourPointSparkle(cr, cx, cy, r * 0.45, 0.95);
 }
 
+// The fruit of each upgrade level is a fruit of its own, ten kinds in turn: apple, orange, lemon, pear,
+// peach, grapes, melon, blueberries, golden apple, strawberry. Later rounds grow and sparkle more.
+enum class FruitKind { Apple, Orange, Lemon, Pear, Peach, Grapes, Melon, Blueberries, GoldenApple, Strawberry };
+struct FruitLook {
+    FruitKind kind;
+    const char* color;
+};
+const FruitLook kFruitLooks[10] = {
+    {FruitKind::Apple, "red"},     {FruitKind::Orange, "orange"},     {FruitKind::Lemon, "yellow"},
+    {FruitKind::Pear, "lime"},     {FruitKind::Peach, "pink"},        {FruitKind::Grapes, "purple"},
+    {FruitKind::Melon, "green"},   {FruitKind::Blueberries, "blue"},  {FruitKind::GoldenApple, "gold"},
+    {FruitKind::Strawberry, "red"},
+};
+
+void fruitLeaf(cairo_t* cr, double sx, double sy, double dir, double R, double line) {
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, sx, sy);
+    cairo_curve_to(cr, sx + dir * R * 0.25, sy - R * 0.45, sx + dir * R * 0.7, sy - R * 0.4, sx + dir * R * 0.85,
+                   sy - R * 0.22);
+    cairo_curve_to(cr, sx + dir * R * 0.6, sy + R * 0.02, sx + dir * R * 0.25, sy + R * 0.05, sx, sy);
+    cairo_close_path(cr);
+    shadeAndOutline(cr, pal("leaf"), sy - R * 0.45, sy + R * 0.05, line * 0.9);
+}
+
+void fruitStem(cairo_t* cr, double cx, double top, double R, double line) {
+    for (int pass = 0; pass < 2; ++pass) {
+        cairo_move_to(cr, cx, top);
+        cairo_curve_to(cr, cx, top - R * 0.28, cx + R * 0.08, top - R * 0.43, cx + R * 0.2, top - R * 0.53);
+        strokeLine(cr, pass == 0 ? palette::outline() : pal("stem"), pass == 0 ? line * 3.4 : line * 1.4);
+    }
+}
+
+void berry(cairo_t* cr, double x, double y, double r, const Rgb& base, double line) {
+    ellipsePath(cr, x, y, r, r);
+    sphereAndOutline(cr, base, x, y, r, line);
+    gloss(cr, x - r * 0.35, y - r * 0.4, r * 0.3, r * 0.18, 0.85);
+}
+
 void drawFruit(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext&) {
-    static const char* kColors[] = {"red",    "orange", "yellow", "lime", "pink",
-                                    "purple", "teal",   "blue",   "gold", "red"};
     int level = std::max(1, std::min(99, p.integer("level", p.integer("index", 1))));
-    Rgb base = p.color("color", kColors[(level - 1) % 10]);
+    const FruitLook& look = kFruitLooks[(level - 1) % 10];
+    Rgb base = p.color("color", look.color);
     double s = std::min(w, h), line = lineFor(s);
     double grow = 0.64 + 0.36 * (std::min(level, 10) - 1) / 9.0;
     double R = (s / 2 - line - 2) * grow * 0.84;
     double cx = w / 2, cy = h / 2 + s * 0.08;
     groundShadow(cr, cx, cy + R * 0.92, R * 0.8, R * 0.16);
-    // Two overlapping lobes read as an apple-like fruit; one outline goes round both.
-    ellipsePath(cr, cx - R * 0.26, cy, R * 0.78, R * 0.86);
-    ellipsePath(cr, cx + R * 0.26, cy, R * 0.78, R * 0.86);
-    sphereAndOutline(cr, base, cx, cy, R * 1.05, line);
-    // Stem and leaves.
-    cairo_move_to(cr, cx, cy - R * 0.62);
-    cairo_curve_to(cr, cx, cy - R * 0.9, cx + R * 0.08, cy - R * 1.05, cx + R * 0.2, cy - R * 1.15);
-    strokeLine(cr, palette::outline(), line * 3.4);
-    cairo_move_to(cr, cx, cy - R * 0.62);
-    cairo_curve_to(cr, cx, cy - R * 0.9, cx + R * 0.08, cy - R * 1.05, cx + R * 0.2, cy - R * 1.15);
-    strokeLine(cr, pal("stem"), line * 1.4);
-    auto leaf = [&](double sx, double sy, double dir) {
-        cairo_new_sub_path(cr);
-        cairo_move_to(cr, sx, sy);
-        cairo_curve_to(cr, sx + dir * R * 0.25, sy - R * 0.45, sx + dir * R * 0.7, sy - R * 0.4,
-                       sx + dir * R * 0.85, sy - R * 0.22);
-        cairo_curve_to(cr, sx + dir * R * 0.6, sy + R * 0.02, sx + dir * R * 0.25, sy + R * 0.05, sx, sy);
-        cairo_close_path(cr);
-        shadeAndOutline(cr, pal("leaf"), sy - R * 0.45, sy + R * 0.05, line * 0.9);
-    };
-    leaf(cx + R * 0.06, cy - R * 0.84, 1);
-    if (level >= 5) leaf(cx - R * 0.02, cy - R * 0.8, -0.8);
-    gloss(cr, cx - R * 0.42, cy - R * 0.36, R * 0.28, R * 0.18, 0.9);
-    if (level >= 8) {
+    bool glossy = true;
+    switch (look.kind) {
+        case FruitKind::Apple:
+        case FruitKind::GoldenApple:
+            // Two overlapping lobes read as an apple; one outline goes round both.
+            ellipsePath(cr, cx - R * 0.26, cy, R * 0.78, R * 0.86);
+            ellipsePath(cr, cx + R * 0.26, cy, R * 0.78, R * 0.86);
+            sphereAndOutline(cr, base, cx, cy, R * 1.05, line);
+            fruitStem(cr, cx, cy - R * 0.62, R, line);
+            fruitLeaf(cr, cx + R * 0.06, cy - R * 0.84, 1, R, line);
+            break;
+        case FruitKind::Orange:
+            ellipsePath(cr, cx, cy, R * 0.95, R * 0.92);
+            sphereAndOutline(cr, base, cx, cy, R, line);
+            for (int i = 0; i < 7; ++i) {  // the dimpled peel
+                const double a = i * 2.1, d = R * (0.3 + 0.08 * (i % 4));
+                ellipsePath(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, R * 0.04, R * 0.04);
+                setRgb(cr, darker(base, 0.2), 0.6);
+                cairo_fill(cr);
+            }
+            ellipsePath(cr, cx, cy - R * 0.86, R * 0.12, R * 0.07);
+            setRgb(cr, pal("stem"));
+            cairo_fill(cr);
+            fruitLeaf(cr, cx + R * 0.05, cy - R * 0.88, 1, R * 0.8, line);
+            break;
+        case FruitKind::Lemon:
+            cairo_new_sub_path(cr);
+            cairo_move_to(cr, cx - R * 1.02, cy);
+            cairo_curve_to(cr, cx - R * 0.85, cy - R * 0.85, cx + R * 0.85, cy - R * 0.85, cx + R * 1.02, cy);
+            cairo_curve_to(cr, cx + R * 0.85, cy + R * 0.85, cx - R * 0.85, cy + R * 0.85, cx - R * 1.02, cy);
+            cairo_close_path(cr);
+            sphereAndOutline(cr, base, cx, cy, R, line);
+            fruitLeaf(cr, cx + R * 0.1, cy - R * 0.6, 1, R * 0.8, line);
+            break;
+        case FruitKind::Pear:
+            ellipsePath(cr, cx, cy + R * 0.28, R * 0.82, R * 0.7);
+            ellipsePath(cr, cx, cy - R * 0.38, R * 0.46, R * 0.5);
+            sphereAndOutline(cr, base, cx, cy, R, line);
+            fruitStem(cr, cx, cy - R * 0.85, R * 0.9, line);
+            fruitLeaf(cr, cx + R * 0.06, cy - R * 1.05, 1, R * 0.8, line);
+            break;
+        case FruitKind::Peach:
+            ellipsePath(cr, cx, cy, R * 0.95, R * 0.9);
+            sphereAndOutline(cr, base, cx, cy, R, line);
+            cairo_move_to(cr, cx + R * 0.05, cy - R * 0.85);
+            cairo_curve_to(cr, cx - R * 0.35, cy - R * 0.35, cx - R * 0.3, cy + R * 0.3, cx + R * 0.05, cy + R * 0.8);
+            strokeLine(cr, darker(base, 0.25), line * 0.9);
+            fruitLeaf(cr, cx + R * 0.05, cy - R * 0.86, 1, R, line);
+            break;
+        case FruitKind::Grapes: {
+            const double r = R * 0.33;
+            const double rows[][2] = {{-1.5, -0.55}, {-0.5, -0.55}, {0.5, -0.55}, {1.5, -0.55}, {-1.0, 0.0},
+                                      {0.0, 0.0},    {1.0, 0.0},    {-0.5, 0.55}, {0.5, 0.55},  {0.0, 1.1}};
+            for (const auto& at : rows) berry(cr, cx + at[0] * r * 0.95, cy - R * 0.15 + at[1] * r * 1.55, r, base, line);
+            fruitStem(cr, cx, cy - R * 0.85, R * 0.8, line);
+            fruitLeaf(cr, cx + R * 0.08, cy - R * 0.98, 1, R * 0.9, line);
+            glossy = false;
+            break;
+        }
+        case FruitKind::Melon:
+            ellipsePath(cr, cx, cy, R * 1.02, R * 0.86);
+            sphereAndOutline(cr, base, cx, cy, R, line);
+            for (int i = -2; i <= 2; ++i) {  // the stripes
+                cairo_move_to(cr, cx + i * R * 0.36, cy - R * 0.82);
+                cairo_curve_to(cr, cx + i * R * 0.5, cy - R * 0.3, cx + i * R * 0.5, cy + R * 0.3, cx + i * R * 0.36,
+                               cy + R * 0.82);
+                strokeLine(cr, darker(base, 0.3), line * 1.2);
+            }
+            fruitStem(cr, cx, cy - R * 0.8, R * 0.7, line);
+            break;
+        case FruitKind::Blueberries:
+            berry(cr, cx - R * 0.45, cy + R * 0.2, R * 0.5, base, line);
+            berry(cr, cx + R * 0.45, cy + R * 0.2, R * 0.5, base, line);
+            berry(cr, cx, cy - R * 0.35, R * 0.5, lighter(base, 0.1), line);
+            for (const double x : {-0.45, 0.45, 0.0}) {
+                const double y = x == 0.0 ? -0.35 : 0.2;
+                starPath(cr, cx + x * R, cy + (y - 0.05) * R, R * 0.13, R * 0.05, 5, 0);
+                setRgb(cr, darker(base, 0.4), 0.9);
+                cairo_fill(cr);
+            }
+            fruitLeaf(cr, cx + R * 0.05, cy - R * 0.8, 1, R * 0.8, line);
+            glossy = false;
+            break;
+        case FruitKind::Strawberry:
+            cairo_new_sub_path(cr);
+            cairo_move_to(cr, cx, cy + R * 0.95);
+            cairo_curve_to(cr, cx - R * 0.6, cy + R * 0.6, cx - R * 1.05, cy - R * 0.1, cx - R * 0.8, cy - R * 0.55);
+            cairo_curve_to(cr, cx - R * 0.5, cy - R * 0.85, cx + R * 0.5, cy - R * 0.85, cx + R * 0.8, cy - R * 0.55);
+            cairo_curve_to(cr, cx + R * 1.05, cy - R * 0.1, cx + R * 0.6, cy + R * 0.6, cx, cy + R * 0.95);
+            cairo_close_path(cr);
+            sphereAndOutline(cr, base, cx, cy, R, line);
+            for (int i = 0; i < 9; ++i) {  // the seeds
+                const double x = cx + ((i % 3) - 1) * R * 0.38 + (i / 3 == 1 ? R * 0.18 : 0);
+                const double y = cy - R * 0.25 + (i / 3) * R * 0.35;
+                ellipsePath(cr, x, y, R * 0.04, R * 0.07);
+                setRgb(cr, pal("yellow"));
+                cairo_fill(cr);
+            }
+            for (int d = -1; d <= 1; ++d) {  // the green cap
+                cairo_save(cr);
+                cairo_translate(cr, cx + d * R * 0.28, cy - R * 0.68);
+                cairo_rotate(cr, d * 0.6);
+                ellipsePath(cr, 0, 0, R * 0.14, R * 0.3);
+                cairo_restore(cr);
+                shadeAndOutline(cr, pal("leaf"), cy - R * 1.0, cy - R * 0.4, line * 0.8);
+            }
+            break;
+    }
+    if (glossy) gloss(cr, cx - R * 0.42, cy - R * 0.36, R * 0.26, R * 0.16, 0.9);
+    const bool golden = look.kind == FruitKind::GoldenApple;
+    if (level >= 8 || golden) {
         fourPointSparkle(cr, cx + R * 0.55, cy - R * 0.3, R * 0.22, 0.95);
         fourPointSparkle(cr, cx - R * 0.1, cy + R * 0.45, R * 0.14, 0.85);
     }
