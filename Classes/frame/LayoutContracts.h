@@ -126,6 +126,11 @@ constexpr const char* mMissionProgressSprite = "mMissionProgressSprite";
 namespace tutorial {
 constexpr const char* file = "ui/tutorial/ui_tutorial.ccbi";
 constexpr const char* onBtnSkip = "onBtnSkip";
+constexpr const char* onBtnNext = "onBtnNext";
+constexpr const char* mLblNext = "mLblNext";
+constexpr const char* mPageDot1 = "mPageDot1";
+constexpr const char* mPageDot2 = "mPageDot2";
+constexpr const char* mPageDot3 = "mPageDot3";
 constexpr const char* pagesTimeline = "Default Timeline";
 }  // namespace tutorial
 

@@ -12,6 +12,7 @@
 #include "Classes/lobby/PopupArticle.h"
 #include "Classes/lobby/PopupTutorial.h"
 #include "Classes/lobby/TutorialMainLayer.h"
+#include "engine/scene/Label.h"
 #include "tests/frame/FrameStage.h"
 
 namespace frame_test {
@@ -133,6 +134,43 @@ TEST_F(FirstStartScreensTest, TutorialPlaysAPageSoundAtEachTurnAndSkipsOnce) {
 
     pressBack();
     layer->onBtnSkip(nullptr);
+    EXPECT_TRUE(director().isInTransition() || director().getPendingScene() != nullptr);
+}
+
+TEST_F(FirstStartScreensTest, NextTurnsTheTutorialPageAtOnceAndStartsTheGameFromTheLast) {
+    namespace L = layout_contract::tutorial;
+    director().replaceScene(TutorialScene::scene());
+    stepFrames(2);
+    auto* layer = dynamic_cast<TutorialMainLayer*>(BaseLayer::getRunningLayer());
+    ASSERT_NE(layer, nullptr);
+    auto* next = dynamic_cast<eng::Label*>(layer->getMemberNode(L::mLblNext));
+    ASSERT_NE(next, nullptr);
+    // The dots mark the page shown.
+    auto shows = [&](int page) {
+        eng::Node* dot = layer->getMemberNode(page == 1   ? L::mPageDot1
+                                              : page == 2 ? L::mPageDot2
+                                                          : L::mPageDot3);
+        return dot && dot->getColor() == TutorialMainLayer::kDotShown;
+    };
+    EXPECT_EQ(layer->currentPage(), 1);
+    EXPECT_TRUE(shows(1));
+    EXPECT_FALSE(shows(2));
+
+    tap(layer->getMemberNode("mBtnNext"));
+    EXPECT_EQ(layer->currentPage(), 2);  // long before the animation's own turn at 1.5 s
+    EXPECT_LT(layer->getElapsed(), 1.6f);
+    EXPECT_TRUE(shows(2));
+    EXPECT_FALSE(shows(1));
+    EXPECT_EQ(next->getTextKey(), "str_tutorial_next");
+
+    tap(layer->getMemberNode("mBtnNext"));
+    EXPECT_EQ(layer->currentPage(), 3);
+    EXPECT_EQ(next->getTextKey(), "str_tutorial_start");
+    stepFrames(5);
+    EXPECT_EQ(layer->pagesTurned(), 3);  // each page's sound once, the skipped turns included
+    EXPECT_FALSE(director().isInTransition() || director().getPendingScene() != nullptr);
+
+    tap(layer->getMemberNode("mBtnNext"));
     EXPECT_TRUE(director().isInTransition() || director().getPendingScene() != nullptr);
 }
 

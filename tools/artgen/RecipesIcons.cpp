@@ -232,6 +232,10 @@ void drawIcon(cairo_t* cr, double w, double h, const RecipeParams& p, const Reci
             setRgb(cr, palette::outline());
             cairo_fill(cr);
         }
+    } else if (shape == "dot") {
+        // A plain white ball, tinted by the screen that shows it (a page marker).
+        ellipsePath(cr, cx, cy, r, r);
+        sphereAndOutline(cr, palette::white(), cx, cy, r, line);
     } else if (shape == "ghost") {
         ghost(cr, cx, cy, r, p.color("color", "#efe8ff"), line);
     } else if (shape == "arrowButton") {
