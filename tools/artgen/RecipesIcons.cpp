@@ -232,6 +232,22 @@ void drawIcon(cairo_t* cr, double w, double h, const RecipeParams& p, const Reci
             setRgb(cr, palette::outline());
             cairo_fill(cr);
         }
+    } else if (shape == "avatarFrame") {
+        // A rounded wooden frame laid over a square player picture: its band covers the picture's corners
+        // and edges, so the picture reads as framed, not cut.
+        const double band = s * 0.07, outer = s * 0.18;
+        roundedRectPath(cr, line, line, w - 2 * line, h - 2 * line, outer);
+        cairo_new_sub_path(cr);
+        const double x0 = line + band, y0 = line + band, iw = w - 2 * (line + band),
+                     ih = h - 2 * (line + band);
+        const double ir = outer * 0.5;
+        cairo_move_to(cr, x0 + ir, y0);
+        cairo_arc_negative(cr, x0 + ir, y0 + ir, ir, -kPi / 2, -kPi);
+        cairo_arc_negative(cr, x0 + ir, y0 + ih - ir, ir, kPi, kPi / 2);
+        cairo_arc_negative(cr, x0 + iw - ir, y0 + ih - ir, ir, kPi / 2, 0);
+        cairo_arc_negative(cr, x0 + iw - ir, y0 + ir, ir, 0, -kPi / 2);
+        cairo_close_path(cr);
+        shadeAndOutline(cr, palette::wood(), 0, h, line);
     } else if (shape == "dot") {
         // A plain white ball, tinted by the screen that shows it (a page marker).
         ellipsePath(cr, cx, cy, r, r);
