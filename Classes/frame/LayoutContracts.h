@@ -559,6 +559,7 @@ constexpr const char* mSprBtn = "mSprBtn";
 constexpr const char* onBtnSelect = "onBtnSelect";
 // The strip and its cards.
 constexpr const char* mBaseNode = "mBaseNode";
+constexpr const char* mSelectFrame = "mSelectFrame";  // shown from a draw's spin until the strip drifts again
 constexpr const char* mSprEffect = "mSprEffect";
 constexpr const char* mSprChar = "mSprChar";
 constexpr const char* mSprGrade = "mSprGrade";
