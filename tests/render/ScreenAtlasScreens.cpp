@@ -1,6 +1,7 @@
 // The atlas's table: every screen and popup of the game, each built on a fresh stage from the atlas
 // profile the way the game reaches it, and run until it shows what a player sees there.
 #include <functional>
+#include <map>
 #include <string>
 
 #include "Classes/data/DataManager.h"
@@ -379,19 +380,22 @@ bool showCreatureDetail(Stage& s) {
     return true;
 }
 
+// The store describes a product as a player's store would: in dollars, or in won on a Korean device (at
+// the store's usual price points for the game data's dollar prices).
+void storeDescribes(const Stage& s, const std::string& storeId, const std::string& dollars) {
+    static const std::map<std::string, const char*> kWon = {{"$0.99", "1200"},   {"$2.99", "3900"},
+                                                            {"$4.99", "6500"},   {"$9.99", "12000"},
+                                                            {"$19.99", "25000"}, {"$49.99", "65000"}};
+    const auto won = kWon.find(dollars);
+    std::string reported = dollars.size() > 1 ? dollars.substr(1) + " USD" : "";
+    if (s.language() == "ko" && won != kWon.end()) reported = std::string(won->second) + " KRW";
+    KwGameIAP::sharedInstance()->onProductInfoResult(storeId.c_str(), reported.c_str(), "");
+}
+
 bool showJewelShop(Stage& s) {
     auto* shop = s.openPopup<PopupJewelShop>(L::jewel_shop::file, 1);
     if (!shop) return false;
-    // The store describes its products as a player's store would: in won on a Korean device.
-    const bool korean = s.language() == "ko";
-    const char* const won[] = {"1200 KRW", "3900 KRW", "6500 KRW", "12000 KRW", "25000 KRW", "65000 KRW"};
-    const auto& items = shop->getItems();
-    for (size_t i = 0; i < items.size(); ++i) {
-        std::string price = items[i].priceText;
-        if (!price.empty() && price[0] == '$') price = price.substr(1) + " USD";
-        KwGameIAP::sharedInstance()->onProductInfoResult(items[i].storeId.c_str(),
-                                                         korean && i < 6 ? won[i] : price.c_str(), "");
-    }
+    for (const auto& item : shop->getItems()) storeDescribes(s, item.storeId, item.priceText);
     s.run(19);
     return true;
 }
@@ -471,6 +475,8 @@ std::function<bool(Stage&)> showEvent(const char* file, const char* event, bool 
         auto* popup = dynamic_cast<PopupInGameEvent*>(box);
         if (!popup) return false;
         popup->setInGameEventInfo(event, rewardMode);
+        for (const auto& [uid, item] : popup->getSaleTable())
+            storeDescribes(s, item.storeId, item.storePrice);
         s.run(30);
         return true;
     };
