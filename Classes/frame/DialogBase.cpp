@@ -4,14 +4,15 @@
 
 #include "Classes/frame/BackBtnManager.h"
 #include "Classes/frame/Constants.h"
+#include "Classes/frame/PopupMotion.h"
 #include "Classes/frame/RegisterNodeLoader.h"
 #include "Classes/frame/TouchPriorityManager.h"
-#include "engine/scene/ControlButton.h"
-#include "engine/scene/ScrollView.h"
 #include "Classes/frame/Utils.h"
 #include "engine/action/EaseActions.h"
 #include "engine/action/IntervalActions.h"
+#include "engine/scene/ControlButton.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/ScrollView.h"
 
 DialogBaseAdapter* DialogBaseAdapter::create() {
     return eng::autoreleased(new DialogBaseAdapter());
@@ -51,9 +52,8 @@ DialogBase* DialogBaseAdapter::showDialog(eng::Node* parent, const std::string& 
         addChild(dialog);
         dialog->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
         dialog->setPosition(Utils::ccpPercent(50, 50));
-        dialog->setScale(0.95f);
-        dialog->runAction(eng::EaseOut::create(eng::ScaleTo::create(0.2f, 1.0f), 5));
     }
+    popup_motion::playEnter(this, dialog, kDimOpacity);
     if (parent) {
         // On top of the parent's own parts even where they sit at raised z-orders (the play field's top
         // bar and gauges); among z 0 siblings it simply comes last, as before.
@@ -70,7 +70,13 @@ void DialogBaseAdapter::hideDialog() {
     // Often called from a button of the popup itself: keep the tree alive until the frame ends.
     retain();
     autorelease();
+    eng::Node* parent = getParent();
+    const int z = getLocalZOrder();
+    DialogBase* dialog = nullptr;
+    for (eng::Node* child : getChildren())
+        if (auto* found = dynamic_cast<DialogBase*>(child)) dialog = found;
     removeFromParent(true);
+    popup_motion::playExit(parent, this, dialog, z);
     mainLayer_ = nullptr;
 }
 

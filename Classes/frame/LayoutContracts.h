@@ -65,6 +65,7 @@ constexpr const char* mEula1 = "mEula1";
 constexpr const char* mEula2 = "mEula2";
 constexpr const char* onBtnAgree1 = "onBtnAgree1";
 constexpr const char* onBtnAgree2 = "onBtnAgree2";
+constexpr const char* mBtnClose = "mBtnClose";  // Continue
 }  // namespace article
 
 namespace eula_panel {
@@ -125,6 +126,11 @@ constexpr const char* mMissionProgressSprite = "mMissionProgressSprite";
 namespace tutorial {
 constexpr const char* file = "ui/tutorial/ui_tutorial.ccbi";
 constexpr const char* onBtnSkip = "onBtnSkip";
+constexpr const char* onBtnNext = "onBtnNext";
+constexpr const char* mLblNext = "mLblNext";
+constexpr const char* mPageDot1 = "mPageDot1";
+constexpr const char* mPageDot2 = "mPageDot2";
+constexpr const char* mPageDot3 = "mPageDot3";
 constexpr const char* pagesTimeline = "Default Timeline";
 }  // namespace tutorial
 
@@ -553,6 +559,7 @@ constexpr const char* mSprBtn = "mSprBtn";
 constexpr const char* onBtnSelect = "onBtnSelect";
 // The strip and its cards.
 constexpr const char* mBaseNode = "mBaseNode";
+constexpr const char* mSelectFrame = "mSelectFrame";  // shown from a draw's spin until the strip drifts again
 constexpr const char* mSprEffect = "mSprEffect";
 constexpr const char* mSprChar = "mSprChar";
 constexpr const char* mSprGrade = "mSprGrade";

@@ -121,12 +121,18 @@ void CreatureShopItemPanel::startSelectAni(int minGrade, int maxGrade, const Sho
     drawn_ = creature;
     autoScroll_ = false;
     selecting_ = true;
+    // The frame marks the card the strip stops on; over the idle drift it would straddle two cards.
+    showSelectFrame(true);
     strip_->runAction(eng::Sequence::create(
         {eng::EaseBackIn::create(eng::MoveBy::create(kLeg1Seconds, eng::Vec2(-kLeg1, 0))),
          eng::MoveBy::create(kLeg2Seconds, eng::Vec2(-kLeg2, 0)),
          eng::EaseOut::create(eng::MoveBy::create(kLeg3Seconds, eng::Vec2(-kLeg3, 0)), 5),
          eng::CallFunc::create([this] { endSelectAni(); })}));
     SoundManager::Inst()->playBGM(kSpinMusic, SoundManager::kPlay, true);
+}
+
+void CreatureShopItemPanel::showSelectFrame(bool shown) {
+    if (eng::Node* frame = getMemberNode(L::mSelectFrame)) frame->setVisible(shown);
 }
 
 void CreatureShopItemPanel::endSelectAni() {
@@ -138,6 +144,7 @@ void CreatureShopItemPanel::endSelectAni() {
             setCandidates(1, 4);
             speed_ = kIdleSpeed;
             autoScroll_ = true;
+            showSelectFrame(false);
         },
         kRefillDelay, kRefillKey);
     if (handler_) handler_(id);

@@ -64,6 +64,7 @@ class CreatureShopItemPanel : public GameObject {
     void makeInitCardState();
     void setCardPosition(CreatureShopCard* card);
     void endSelectAni();
+    void showSelectFrame(bool shown);
 
     std::vector<ShopCreatureItem> candidates_;
     std::deque<eng::RefPtr<CreatureShopCard>> cards_;

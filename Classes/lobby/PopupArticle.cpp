@@ -5,6 +5,7 @@
 #include "Classes/frame/LayoutContracts.h"
 #include "Classes/lobby/EulaPanel.h"
 #include "engine/io/FileUtils.h"
+#include "engine/scene/SpriteFrameCache.h"
 
 namespace L = layout_contract::article;
 
@@ -19,6 +20,11 @@ const std::string& PopupArticle::loadEula(const std::string& path) {
     return text;
 }
 
+const char* PopupArticle::eulaFile(bool privacy) {
+    if (StringTable::playerLanguage() == "ko") return privacy ? kPrivateFile : kServiceFile;
+    return privacy ? kPrivateFileEn : kServiceFileEn;
+}
+
 void PopupArticle::onEnter() {
     DlgMessageBox::onEnter();
     for (const char* ticked : {L::mSprAgree1S, L::mSprAgree2S})
@@ -27,9 +33,9 @@ void PopupArticle::onEnter() {
         if (eng::Node* box = getMemberNode(unticked)) box->setVisible(true);
     refreshOk();
     if (auto* panel = dynamic_cast<EulaPanel*>(getMemberNode(L::mEula1)))
-        panel->setEula(loadEula(kServiceFile));
+        panel->setEula(loadEula(eulaFile(false)));
     if (auto* panel = dynamic_cast<EulaPanel*>(getMemberNode(L::mEula2)))
-        panel->setEula(loadEula(kPrivateFile));
+        panel->setEula(loadEula(eulaFile(true)));
 }
 
 std::function<void(eng::Ref*)> PopupArticle::onResolveControlSelector(const std::string& name) {
@@ -54,8 +60,17 @@ void PopupArticle::toggle(const char* ticked, const char* unticked) {
 }
 
 void PopupArticle::refreshOk() {
+    const bool ready = bothAgreed();
     if (eng::Node* ok = getMemberNode(layout_contract::message_box::mSprOk))
-        ok->setOpacity(bothAgreed() ? kOkReady : kOkDimmed);
+        ok->setOpacity(ready ? kOkReady : kOkDimmed);
+    // Continue waits in grey until both boxes are ticked, then turns the primary green.
+    if (eng::ControlButton* button = getButton(L::mBtnClose)) {
+        eng::SpriteFrame* face =
+            eng::SpriteFrameCache::instance().getSpriteFrameByName(ready ? kReadyFrame : kWaitingFrame);
+        if (face)
+            for (auto state : {eng::ControlButton::State::Normal, eng::ControlButton::State::Highlighted})
+                button->setBackgroundSpriteFrameForState(face, state);
+    }
 }
 
 void PopupArticle::onBtnAgree1(eng::Ref*) {

@@ -1,6 +1,8 @@
 #include "Classes/lobby/PopupInGameEvent.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "Classes/data/DataManager.h"
 #include "Classes/data/InfoManager.h"
@@ -13,6 +15,7 @@
 #include "Classes/frame/Utils.h"
 #include "Classes/lobby/InGameEventPlayCount.h"
 #include "Classes/lobby/LobbyEventOffers.h"
+#include "Classes/lobby/ShopTexts.h"
 #include "Classes/lobby/StoreOrders.h"
 #include "Classes/server/ServerRequest.h"
 #include "bridge/KwGameIAP.h"
@@ -97,9 +100,17 @@ void PopupInGameEvent::setInGameEventInfo(const std::string& uid, bool rewardMod
         fillFreeOffer();
 }
 
+void PopupInGameEvent::showGoods(eng::Node* sprite, const std::string& goods) {
+    // The goods' own picture drawn at the size shown, else its small icon enlarged to that size.
+    if (!sprite || node_content::setFrame(sprite, "event_goods_" + goods + ".png")) return;
+    const float shown = sprite->getContentSize().width * sprite->getScaleX();
+    if (!node_content::setFrame(sprite, goods + ".png") || sprite->getContentSize().width <= 0) return;
+    sprite->setScale(shown / sprite->getContentSize().width);
+}
+
 void PopupInGameEvent::fillReward() {
     if (!event_.goods.empty() && event_.goods != "diamond")
-        node_content::setFrame(getMemberNode(L::mGoodsSprite), event_.goods + ".png");
+        showGoods(getMemberNode(L::mGoodsSprite), event_.goods);
     setText(getMemberNode(L::mGoodsCountBMFont),
             "+" + Utils::convertToMoney(static_cast<int>(event_.goodscount)));
 }
@@ -107,8 +118,7 @@ void PopupInGameEvent::fillReward() {
 void PopupInGameEvent::fillDiscount() {
     setText(getMemberNode(L::mBlockMessageLabel),
             formatWithInt(StringTable::String("str_desc_nday_notshow"), event_.blockday));
-    setText(getMemberNode(L::mOriginalPriceLabel), event_.originalprice);
-    setText(getMemberNode(L::mDiscountPriceLabel), event_.sellprice);
+    fillDiscountPrices();
     setText(getMemberNode(L::mGoodsLabel), StringTable::String("str_gem"));
     eng::Node* count = getMemberNode(L::mGoodsCountBMFont);
     if (!count) return;
@@ -116,11 +126,41 @@ void PopupInGameEvent::fillDiscount() {
     setText(getMemberNode(L::mSaleRatioBMFont), std::to_string(static_cast<int>(event_.saleratio)));
 }
 
+void PopupInGameEvent::fillDiscountPrices() {
+    std::string original = event_.originalprice, sell = event_.sellprice;
+    const auto row = saleTable_.find(event_.storeuid);
+    const KwGameIAPItem* product =
+        row == saleTable_.end() ? nullptr : KwGameIAP::sharedInstance()->getProductInfo(row->second.storeId);
+    const int ratio = static_cast<int>(event_.saleratio);
+    if (product && product->hasProductInfo && ratio > 0 && ratio < 100) {
+        const std::string& reported = product->productInfoA;  // "<amount> <currency>"
+        const size_t space = reported.find(' ');
+        char* end = nullptr;
+        const double amount = space == std::string::npos ? 0 : std::strtod(reported.c_str(), &end);
+        if (amount > 0 && end == reported.c_str() + space) {
+            const std::string code = reported.substr(space + 1);
+            const double before = amount * 100 / (100 - ratio);
+            const bool cents = reported.find('.') < space;
+            char text[64];
+            std::snprintf(text, sizeof text, cents ? "%.2f %s" : "%.0f %s", before, code.c_str());
+            original = shop_texts::shownStorePrice(text, original);
+            sell = shop_texts::shownStorePrice(reported, sell);
+        }
+    }
+    setText(getMemberNode(L::mOriginalPriceLabel), original);
+    setText(getMemberNode(L::mDiscountPriceLabel), sell);
+}
+
+void PopupInGameEvent::onKwGameIAP_ProductInfo(const KwGameIAPItem* item) {
+    if (item && !event_.uid.empty() && event_.sellprice != in_game_event_play_count::kFree)
+        fillDiscountPrices();
+}
+
 void PopupInGameEvent::fillFreeOffer() {
     setText(getMemberNode(L::mBlockMessageLabel),
             formatWithInt(StringTable::String("str_desc_nday_notshow"), event_.blockday));
     if (!event_.goods.empty() && event_.goods != "diamond")
-        node_content::setFrame(getMemberNode(L::mGoodsSprite), event_.goods + ".png");
+        showGoods(getMemberNode(L::mGoodsSprite), event_.goods);
     eng::Node* count = getMemberNode(L::mGoodsCountBMFont);
     if (!count) return;
     setText(count, "+" + Utils::convertToMoney(static_cast<int>(event_.goodscount)));

@@ -44,7 +44,8 @@ class PopupInGameEvent : public DlgMessageBox, public KwGameIAPHandler {
     void onBtnBlock(eng::Ref* sender);
     void onBtnGetReward(eng::Ref* sender);
 
-    void onKwGameIAP_ProductInfo(const KwGameIAPItem*) override {}
+    /// The store described the offer's product: its prices follow the store's currency.
+    void onKwGameIAP_ProductInfo(const KwGameIAPItem* item) override;
     void onKwGameIAP_PurchaseProductResult(const KwGameIAPItem* item, KwGameIAPPurchaseType result) override;
     void onKwGameIAP_RestoreNonConsumableProductCompleted(std::vector<KwGameIAPItem*>,
                                                           KwGameIAPPurchaseType) override {}
@@ -56,8 +57,13 @@ class PopupInGameEvent : public DlgMessageBox, public KwGameIAPHandler {
     bool isRewardArmed() const { return rewardArmed_; }
 
   private:
+    /// Shows the picture of `goods` ("gold", "soul") in `sprite` at the size the layout gives it.
+    static void showGoods(eng::Node* sprite, const std::string& goods);
     void fillReward();
     void fillDiscount();
+    /// The offer's two prices: the store's, in the player's currency, once it described the product
+    /// (the former price follows from the sale ratio); the event's own texts until then.
+    void fillDiscountPrices();
     void fillFreeOffer();
     /// Records the event with the server; `order` is the store order to settle once it is recorded.
     void sendEventRequest(const std::string& order);

@@ -9,6 +9,7 @@
 #include "Classes/frame/LayoutContracts.h"
 #include "Classes/lobby/PopupJewelShopItem.h"
 #include "Classes/lobby/ShopSelectors.h"
+#include "Classes/lobby/ShopTexts.h"
 #include "Classes/lobby/StoreOrders.h"
 #include "Classes/server/ServerRequest.h"
 #include "bridge/KwGameIAP.h"
@@ -47,7 +48,7 @@ void PopupJewelShop::onEnter() {
     for (int i = 0; i < L::itemCount; ++i) {
         const bool sold = i < static_cast<int>(items_.size());
         if (PopupJewelShopItem* node = getItemNode(i)) {
-            if (sold) node->setItemInfo(i + 1, items_[i].priceText, items_[i].jewels);
+            if (sold) node->setItemInfo(i + 1, shownPrice(items_[i]), items_[i].jewels);
             node->setVisible(sold);
         }
         if (eng::ControlButton* button = getButton(shop_selectors::memberName(L::buttonMemberFormat, i)))
@@ -60,7 +61,15 @@ void PopupJewelShop::onEnter() {
         product.productType = kProductType;
         store->addProductInfo(product);  // the first registration of an id stays
     }
-    // The store here describes its products itself; only other platforms ask for the details.
+    // The prices a player pays are the store's, in the player's currency: ask for them; until the store
+    // answers (or where it never does) the game data's prices stand in.
+    store->requestToRefreshProductInfoForAndroid();
+}
+
+std::string PopupJewelShop::shownPrice(const ShopItem& item) {
+    const KwGameIAPItem* product = KwGameIAP::sharedInstance()->getProductInfo(item.storeId);
+    const bool described = product && product->hasProductInfo;
+    return shop_texts::shownStorePrice(described ? product->productInfoA : "", item.priceText);
 }
 
 void PopupJewelShop::onExit() {
@@ -97,7 +106,13 @@ void PopupJewelShop::onKwGameIAP_PurchaseProductResult(const KwGameIAPItem* item
         pendingOrders_.push_back(orderId);
 }
 
-void PopupJewelShop::onKwGameIAP_ProductInfo(const KwGameIAPItem*) {}
+void PopupJewelShop::onKwGameIAP_ProductInfo(const KwGameIAPItem* item) {
+    if (!item) return;
+    for (size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].storeId == item->productId)
+            if (PopupJewelShopItem* node = getItemNode(static_cast<int>(i)))
+                node->setItemInfo(static_cast<int>(i) + 1, shownPrice(items_[i]), items_[i].jewels);
+}
 
 void PopupJewelShop::onKwGameIAP_RestoreNonConsumableProductCompleted(std::vector<KwGameIAPItem*>,
                                                                       KwGameIAPPurchaseType) {}

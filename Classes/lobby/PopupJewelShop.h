@@ -55,6 +55,8 @@ class PopupJewelShop : public DlgMessageBox, public KwGameIAPHandler {
     PopupJewelShopItem* getItemNode(int position) const;
 
   private:
+    /// The store's price of `item` in the player's currency, or the game data's until the store reports.
+    static std::string shownPrice(const ShopItem& item);
     std::vector<ShopItem> items_;
     // One entry per crediting request this shop sent and the server has not answered yet: the store's
     // order id of the purchase ("" when the report carried none), settled with the store once credited.

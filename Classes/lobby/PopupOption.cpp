@@ -7,6 +7,7 @@
 #include "Classes/frame/GlobalVars.h"
 #include "Classes/frame/LayoutContracts.h"
 #include "Classes/frame/NodeContent.h"
+#include "Classes/frame/PopupMotion.h"
 #include "Classes/frame/ScreenFlow.h"
 #include "Classes/frame/Utils.h"
 #include "Classes/lobby/LocalizedLabels.h"
@@ -117,6 +118,7 @@ void PopupOption::onEnter() {
 
 void PopupOption::onExit() {
     localized_labels::forget(this);
+    if (langDim_) langDim_->unregisterTouch();
     DlgMessageBox::onExit();
 }
 
@@ -212,6 +214,12 @@ void PopupOption::onBtnLang(eng::Ref*) {
     auto* list = dynamic_cast<PopupOptionLangFlat*>(
         Utils::readNodeFromLayout(layout_contract::option_lang::listFile, kLangListX, kLangListY));
     if (!list) return;
+    // The list is a popup over this one: the options dim behind it and take no touches while it is open.
+    langDim_ = DialogBaseAdapter::create();
+    langDim_->setPosition(convertToNodeSpace(eng::Vec2(0, 0)));
+    langDim_->registerTouch();
+    addChild(langDim_.get(), 9);
+    popup_motion::playEnter(langDim_.get(), nullptr, DialogBaseAdapter::kDimOpacity);
     list->setOption(this);
     addChild(list, 10);
     list->raiseButtons();
@@ -239,6 +247,11 @@ void PopupOption::cancelLang() {
     langList_->setOption(nullptr);
     langList_->removeFromParent(true);
     langList_ = nullptr;
+    if (langDim_) {
+        langDim_->unregisterTouch();
+        langDim_->removeFromParent(true);
+        langDim_ = nullptr;
+    }
 }
 
 // Pages, account ----------------------------------------------------------------------------------------

@@ -61,6 +61,7 @@ class PopupOption : public DlgMessageBox, public KwGameMsgBoxHandler {
     void applyTexts();
 
     PopupOptionLangFlat* langList_ = nullptr;  // not owning: a child while open
+    eng::RefPtr<DialogBaseAdapter> langDim_;   // the dimmed, touch-swallowing layer under the list
     bool logoutPending_ = false;               // this popup asked Facebook to log out
     bool unregisterPending_ = false;           // this popup sent "unregister"
 };

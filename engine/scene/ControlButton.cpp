@@ -10,7 +10,9 @@
 namespace eng {
 namespace {
 
-constexpr float kZoomScale = 1.1f;
+// The pressed look squashes the button like a soft key pushed down: a little wider, clearly lower.
+constexpr float kPressedScaleX = 1.04f;
+constexpr float kPressedScaleY = 0.9f;
 constexpr int kBackgroundZ = -1;  // below the title and below any node a layout puts inside the button
 constexpr int kTitleZ = 1;
 
@@ -86,7 +88,7 @@ void ControlButton::setPressedZoom(bool on) {
     if (on) {
         scaleBeforeZoomX_ = getScaleX();
         scaleBeforeZoomY_ = getScaleY();
-        setScale(scaleBeforeZoomX_ * kZoomScale, scaleBeforeZoomY_ * kZoomScale);
+        setScale(scaleBeforeZoomX_ * kPressedScaleX, scaleBeforeZoomY_ * kPressedScaleY);
     } else {
         setScale(scaleBeforeZoomX_, scaleBeforeZoomY_);
     }

@@ -62,7 +62,7 @@ class ControlButton : public Layer {
     /// The pressed look, set by touches; zooms when zoom on touch down is on.
     void setHighlighted(bool on);
     bool isHighlighted() const { return highlighted_; }
-    /// Scales the button by 1.1 while highlighted (on by default).
+    /// Squashes the button (wider by 4 %, lower by 10 %) while highlighted (on by default).
     void setZoomOnTouchDown(bool on) { zoomOnTouchDown_ = on; }
     bool getZoomOnTouchDown() const { return zoomOnTouchDown_; }
     /// True while a touch the button claimed is down.

@@ -64,10 +64,12 @@ TEST_F(ControlButtonTest, ReleaseInsideAndOutside) {
 
     touches().touchBegan(1, Vec2(130, 110));
     EXPECT_TRUE(button->isHighlighted());
-    EXPECT_FLOAT_EQ(button->getScale(), 1.1f);  // zoomed while pressed
+    EXPECT_GT(button->getScaleX(), 1.0f);  // squashed while pressed: wider and lower
+    EXPECT_LT(button->getScaleY(), 1.0f);
     touches().touchEnded(1, Vec2(130, 110));
     EXPECT_EQ(events, (std::vector<unsigned>{ControlButton::TouchDown, ControlButton::TouchUpInside}));
-    EXPECT_FLOAT_EQ(button->getScale(), 1.0f);
+    EXPECT_FLOAT_EQ(button->getScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(button->getScaleY(), 1.0f);
     EXPECT_FALSE(button->isHighlighted());
 
     events.clear();

@@ -2,6 +2,8 @@
 // the intro, the tutorial pages and the tutorial popups that ignore the back key.
 #include <gtest/gtest.h>
 
+#include "engine/io/Language.h"
+
 #include "Classes/frame/BaseLayer.h"
 #include "Classes/frame/DlgMessageBox.h"
 #include "Classes/frame/LayoutContracts.h"
@@ -10,6 +12,7 @@
 #include "Classes/lobby/PopupArticle.h"
 #include "Classes/lobby/PopupTutorial.h"
 #include "Classes/lobby/TutorialMainLayer.h"
+#include "engine/scene/Label.h"
 #include "tests/frame/FrameStage.h"
 
 namespace frame_test {
@@ -73,7 +76,7 @@ TEST_F(FirstStartScreensTest, ConsentPanelsShowTheTermsLineByLine) {
     auto* privacy = dynamic_cast<EulaPanel*>(popup->getMemberNode(L::mEula2));
     ASSERT_NE(service, nullptr);
     ASSERT_NE(privacy, nullptr);
-    EXPECT_EQ(service->dataSource().text(), PopupArticle::loadEula(PopupArticle::kServiceFile));
+    EXPECT_EQ(service->dataSource().text(), PopupArticle::loadEula(PopupArticle::eulaFile(false)));
     EXPECT_GT(service->dataSource().lines().size(), 20u);
     EXPECT_NE(service->dataSource().text(), privacy->dataSource().text());
     ASSERT_NE(service->getTableView(), nullptr);
@@ -89,6 +92,25 @@ TEST_F(FirstStartScreensTest, ConsentPanelsShowTheTermsLineByLine) {
     EXPECT_EQ(PopupArticle::loadEula("eula/missing.txt"), "");
     service->setEula(PopupArticle::loadEula("eula/missing.txt"));
     EXPECT_EQ(service->getTableView()->usedCellCount(), 1u);  // one empty line; the boxes still work
+}
+
+TEST_F(FirstStartScreensTest, TheTermsAreKoreanOnlyForAKoreanPlayer) {
+    // "약관" (terms) and "개인정보" (personal data) appear in the Korean texts only.
+    auto korean = [](const std::string& text) {
+        return text.find("\xEC\x95\xBD\xEA\xB4\x80") != std::string::npos ||
+               text.find("\xEA\xB0\x9C\xEC\x9D\xB8\xEC\xA0\x95\xEB\xB3\xB4") != std::string::npos;
+    };
+    const std::pair<const char*, bool> cases[] = {{"ko", true}, {"en", false}, {"ja", false}};
+    for (const auto& [lang, inKorean] : cases) {
+        SCOPED_TRACE(lang);
+        eng::setLanguageOverride(lang);
+        for (bool privacy : {false, true}) {
+            const std::string text = PopupArticle::loadEula(PopupArticle::eulaFile(privacy));
+            EXPECT_GT(text.size(), 1000u);
+            EXPECT_EQ(korean(text), inKorean);
+        }
+    }
+    eng::setLanguageOverride("");
 }
 
 TEST_F(FirstStartScreensTest, TutorialPlaysAPageSoundAtEachTurnAndSkipsOnce) {
@@ -112,6 +134,43 @@ TEST_F(FirstStartScreensTest, TutorialPlaysAPageSoundAtEachTurnAndSkipsOnce) {
 
     pressBack();
     layer->onBtnSkip(nullptr);
+    EXPECT_TRUE(director().isInTransition() || director().getPendingScene() != nullptr);
+}
+
+TEST_F(FirstStartScreensTest, NextTurnsTheTutorialPageAtOnceAndStartsTheGameFromTheLast) {
+    namespace L = layout_contract::tutorial;
+    director().replaceScene(TutorialScene::scene());
+    stepFrames(2);
+    auto* layer = dynamic_cast<TutorialMainLayer*>(BaseLayer::getRunningLayer());
+    ASSERT_NE(layer, nullptr);
+    auto* next = dynamic_cast<eng::Label*>(layer->getMemberNode(L::mLblNext));
+    ASSERT_NE(next, nullptr);
+    // The dots mark the page shown.
+    auto shows = [&](int page) {
+        eng::Node* dot = layer->getMemberNode(page == 1   ? L::mPageDot1
+                                              : page == 2 ? L::mPageDot2
+                                                          : L::mPageDot3);
+        return dot && dot->getColor() == TutorialMainLayer::kDotShown;
+    };
+    EXPECT_EQ(layer->currentPage(), 1);
+    EXPECT_TRUE(shows(1));
+    EXPECT_FALSE(shows(2));
+
+    tap(layer->getMemberNode("mBtnNext"));
+    EXPECT_EQ(layer->currentPage(), 2);  // long before the animation's own turn at 1.5 s
+    EXPECT_LT(layer->getElapsed(), 1.6f);
+    EXPECT_TRUE(shows(2));
+    EXPECT_FALSE(shows(1));
+    EXPECT_EQ(next->getTextKey(), "str_tutorial_next");
+
+    tap(layer->getMemberNode("mBtnNext"));
+    EXPECT_EQ(layer->currentPage(), 3);
+    EXPECT_EQ(next->getTextKey(), "str_tutorial_start");
+    stepFrames(5);
+    EXPECT_EQ(layer->pagesTurned(), 3);  // each page's sound once, the skipped turns included
+    EXPECT_FALSE(director().isInTransition() || director().getPendingScene() != nullptr);
+
+    tap(layer->getMemberNode("mBtnNext"));
     EXPECT_TRUE(director().isInTransition() || director().getPendingScene() != nullptr);
 }
 

@@ -4,6 +4,7 @@
 
 #include "Classes/server/TitleMainLayer.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "Classes/frame/BackBtnManager.h"
@@ -81,6 +82,36 @@ TEST_F(PopupTest, OnlyTheNewestPopupTakesTouchesAndItsButtonsBeatItsBackground) 
     tap(first->getButton(L::mBtnOk));
     EXPECT_EQ(recorder.answers.back(), (std::pair<int, int>{1, 1}));
     EXPECT_EQ(openPopups(), 0u);
+}
+
+TEST_F(PopupTest, APopupGrowsWithAnOvershootAndFadesInThenLeavesAtOnceWhileItsPictureFades) {
+    DlgCommonMsgBox* box = DlgCommonMsgBox::createDialog(&recorder, 1, "motion", DlgCommonMsgBox::kOkOnly);
+    ASSERT_NE(box, nullptr);
+    DialogBaseAdapter* adapter = box->getAdapter();
+    EXPECT_LT(box->getScale(), 0.9f);
+    EXPECT_EQ(box->getOpacity(), 0);
+    EXPECT_EQ(adapter->getOpacity(), 0);
+    float largest = 0;
+    for (int frame = 0; frame < 18; ++frame) {  // 0.3 s
+        stepFrames(1);
+        largest = std::max(largest, box->getScale());
+    }
+    EXPECT_GT(largest, 1.005f);  // the overshoot
+    EXPECT_LT(largest, 1.06f);   // slight
+    EXPECT_FLOAT_EQ(box->getScale(), 1.0f);
+    EXPECT_EQ(box->getOpacity(), 255);
+    EXPECT_EQ(adapter->getOpacity(), DialogBaseAdapter::kDimOpacity);
+
+    // Closing answers and leaves the screen in the same frame; only a picture without children remains,
+    // gone a fraction of a second later.
+    const size_t children = screen->getChildren().size();
+    tap(box->getButton(L::mBtnOk));
+    EXPECT_EQ(recorder.answers, (std::vector<std::pair<int, int>>{{1, 1}}));
+    EXPECT_EQ(openPopups(), 0u);
+    EXPECT_EQ(BackBtnManager::Inst()->getCurrHandler(), screen);
+    EXPECT_EQ(screen->getChildren().size(), children);
+    stepFrames(12);
+    EXPECT_EQ(screen->getChildren().size(), children - 1);
 }
 
 TEST_F(PopupTest, DimmedBackgroundSwallowsTouchesMeantForTheScreen) {

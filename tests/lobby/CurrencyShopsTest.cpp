@@ -64,6 +64,33 @@ TEST(ShopTexts, OnlyTheFirstStringPlaceholderTakesTheArgument) {
         EXPECT_EQ(shop_texts::formatWithOne(c.format, "6,500"), c.expected) << c.format;
 }
 
+TEST(ShopTexts, AStorePriceShowsInTheCurrencyTheStoreReported) {
+    struct Case {
+        const char* reported;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"1.99 USD", "$1.99"},
+        {"1200 KRW",
+         "\u20A9"
+         "1,200"},
+        {"12,000.00 KRW",
+         "\u20A9"
+         "12,000"},
+        {"120 JPY",
+         "\u00A5"
+         "120"},
+        {"EUR 0.99",
+         "\u20AC"
+         "0.99"},
+        {"4.50 CHF", "4.50 CHF"},  // no sign: as reported
+        {"free", "free"},
+        {"", "$0.99"},  // nothing reported: the game data's price
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(shop_texts::shownStorePrice(c.reported, "$0.99"), c.expected) << c.reported;
+}
+
 // Jewel shop -------------------------------------------------------------------------------------------
 
 class JewelShop : public CurrencyShopStage {
@@ -115,6 +142,12 @@ TEST_F(JewelShop, AShortListShowsOnlyItsProductsAndAnEmptyPlaceDoesNothing) {
         EXPECT_FALSE(product->hasProductInfo);
     }
     EXPECT_EQ(KwGameIAP::sharedInstance()->getProductInfo(""), nullptr);
+    // The store's own description replaces the game data's price, in the player's currency.
+    KwGameIAP::sharedInstance()->onProductInfoResult("js.short.2", "3900 KRW", "33 jewels");
+    EXPECT_EQ(labelOf(shop->getItemNode(1), J::mLblNeedCash),
+              "\u20A9"
+              "3,900");
+    EXPECT_EQ(labelOf(shop->getItemNode(0), J::mLblNeedCash), "$0.99");
 
     // The selector of an empty place buys nothing, and a report for the empty id credits nothing.
     const uint32_t before = requestState();

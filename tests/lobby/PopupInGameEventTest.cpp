@@ -6,6 +6,7 @@
 #include "Classes/frame/DlgCommonMsgBox.h"
 #include "Classes/frame/LayoutContracts.h"
 #include "Classes/lobby/PopupInGameEvent.h"
+#include "bridge/KwGameIAP.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LabelBMFont.h"
 #include "tests/lobby/LobbyPopupStage.h"
@@ -64,6 +65,32 @@ TEST_F(EventPopup, EachModeFillsItsNodes) {
     PopupInGameEvent* reward = openEvent(E::rewardFile, "event_daily_01", true);
     ASSERT_NE(reward, nullptr);
     EXPECT_EQ(text(reward, E::mGoodsCountBMFont), "+2");
+}
+
+TEST_F(EventPopup, AnOffersPricesFollowTheCurrencyTheStoreReportsForItsProduct) {
+    PopupInGameEvent* sale = openEvent(E::discountFile, "event_sale_01", false);
+    ASSERT_NE(sale, nullptr);
+    const std::string product = sale->getSaleTable().at("gem_03").storeId;
+    struct Case {
+        const char* reported;
+        const char* original;
+        const char* sell;
+    };
+    const Case cases[] = {
+        {"6500 KRW",
+         "\u20A9"
+         "13,000",
+         "\u20A9"
+         "6,500"},  // half price: the former price is twice the store's
+        {"4.99 USD", "$9.98", "$4.99"},
+        {"", "$9.99", "$4.99"},  // nothing the popup can read: the event's own texts
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reported);
+        KwGameIAP::sharedInstance()->onProductInfoResult(product.c_str(), c.reported, "");
+        EXPECT_EQ(text(sale, E::mOriginalPriceLabel), c.original);
+        EXPECT_EQ(text(sale, E::mDiscountPriceLabel), c.sell);
+    }
 }
 
 TEST_F(EventPopup, AnUnknownEventLeavesTheLayoutAsItIs) {

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -205,22 +206,82 @@ TEST_F(OwnRaster, ColourFillsGiveSdlsVeryPixels) {
     }
 }
 
-TEST_F(OwnRaster, TurnedQuadsGiveSdlsPixelsExceptAFewAlongTheirEdges) {
+TEST_F(OwnRaster, TurnedQuadsCoverSdlsPixelsExceptAFewAlongTheirEdges) {
+    // Opaque noise: every pixel a quad covers differs from the ground under it, whichever texels it mixes.
     const Case cases[] = {
-        {"30 degrees", 30, 1, 1, kWhite, false, false, false, false},
-        {"45 degrees, tinted", 45, 1, 1, Color4B(255, 210, 120, 255), false, false, false, false},
-        {"200 degrees, faded, scaled", 200, 1.4f, 0.7f, Color4B(255, 255, 255, 150), false, false, false,
+        {"30 degrees", 30, 1, 1, kWhite, false, false, true, false},
+        {"45 degrees, tinted", 45, 1, 1, Color4B(255, 210, 120, 255), false, false, true, false},
+        {"200 degrees, faded, scaled", 200, 1.4f, 0.7f, Color4B(255, 255, 255, 150), false, false, true,
          false},
-        {"77 degrees, mirrored", 77, 1, 1, kWhite, true, true, false, false},
-        {"10 degrees, opaque", 10, 1.5f, 1.5f, kWhite, false, false, true, false},
-        {"315 degrees, opaque, clipped", 315, 1.2f, 1.2f, Color4B(200, 255, 200, 230), false, false, true,
-         true},
+        {"77 degrees, mirrored", 77, 1, 1, kWhite, true, true, true, false},
+        {"10 degrees, scaled", 10, 1.5f, 1.5f, kWhite, false, false, true, false},
+        {"315 degrees, clipped", 315, 1.2f, 1.2f, Color4B(200, 255, 200, 230), false, false, true, true},
     };
+    Case nothing = cases[0];
+    nothing.color = Color4B(255, 255, 255, 0);  // the ground alone
+    const Frame ground = draw(nothing, true);
     for (const Case& c : cases) {
-        const Difference d = compare(draw(c, true), draw(c, false));
+        const Frame own = draw(c, true), sdl = draw(c, false);
+        long differ = 0;
+        for (size_t i = 0; i < ground.pixels.size(); i += 4) {
+            auto covered = [&](const Frame& f) {
+                for (size_t k = 0; k < 3; ++k)
+                    if (f.pixels[i + k] != ground.pixels[i + k]) return true;
+                return false;
+            };
+            differ += covered(own) != covered(sdl);
+        }
         // Four quads of 40 x 30 points (scaled) have a few hundred edge pixels together; a dozen may differ.
-        EXPECT_LE(d.pixels, 24) << c.what << ": worst channel difference " << d.worst;
+        EXPECT_LE(differ, 24) << c.what;
     }
+}
+
+// A turned picture mixes neighbouring texels where SDL steps from one to the next, a shrunk copy averages
+// them, and a flat colour stays exactly flat.
+TEST_F(OwnRaster, TurnedQuadsMixNeighbouringTexelsAndKeepFlatColoursFlat) {
+    // A picture of two flat parts, red and blue, or (`flat`) red alone.
+    auto picture = [&](const char* name, bool flat) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 40, 30, 32, SDL_PIXELFORMAT_RGBA32);
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) {
+                uint8_t* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + 4 * x;
+                const bool red = flat || x < 17;  // off the middle, so no scaling meets it on a pixel's edge
+                p[0] = red ? 250 : 10, p[1] = 40, p[2] = red ? 10 : 250, p[3] = 255;
+            }
+        const std::string path = dir_.file(name);
+        EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0);
+        SDL_FreeSurface(s);
+        return texture(path);
+    };
+    Case turned{"30 degrees", 30, 2, 2, kWhite, false, false, false, false};
+    Case nothing = turned;
+    nothing.color = Color4B(255, 255, 255, 0);
+    const Frame ground = draw(nothing, true);
+    // Counts the pixels the quad covers (they differ from the ground) that `wanted` accepts.
+    auto count = [&](const Frame& f, auto wanted) {
+        long n = 0;
+        for (size_t i = 0; i < f.pixels.size(); i += 4)
+            if (!std::equal(&f.pixels[i], &f.pixels[i] + 3, &ground.pixels[i]))
+                n += wanted(f.pixels[i], f.pixels[i + 1], f.pixels[i + 2]);
+        return n;
+    };
+    // Red and blue mixed in some share: between both, adding up to the sum of the two.
+    auto mixed = [](int r, int g, int b) {
+        return g == 40 && r > 10 && r < 250 && b > 10 && b < 250 && std::abs(r + b - 260) <= 2;
+    };
+
+    sprite_ = picture("halves.png", false);
+    EXPECT_GT(count(draw(turned, true), mixed), 40);
+    EXPECT_EQ(count(draw(turned, false), mixed), 0);
+    // A copy drawn smaller than its picture averages the texels each pixel covers, in both renderers.
+    const Case shrunk{"shrunk", 0, 0.7f, 0.7f, kWhite, false, false, false, false};
+    EXPECT_GT(count(draw(shrunk, true), mixed), 4 * 10);
+    EXPECT_GT(count(draw(shrunk, false), mixed), 4 * 10);
+
+    sprite_ = picture("red.png", true);
+    const Frame red = draw(turned, true);
+    EXPECT_GT(count(red, [](int, int, int) { return true; }), 4 * 40 * 30);
+    EXPECT_EQ(count(red, [](int r, int g, int b) { return !(r == 250 && g == 40 && b == 10); }), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The atlas's table: every screen and popup of the game, each built on a fresh stage from the atlas
 // profile the way the game reaches it, and run until it shows what a player sees there.
 #include <functional>
+#include <map>
 #include <string>
 
 #include "Classes/data/DataManager.h"
@@ -28,12 +29,14 @@
 #include "Classes/lobby/PopupGameReady.h"
 #include "Classes/lobby/PopupGameResult.h"
 #include "Classes/lobby/PopupInGameEvent.h"
+#include "Classes/lobby/PopupJewelShop.h"
 #include "Classes/lobby/PopupOption.h"
 #include "Classes/lobby/PopupProfile.h"
 #include "Classes/lobby/PopupUpgradeShop.h"
 #include "Classes/server/MyUserInfo.h"
 #include "Classes/server/ServerRequest.h"
 #include "Classes/server/TitleMainLayer.h"
+#include "bridge/KwGameIAP.h"
 #include "engine/net/HttpClient.h"
 #include "protocol/GF.h"
 #include "tests/lobby/CreatureProfile.h"
@@ -377,8 +380,24 @@ bool showCreatureDetail(Stage& s) {
     return true;
 }
 
+// The store describes a product as a player's store would: in dollars, or in won on a Korean device (at
+// the store's usual price points for the game data's dollar prices).
+void storeDescribes(const Stage& s, const std::string& storeId, const std::string& dollars) {
+    static const std::map<std::string, const char*> kWon = {{"$0.99", "1200"},   {"$2.99", "3900"},
+                                                            {"$4.99", "6500"},   {"$9.99", "12000"},
+                                                            {"$19.99", "25000"}, {"$49.99", "65000"}};
+    const auto won = kWon.find(dollars);
+    std::string reported = dollars.size() > 1 ? dollars.substr(1) + " USD" : "";
+    if (s.language() == "ko" && won != kWon.end()) reported = std::string(won->second) + " KRW";
+    KwGameIAP::sharedInstance()->onProductInfoResult(storeId.c_str(), reported.c_str(), "");
+}
+
 bool showJewelShop(Stage& s) {
-    return s.openPopup<DlgMessageBox>(L::jewel_shop::file, 20) != nullptr;
+    auto* shop = s.openPopup<PopupJewelShop>(L::jewel_shop::file, 1);
+    if (!shop) return false;
+    for (const auto& item : shop->getItems()) storeDescribes(s, item.storeId, item.priceText);
+    s.run(19);
+    return true;
 }
 bool showGoldShop(Stage& s) {
     return s.openPopup<DlgMessageBox>(L::gold_shop::file, 20) != nullptr;
@@ -456,6 +475,8 @@ std::function<bool(Stage&)> showEvent(const char* file, const char* event, bool 
         auto* popup = dynamic_cast<PopupInGameEvent*>(box);
         if (!popup) return false;
         popup->setInGameEventInfo(event, rewardMode);
+        for (const auto& [uid, item] : popup->getSaleTable())
+            storeDescribes(s, item.storeId, item.storePrice);
         s.run(30);
         return true;
     };

@@ -207,10 +207,11 @@ TEST_F(SdlRenderer, AnImageDrawsItsPixelsTheRightWayUpTintedByTheVertexColour) {
     fillRect(renderer_, Rect(0, 0, 200, 200), kWhite, texture.get());  // pixels x 0..199, rows 760..959
     fillRect(renderer_, Rect(400, 0, 200, 200), Color4B(128, 128, 128, 255), texture.get());
     renderer_.endFrame();
-    EXPECT_EQ(renderer_.readPixel(50, 810), kRed);
-    EXPECT_EQ(renderer_.readPixel(150, 810), kGreen);
-    EXPECT_EQ(renderer_.readPixel(50, 910), kBlue);
-    EXPECT_EQ(renderer_.readPixel(150, 910), kWhite);
+    // Near the corners, where the enlarged picture is not mixed with its neighbouring pixels.
+    EXPECT_EQ(renderer_.readPixel(20, 780), kRed);
+    EXPECT_EQ(renderer_.readPixel(180, 780), kGreen);
+    EXPECT_EQ(renderer_.readPixel(20, 940), kBlue);
+    EXPECT_EQ(renderer_.readPixel(180, 940), kWhite);
     EXPECT_TRUE(near(renderer_.readPixel(550, 910), Color4B(128, 128, 128, 255)))
         << ::testing::PrintToString(renderer_.readPixel(550, 910));
 

@@ -17,7 +17,8 @@ class TermsPanelScreen : public render_testing::GameScreenStage {};
 
 TEST_F(TermsPanelScreen, EveryLineOfBothTermsFitsItsRow) {
     const float textWidth = EulaDataSource::kCellWidth - 2 * EulaDataSource::kTextInset;
-    for (const char* file : {PopupArticle::kServiceFile, PopupArticle::kPrivateFile}) {
+    for (const char* file : {PopupArticle::kServiceFile, PopupArticle::kPrivateFile,
+                             PopupArticle::kServiceFileEn, PopupArticle::kPrivateFileEn}) {
         EulaDataSource source;
         source.setText(PopupArticle::loadEula(file));
         ASSERT_GT(source.lines().size(), 10u) << file;

@@ -86,6 +86,28 @@ void arrowPath(cairo_t* cr, double x, double y, double w, double h) {
     cairo_close_path(cr);
 }
 
+void flamePath(cairo_t* cr, double cx, double cy, double r) {
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, cx, cy + r);
+    cairo_curve_to(cr, cx - r * 0.95, cy + r, cx - r * 0.9, cy + r * 0.05, cx - r * 0.45, cy - r * 0.35);
+    cairo_curve_to(cr, cx - r * 0.4, cy - r * 0.05, cx - r * 0.25, cy + r * 0.05, cx - r * 0.15, cy);
+    cairo_curve_to(cr, cx - r * 0.3, cy - r * 0.55, cx, cy - r * 0.8, cx + r * 0.1, cy - r * 1.0);
+    cairo_curve_to(cr, cx + r * 0.15, cy - r * 0.6, cx + r * 0.8, cy - r * 0.3, cx + r * 0.75, cy + r * 0.35);
+    cairo_curve_to(cr, cx + r * 0.7, cy + r * 0.85, cx + r * 0.35, cy + r, cx, cy + r);
+    cairo_close_path(cr);
+}
+
+void dropPath(cairo_t* cr, double cx, double cy, double r) {
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, cx, cy - r);
+    cairo_curve_to(cr, cx + r * 0.3, cy - r * 0.45, cx + r * 0.78, cy - r * 0.05, cx + r * 0.78,
+                   cy + r * 0.32);
+    cairo_curve_to(cr, cx + r * 0.78, cy + r * 0.78, cx + r * 0.42, cy + r, cx, cy + r);
+    cairo_curve_to(cr, cx - r * 0.42, cy + r, cx - r * 0.78, cy + r * 0.78, cx - r * 0.78, cy + r * 0.32);
+    cairo_curve_to(cr, cx - r * 0.78, cy - r * 0.05, cx - r * 0.3, cy - r * 0.45, cx, cy - r);
+    cairo_close_path(cr);
+}
+
 void heartPath(cairo_t* cr, double cx, double cy, double size) {
     double s = size / 2;
     cairo_new_sub_path(cr);

@@ -32,6 +32,9 @@ void starPath(cairo_t* cr, double cx, double cy, double outer, double inner, int
 /// A right-pointing arrow filling the box (x, y, w, h).
 void arrowPath(cairo_t* cr, double x, double y, double w, double h);
 void heartPath(cairo_t* cr, double cx, double cy, double size);
+/// A flame (its tip up) and a water drop (its point up) filling the circle of radius `r` round (cx, cy).
+void flamePath(cairo_t* cr, double cx, double cy, double r);
+void dropPath(cairo_t* cr, double cx, double cy, double r);
 /// A puffy cloud of overlapping round lobes inside the box.
 void cloudPath(cairo_t* cr, double x, double y, double w, double h, int seed);
 

@@ -91,40 +91,164 @@ void drawBubble(cairo_t* cr, double w, double h, const RecipeParams& p, const Re
     fourPointSparkle(cr, cx, cy, r * 0.45, 0.95);
 }
 
+// The fruit of each upgrade level is a fruit of its own, ten kinds in turn: apple, orange, lemon, pear,
+// peach, grapes, melon, blueberries, golden apple, strawberry. Later rounds grow and sparkle more.
+enum class FruitKind { Apple, Orange, Lemon, Pear, Peach, Grapes, Melon, Blueberries, GoldenApple, Strawberry };
+struct FruitLook {
+    FruitKind kind;
+    const char* color;
+};
+const FruitLook kFruitLooks[10] = {
+    {FruitKind::Apple, "red"},     {FruitKind::Orange, "orange"},     {FruitKind::Lemon, "yellow"},
+    {FruitKind::Pear, "lime"},     {FruitKind::Peach, "pink"},        {FruitKind::Grapes, "purple"},
+    {FruitKind::Melon, "green"},   {FruitKind::Blueberries, "blue"},  {FruitKind::GoldenApple, "gold"},
+    {FruitKind::Strawberry, "red"},
+};
+
+void fruitLeaf(cairo_t* cr, double sx, double sy, double dir, double R, double line) {
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, sx, sy);
+    cairo_curve_to(cr, sx + dir * R * 0.25, sy - R * 0.45, sx + dir * R * 0.7, sy - R * 0.4, sx + dir * R * 0.85,
+                   sy - R * 0.22);
+    cairo_curve_to(cr, sx + dir * R * 0.6, sy + R * 0.02, sx + dir * R * 0.25, sy + R * 0.05, sx, sy);
+    cairo_close_path(cr);
+    shadeAndOutline(cr, pal("leaf"), sy - R * 0.45, sy + R * 0.05, line * 0.9);
+}
+
+void fruitStem(cairo_t* cr, double cx, double top, double R, double line) {
+    for (int pass = 0; pass < 2; ++pass) {
+        cairo_move_to(cr, cx, top);
+        cairo_curve_to(cr, cx, top - R * 0.28, cx + R * 0.08, top - R * 0.43, cx + R * 0.2, top - R * 0.53);
+        strokeLine(cr, pass == 0 ? palette::outline() : pal("stem"), pass == 0 ? line * 3.4 : line * 1.4);
+    }
+}
+
+void berry(cairo_t* cr, double x, double y, double r, const Rgb& base, double line) {
+    ellipsePath(cr, x, y, r, r);
+    sphereAndOutline(cr, base, x, y, r, line);
+    gloss(cr, x - r * 0.35, y - r * 0.4, r * 0.3, r * 0.18, 0.85);
+}
+
 void drawFruit(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext&) {
-    static const char* kColors[] = {"red",    "orange", "yellow", "lime", "pink",
-                                    "purple", "teal",   "blue",   "gold", "red"};
     int level = std::max(1, std::min(99, p.integer("level", p.integer("index", 1))));
-    Rgb base = p.color("color", kColors[(level - 1) % 10]);
+    const FruitLook& look = kFruitLooks[(level - 1) % 10];
+    Rgb base = p.color("color", look.color);
     double s = std::min(w, h), line = lineFor(s);
     double grow = 0.64 + 0.36 * (std::min(level, 10) - 1) / 9.0;
     double R = (s / 2 - line - 2) * grow * 0.84;
     double cx = w / 2, cy = h / 2 + s * 0.08;
     groundShadow(cr, cx, cy + R * 0.92, R * 0.8, R * 0.16);
-    // Two overlapping lobes read as an apple-like fruit; one outline goes round both.
-    ellipsePath(cr, cx - R * 0.26, cy, R * 0.78, R * 0.86);
-    ellipsePath(cr, cx + R * 0.26, cy, R * 0.78, R * 0.86);
-    sphereAndOutline(cr, base, cx, cy, R * 1.05, line);
-    // Stem and leaves.
-    cairo_move_to(cr, cx, cy - R * 0.62);
-    cairo_curve_to(cr, cx, cy - R * 0.9, cx + R * 0.08, cy - R * 1.05, cx + R * 0.2, cy - R * 1.15);
-    strokeLine(cr, palette::outline(), line * 3.4);
-    cairo_move_to(cr, cx, cy - R * 0.62);
-    cairo_curve_to(cr, cx, cy - R * 0.9, cx + R * 0.08, cy - R * 1.05, cx + R * 0.2, cy - R * 1.15);
-    strokeLine(cr, pal("stem"), line * 1.4);
-    auto leaf = [&](double sx, double sy, double dir) {
-        cairo_new_sub_path(cr);
-        cairo_move_to(cr, sx, sy);
-        cairo_curve_to(cr, sx + dir * R * 0.25, sy - R * 0.45, sx + dir * R * 0.7, sy - R * 0.4,
-                       sx + dir * R * 0.85, sy - R * 0.22);
-        cairo_curve_to(cr, sx + dir * R * 0.6, sy + R * 0.02, sx + dir * R * 0.25, sy + R * 0.05, sx, sy);
-        cairo_close_path(cr);
-        shadeAndOutline(cr, pal("leaf"), sy - R * 0.45, sy + R * 0.05, line * 0.9);
-    };
-    leaf(cx + R * 0.06, cy - R * 0.84, 1);
-    if (level >= 5) leaf(cx - R * 0.02, cy - R * 0.8, -0.8);
-    gloss(cr, cx - R * 0.42, cy - R * 0.36, R * 0.28, R * 0.18, 0.9);
-    if (level >= 8) {
+    bool glossy = true;
+    switch (look.kind) {
+        case FruitKind::Apple:
+        case FruitKind::GoldenApple:
+            // Two overlapping lobes read as an apple; one outline goes round both.
+            ellipsePath(cr, cx - R * 0.26, cy, R * 0.78, R * 0.86);
+            ellipsePath(cr, cx + R * 0.26, cy, R * 0.78, R * 0.86);
+            sphereAndOutline(cr, base, cx, cy, R * 1.05, line);
+            fruitStem(cr, cx, cy - R * 0.62, R, line);
+            fruitLeaf(cr, cx + R * 0.06, cy - R * 0.84, 1, R, line);
+            break;
+        case FruitKind::Orange:
+            ellipsePath(cr, cx, cy, R * 0.95, R * 0.92);
+            sphereAndOutline(cr, base, cx, cy, R, line);
+            for (int i = 0; i < 7; ++i) {  // the dimpled peel
+                const double a = i * 2.1, d = R * (0.3 + 0.08 * (i % 4));
+                ellipsePath(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, R * 0.04, R * 0.04);
+                setRgb(cr, darker(base, 0.2), 0.6);
+                cairo_fill(cr);
+            }
+            ellipsePath(cr, cx, cy - R * 0.86, R * 0.12, R * 0.07);
+            setRgb(cr, pal("stem"));
+            cairo_fill(cr);
+            fruitLeaf(cr, cx + R * 0.05, cy - R * 0.88, 1, R * 0.8, line);
+            break;
+        case FruitKind::Lemon:
+            cairo_new_sub_path(cr);
+            cairo_move_to(cr, cx - R * 1.02, cy);
+            cairo_curve_to(cr, cx - R * 0.85, cy - R * 0.85, cx + R * 0.85, cy - R * 0.85, cx + R * 1.02, cy);
+            cairo_curve_to(cr, cx + R * 0.85, cy + R * 0.85, cx - R * 0.85, cy + R * 0.85, cx - R * 1.02, cy);
+            cairo_close_path(cr);
+            sphereAndOutline(cr, base, cx, cy, R, line);
+            fruitLeaf(cr, cx + R * 0.1, cy - R * 0.6, 1, R * 0.8, line);
+            break;
+        case FruitKind::Pear:
+            ellipsePath(cr, cx, cy + R * 0.28, R * 0.82, R * 0.7);
+            ellipsePath(cr, cx, cy - R * 0.38, R * 0.46, R * 0.5);
+            sphereAndOutline(cr, base, cx, cy, R, line);
+            fruitStem(cr, cx, cy - R * 0.85, R * 0.9, line);
+            fruitLeaf(cr, cx + R * 0.06, cy - R * 1.05, 1, R * 0.8, line);
+            break;
+        case FruitKind::Peach:
+            ellipsePath(cr, cx, cy, R * 0.95, R * 0.9);
+            sphereAndOutline(cr, base, cx, cy, R, line);
+            cairo_move_to(cr, cx + R * 0.05, cy - R * 0.85);
+            cairo_curve_to(cr, cx - R * 0.35, cy - R * 0.35, cx - R * 0.3, cy + R * 0.3, cx + R * 0.05, cy + R * 0.8);
+            strokeLine(cr, darker(base, 0.25), line * 0.9);
+            fruitLeaf(cr, cx + R * 0.05, cy - R * 0.86, 1, R, line);
+            break;
+        case FruitKind::Grapes: {
+            const double r = R * 0.33;
+            const double rows[][2] = {{-1.5, -0.55}, {-0.5, -0.55}, {0.5, -0.55}, {1.5, -0.55}, {-1.0, 0.0},
+                                      {0.0, 0.0},    {1.0, 0.0},    {-0.5, 0.55}, {0.5, 0.55},  {0.0, 1.1}};
+            for (const auto& at : rows) berry(cr, cx + at[0] * r * 0.95, cy - R * 0.15 + at[1] * r * 1.55, r, base, line);
+            fruitStem(cr, cx, cy - R * 0.85, R * 0.8, line);
+            fruitLeaf(cr, cx + R * 0.08, cy - R * 0.98, 1, R * 0.9, line);
+            glossy = false;
+            break;
+        }
+        case FruitKind::Melon:
+            ellipsePath(cr, cx, cy, R * 1.02, R * 0.86);
+            sphereAndOutline(cr, base, cx, cy, R, line);
+            for (int i = -2; i <= 2; ++i) {  // the stripes
+                cairo_move_to(cr, cx + i * R * 0.36, cy - R * 0.82);
+                cairo_curve_to(cr, cx + i * R * 0.5, cy - R * 0.3, cx + i * R * 0.5, cy + R * 0.3, cx + i * R * 0.36,
+                               cy + R * 0.82);
+                strokeLine(cr, darker(base, 0.3), line * 1.2);
+            }
+            fruitStem(cr, cx, cy - R * 0.8, R * 0.7, line);
+            break;
+        case FruitKind::Blueberries:
+            berry(cr, cx - R * 0.45, cy + R * 0.2, R * 0.5, base, line);
+            berry(cr, cx + R * 0.45, cy + R * 0.2, R * 0.5, base, line);
+            berry(cr, cx, cy - R * 0.35, R * 0.5, lighter(base, 0.1), line);
+            for (const double x : {-0.45, 0.45, 0.0}) {
+                const double y = x == 0.0 ? -0.35 : 0.2;
+                starPath(cr, cx + x * R, cy + (y - 0.05) * R, R * 0.13, R * 0.05, 5, 0);
+                setRgb(cr, darker(base, 0.4), 0.9);
+                cairo_fill(cr);
+            }
+            fruitLeaf(cr, cx + R * 0.05, cy - R * 0.8, 1, R * 0.8, line);
+            glossy = false;
+            break;
+        case FruitKind::Strawberry:
+            cairo_new_sub_path(cr);
+            cairo_move_to(cr, cx, cy + R * 0.95);
+            cairo_curve_to(cr, cx - R * 0.6, cy + R * 0.6, cx - R * 1.05, cy - R * 0.1, cx - R * 0.8, cy - R * 0.55);
+            cairo_curve_to(cr, cx - R * 0.5, cy - R * 0.85, cx + R * 0.5, cy - R * 0.85, cx + R * 0.8, cy - R * 0.55);
+            cairo_curve_to(cr, cx + R * 1.05, cy - R * 0.1, cx + R * 0.6, cy + R * 0.6, cx, cy + R * 0.95);
+            cairo_close_path(cr);
+            sphereAndOutline(cr, base, cx, cy, R, line);
+            for (int i = 0; i < 9; ++i) {  // the seeds
+                const double x = cx + ((i % 3) - 1) * R * 0.38 + (i / 3 == 1 ? R * 0.18 : 0);
+                const double y = cy - R * 0.25 + (i / 3) * R * 0.35;
+                ellipsePath(cr, x, y, R * 0.04, R * 0.07);
+                setRgb(cr, pal("yellow"));
+                cairo_fill(cr);
+            }
+            for (int d = -1; d <= 1; ++d) {  // the green cap
+                cairo_save(cr);
+                cairo_translate(cr, cx + d * R * 0.28, cy - R * 0.68);
+                cairo_rotate(cr, d * 0.6);
+                ellipsePath(cr, 0, 0, R * 0.14, R * 0.3);
+                cairo_restore(cr);
+                shadeAndOutline(cr, pal("leaf"), cy - R * 1.0, cy - R * 0.4, line * 0.8);
+            }
+            break;
+    }
+    if (glossy) gloss(cr, cx - R * 0.42, cy - R * 0.36, R * 0.26, R * 0.16, 0.9);
+    const bool golden = look.kind == FruitKind::GoldenApple;
+    if (level >= 8 || golden) {
         fourPointSparkle(cr, cx + R * 0.55, cy - R * 0.3, R * 0.22, 0.95);
         fourPointSparkle(cr, cx - R * 0.1, cy + R * 0.45, R * 0.14, 0.85);
     }
@@ -442,77 +566,322 @@ void drawSpark(cairo_t* cr, double w, double h, const RecipeParams& p, const Rec
     cairo_fill(cr);
 }
 
-void drawCreature(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext&) {
-    std::string grade = p.str("grade", "C");
-    // Creatures of one grade share its colour, each tinted by its number so they stay apart.
-    static const char* kTints[] = {"white", "pink", "sky", "lime"};
-    int index = std::max(0, p.integer("index", 0));
-    Rgb base = p.str("color").empty() ? mix(p.gradeColor(grade), pal(kTints[index % 4]), 0.3)
-                                      : p.color("color", "green");
-    int kind = p.integer("ears", p.integer("seed", index)) % 3;
-    double s = std::min(w, h), line = lineFor(s), cx = w / 2, cy = h * 0.58;
-    double R = s * 0.3;
-    groundShadow(cr, cx, h - line - 3, R * 0.9, s * 0.045);
-    bool winged = grade == "S" || grade == "A";
-    if (winged) {
-        for (int d = -1; d <= 1; d += 2) {
-            cairo_save(cr);
-            cairo_translate(cr, cx + d * R * 1.05, cy - R * 0.2);
-            cairo_rotate(cr, d * 0.5);
-            ellipsePath(cr, 0, 0, R * 0.5, R * 0.3);
-            cairo_restore(cr);
-            shadeAndOutline(cr, palette::white(), cy - R * 0.6, cy + R * 0.2, line);
-        }
+// The sixteen creatures of the catalogue, four to a grade, each grade holding one of every element in
+// the catalogue's order (none, fire, water, earth): what each one looks like, so that its picture says
+// its name and its element.
+enum class Ears { None, Bunny, Cat, Bear, Tufts, Fins, Horns };
+enum class Extra { None, Leaf, Flame, Wave, Rocks, Wings, Shell, Halo, Tail };
+struct CreatureLook {
+    const char* color;  // the body colour of its element
+    Ears ears;
+    Extra extra, extra2;
+    bool drop, rock;  // a drop's pointed body, a rough stone body
+};
+const CreatureLook kCreatureLooks[16] = {
+    {"green", Ears::None, Extra::Leaf, Extra::None, false, false},     // Sprout
+    {"fire", Ears::None, Extra::Flame, Extra::None, false, false},     // Cinder
+    {"water", Ears::None, Extra::None, Extra::None, true, false},      // Dewdrop
+    {"ground", Ears::None, Extra::None, Extra::None, false, true},     // Pebble
+    {"pink", Ears::Bunny, Extra::None, Extra::None, false, false},     // Pip
+    {"orange", Ears::Cat, Extra::Flame, Extra::None, false, false},    // Ember
+    {"teal", Ears::Fins, Extra::Wave, Extra::None, false, false},      // Ripple
+    {"brown", Ears::None, Extra::Rocks, Extra::None, false, true},     // Boulder
+    {"purple", Ears::Tufts, Extra::Wings, Extra::None, false, false},  // Moon Owl
+    {"fire", Ears::Cat, Extra::Tail, Extra::None, false, false},       // Blaze Fox
+    {"water", Ears::None, Extra::Shell, Extra::None, false, false},    // Tide Turtle
+    {"ground", Ears::Bear, Extra::Rocks, Extra::None, false, false},   // Rock Bear
+    {"white", Ears::None, Extra::Wings, Extra::Halo, false, false},    // Seraph
+    {"red", Ears::Tufts, Extra::Wings, Extra::Flame, false, false},    // Phoenix
+    {"blue", Ears::Horns, Extra::Wave, Extra::Tail, false, false},     // Leviathan
+    {"brown", Ears::Horns, Extra::Rocks, Extra::None, false, true},    // Behemoth
+};
+
+void creatureWings(cairo_t* cr, double cx, double cy, double R, const Rgb& base, double line) {
+    for (int d = -1; d <= 1; d += 2) {
+        cairo_save(cr);
+        cairo_translate(cr, cx + d * R * 0.9, cy - R * 0.25);
+        cairo_rotate(cr, d * 0.55);
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, 0, R * 0.25);
+        cairo_curve_to(cr, d * R * 0.15, -R * 0.6, d * R * 0.75, -R * 0.75, d * R * 0.7, 0);
+        cairo_curve_to(cr, d * R * 0.55, R * 0.2, d * R * 0.3, R * 0.35, 0, R * 0.25);
+        cairo_close_path(cr);
+        cairo_restore(cr);
+        shadeAndOutline(cr, base, cy - R, cy + R * 0.3, line);
     }
-    // Ears and feet join the body under one outline.
-    if (kind == 0) {
-        for (int d = -1; d <= 1; d += 2) {
+}
+
+void creatureEars(cairo_t* cr, Ears ears, double cx, double cy, double R) {
+    switch (ears) {
+        case Ears::Bunny:
+            ellipsePath(cr, cx - R * 0.38, cy - R * 1.2, R * 0.2, R * 0.55);
+            ellipsePath(cr, cx + R * 0.38, cy - R * 1.2, R * 0.2, R * 0.55);
+            break;
+        case Ears::Cat:
+            for (int d = -1; d <= 1; d += 2) {
+                cairo_new_sub_path(cr);
+                cairo_move_to(cr, cx + d * R * 0.85, cy - R * 0.3);
+                cairo_line_to(cr, cx + d * R * 0.75, cy - R * 1.3);
+                cairo_line_to(cr, cx + d * R * 0.2, cy - R * 0.8);
+                cairo_close_path(cr);
+            }
+            break;
+        case Ears::Bear:
+            ellipsePath(cr, cx - R * 0.72, cy - R * 0.78, R * 0.32, R * 0.32);
+            ellipsePath(cr, cx + R * 0.72, cy - R * 0.78, R * 0.32, R * 0.32);
+            break;
+        case Ears::Tufts:
+            for (int d = -1; d <= 1; d += 2) {
+                cairo_new_sub_path(cr);
+                cairo_move_to(cr, cx + d * R * 0.75, cy - R * 0.5);
+                cairo_line_to(cr, cx + d * R * 1.0, cy - R * 1.15);
+                cairo_line_to(cr, cx + d * R * 0.35, cy - R * 0.85);
+                cairo_close_path(cr);
+            }
+            break;
+        case Ears::Fins:
+            for (int d = -1; d <= 1; d += 2) {
+                cairo_new_sub_path(cr);
+                cairo_move_to(cr, cx + d * R * 0.95, cy - R * 0.3);
+                cairo_curve_to(cr, cx + d * R * 1.55, cy - R * 0.7, cx + d * R * 1.5, cy + R * 0.1,
+                               cx + d * R * 1.0, cy + R * 0.2);
+                cairo_close_path(cr);
+            }
+            break;
+        case Ears::Horns:
+            for (int d = -1; d <= 1; d += 2) {
+                cairo_new_sub_path(cr);
+                cairo_move_to(cr, cx + d * R * 0.45, cy - R * 0.75);
+                cairo_curve_to(cr, cx + d * R * 0.7, cy - R * 1.2, cx + d * R * 1.15, cy - R * 1.25,
+                               cx + d * R * 1.2, cy - R * 1.5);
+                cairo_curve_to(cr, cx + d * R * 0.95, cy - R * 0.8, cx + d * R * 0.8, cy - R * 0.6,
+                               cx + d * R * 0.7, cy - R * 0.55);
+                cairo_close_path(cr);
+            }
+            break;
+        case Ears::None:
+            break;
+    }
+}
+
+// The pieces drawn over the body: a sprout, a flame crest, a wave crest, stones, a shell, a halo.
+void creatureExtraOver(cairo_t* cr, Extra extra, double cx, double cy, double R, const Rgb& base,
+                       double line) {
+    switch (extra) {
+        case Extra::Leaf:
+            for (int d = -1; d <= 1; d += 2) {
+                cairo_save(cr);
+                cairo_translate(cr, cx + d * R * 0.05, cy - R * 1.0);
+                cairo_rotate(cr, d * 0.7);
+                ellipsePath(cr, 0, -R * 0.28, R * 0.16, R * 0.3);
+                cairo_restore(cr);
+                shadeAndOutline(cr, pal("leaf"), cy - R * 1.5, cy - R * 0.9, line);
+            }
+            break;
+        case Extra::Flame:
+            flamePath(cr, cx, cy - R * 1.05, R * 0.42);
+            shadeAndOutline(cr, pal("yellow"), cy - R * 1.5, cy - R * 0.6, line);
+            flamePath(cr, cx, cy - R * 0.95, R * 0.22);
+            setRgb(cr, pal("orange"));
+            cairo_fill(cr);
+            break;
+        case Extra::Wave:
             cairo_new_sub_path(cr);
-            cairo_move_to(cr, cx + d * R * 0.85, cy - R * 0.3);
-            cairo_line_to(cr, cx + d * R * 0.75, cy - R * 1.3);
-            cairo_line_to(cr, cx + d * R * 0.2, cy - R * 0.8);
+            cairo_move_to(cr, cx - R * 0.45, cy - R * 0.8);
+            cairo_curve_to(cr, cx - R * 0.3, cy - R * 1.55, cx + R * 0.55, cy - R * 1.45, cx + R * 0.35,
+                           cy - R * 0.95);
+            cairo_curve_to(cr, cx + R * 0.1, cy - R * 1.2, cx - R * 0.1, cy - R * 1.0, cx + R * 0.1,
+                           cy - R * 0.82);
             cairo_close_path(cr);
-        }
-    } else if (kind == 1) {
-        ellipsePath(cr, cx - R * 0.72, cy - R * 0.78, R * 0.32, R * 0.32);
-        ellipsePath(cr, cx + R * 0.72, cy - R * 0.78, R * 0.32, R * 0.32);
-    } else {
-        ellipsePath(cr, cx - R * 0.38, cy - R * 1.15, R * 0.2, R * 0.5);
-        ellipsePath(cr, cx + R * 0.38, cy - R * 1.15, R * 0.2, R * 0.5);
+            shadeAndOutline(cr, lighter(base, 0.45), cy - R * 1.5, cy - R * 0.8, line);
+            break;
+        case Extra::Rocks:
+            for (int i = 0; i < 3; ++i) {
+                const double x = cx + (i - 1) * R * 0.55, y = cy - R * (i == 1 ? 0.78 : 0.55);
+                cairo_new_sub_path(cr);
+                for (int k = 0; k < 5; ++k) {
+                    const double a = kPi * 2 * k / 5 - kPi / 2, rr = R * (k % 2 ? 0.15 : 0.19);
+                    cairo_line_to(cr, x + std::cos(a) * rr, y + std::sin(a) * rr);
+                }
+                cairo_close_path(cr);
+                shadeAndOutline(cr, pal("grey"), y - R * 0.2, y + R * 0.2, line * 0.8);
+            }
+            break;
+        case Extra::Shell:
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, cx, cy - R * 0.15, R * 0.95, kPi * 1.05, kPi * 1.95);
+            cairo_close_path(cr);
+            shadeAndOutline(cr, pal("green"), cy - R * 1.1, cy - R * 0.15, line);
+            for (int i = -1; i <= 1; ++i) {
+                ellipsePath(cr, cx + i * R * 0.42, cy - R * (i == 0 ? 0.72 : 0.48), R * 0.15, R * 0.11);
+                setRgb(cr, darker(pal("green"), 0.25), 0.8);
+                cairo_fill(cr);
+            }
+            break;
+        case Extra::Halo:
+            ellipsePath(cr, cx, cy - R * 1.35, R * 0.5, R * 0.14);
+            cairo_set_line_width(cr, line * 3.2);
+            setRgb(cr, palette::outline());
+            cairo_stroke_preserve(cr);
+            cairo_set_line_width(cr, line * 1.4);
+            setRgb(cr, palette::gold());
+            cairo_stroke(cr);
+            break;
+        default:
+            break;
     }
+}
+
+void drawCreature(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext&) {
+    int index = std::clamp(p.integer("index", 1), 1, 16);
+    const CreatureLook& look = kCreatureLooks[index - 1];
+    Rgb base = p.str("color").empty() ? pal(look.color) : p.color("color", "green");
+    double s = std::min(w, h), line = lineFor(s), cx = w / 2, cy = h * 0.6;
+    double R = s * 0.28;
+    groundShadow(cr, cx, h - line - 3, R * 0.9, s * 0.045);
+    // Behind the body: wings and a tail.
+    for (Extra e : {look.extra, look.extra2}) {
+        if (e == Extra::Wings) creatureWings(cr, cx, cy, R, lighter(base, 0.35), line);
+        if (e == Extra::Tail) {
+            cairo_new_sub_path(cr);
+            cairo_move_to(cr, cx + R * 0.7, cy + R * 0.6);
+            cairo_curve_to(cr, cx + R * 1.7, cy + R * 0.5, cx + R * 1.6, cy - R * 0.6, cx + R * 1.25,
+                           cy - R * 0.8);
+            cairo_curve_to(cr, cx + R * 1.15, cy - R * 0.2, cx + R * 1.0, cy + R * 0.2, cx + R * 0.6,
+                           cy + R * 0.2);
+            cairo_close_path(cr);
+            shadeAndOutline(cr, base, cy - R * 0.8, cy + R * 0.6, line);
+            ellipsePath(cr, cx + R * 1.28, cy - R * 0.62, R * 0.14, R * 0.16);
+            setRgb(cr, palette::white(), 0.95);
+            cairo_fill(cr);
+        }
+    }
+    // Ears, feet and body under one outline.
+    creatureEars(cr, look.ears, cx, cy, R);
     ellipsePath(cr, cx - R * 0.45, cy + R * 0.85, R * 0.26, R * 0.16);
     ellipsePath(cr, cx + R * 0.45, cy + R * 0.85, R * 0.26, R * 0.16);
-    ellipsePath(cr, cx, cy, R * 1.05, R * 0.95);
+    if (look.drop) {
+        dropPath(cr, cx, cy - R * 0.2, R * 1.25);
+    } else if (look.rock) {
+        cairo_new_sub_path(cr);
+        static const double kRough[] = {1.0, 0.9, 1.05, 0.92, 1.0, 0.88, 1.04, 0.93, 0.98, 0.9};
+        for (int k = 0; k < 10; ++k) {
+            const double a = kPi * 2 * k / 10 - kPi / 2;
+            cairo_line_to(cr, cx + std::cos(a) * R * 1.1 * kRough[k],
+                          cy + std::sin(a) * R * 0.98 * kRough[k]);
+        }
+        cairo_close_path(cr);
+    } else {
+        ellipsePath(cr, cx, cy, R * 1.05, R * 0.95);
+    }
     sphereAndOutline(cr, base, cx, cy - R * 0.1, R * 1.2, line);
     ellipsePath(cr, cx, cy + R * 0.4, R * 0.55, R * 0.38);
     setRgb(cr, lighter(base, 0.55), 0.9);
     cairo_fill(cr);
-    gloss(cr, cx - R * 0.45, cy - R * 0.55, R * 0.3, R * 0.16, 0.75);
-    eye(cr, cx - R * 0.38, cy - R * 0.12, R * 0.25, 0.15, 0.2);
-    eye(cr, cx + R * 0.38, cy - R * 0.12, R * 0.25, -0.15, 0.2);
-    blush(cr, cx - R * 0.68, cy + R * 0.18, R * 0.15);
-    blush(cr, cx + R * 0.68, cy + R * 0.18, R * 0.15);
-    cairo_arc(cr, cx - R * 0.09, cy + R * 0.16, R * 0.09, 0, kPi);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, cx + R * 0.09, cy + R * 0.16, R * 0.09, 0, kPi);
-    strokeLine(cr, palette::outline(), line * 0.8);
-    if (grade == "S") {
-        ellipsePath(cr, cx, cy - R * 1.35, R * 0.5, R * 0.14);
-        cairo_set_line_width(cr, line * 3.2);
-        setRgb(cr, palette::outline());
-        cairo_stroke_preserve(cr);
-        cairo_set_line_width(cr, line * 1.4);
-        setRgb(cr, palette::gold());
-        cairo_stroke(cr);
+    for (Extra e : {look.extra, look.extra2}) creatureExtraOver(cr, e, cx, cy, R, base, line);
+    gloss(cr, cx - R * 0.45, cy - R * 0.5, R * 0.28, R * 0.15, 0.75);
+    eye(cr, cx - R * 0.38, cy - R * 0.1, R * 0.25, 0.15, 0.2);
+    eye(cr, cx + R * 0.38, cy - R * 0.1, R * 0.25, -0.15, 0.2);
+    blush(cr, cx - R * 0.68, cy + R * 0.2, R * 0.15);
+    blush(cr, cx + R * 0.68, cy + R * 0.2, R * 0.15);
+    if (look.ears == Ears::Tufts) {  // a beak
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, cx - R * 0.12, cy + R * 0.1);
+        cairo_line_to(cr, cx + R * 0.12, cy + R * 0.1);
+        cairo_line_to(cr, cx, cy + R * 0.32);
+        cairo_close_path(cr);
+        shadeAndOutline(cr, pal("orange"), cy + R * 0.1, cy + R * 0.32, line * 0.7);
+    } else {
+        cairo_arc(cr, cx - R * 0.09, cy + R * 0.18, R * 0.09, 0, kPi);
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx + R * 0.09, cy + R * 0.18, R * 0.09, 0, kPi);
+        strokeLine(cr, palette::outline(), line * 0.8);
+    }
+}
+
+// What sets the four characters apart at a glance: the rookie's cap, the fever witch's pointed hat and
+// long hair, the iron wall's steel helmet, the gold finder's wide explorer hat and ponytail.
+enum class Headwear { Cap, WitchHat, Helmet, ExplorerHat };
+struct CharacterLook {
+    const char* shirt;
+    const char* hat;
+    const char* hair;  // null: hidden under the headwear
+    Headwear headwear;
+};
+const CharacterLook kCharacterLooks[4] = {
+    {"blue", "red", nullptr, Headwear::Cap},
+    {"purple", "night", "pink", Headwear::WitchHat},
+    {"green", "grey", nullptr, Headwear::Helmet},
+    {"orange", "wood", "hair", Headwear::ExplorerHat},
+};
+
+void characterHair(cairo_t* cr, const CharacterLook& look, double cx, double headY, double headR, double line) {
+    if (!look.hair) return;
+    if (look.headwear == Headwear::WitchHat) {
+        roundedRectPath(cr, cx - headR * 1.05, headY - headR * 0.5, headR * 2.1, headR * 1.75, headR * 0.6);
+    } else {
+        ellipsePath(cr, cx + headR * 0.95, headY + headR * 0.25, headR * 0.28, headR * 0.55);  // the ponytail
+    }
+    shadeAndOutline(cr, pal(look.hair), headY - headR, headY + headR * 1.2, line);
+}
+
+void characterHeadwear(cairo_t* cr, const CharacterLook& look, double cx, double headY, double headR, double line) {
+    const Rgb hat = pal(look.hat);
+    switch (look.headwear) {
+        case Headwear::Cap:
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, cx, headY - headR * 0.15, headR * 1.02, kPi * 1.0, kPi * 2.0);
+            cairo_close_path(cr);
+            roundedRectPath(cr, cx - headR * 0.1, headY - headR * 0.32, headR * 1.35, headR * 0.3, headR * 0.15);
+            shadeAndOutline(cr, hat, headY - headR * 1.2, headY, line);
+            ellipsePath(cr, cx, headY - headR * 0.85, headR * 0.14, headR * 0.12);
+            setRgb(cr, palette::white());
+            cairo_fill(cr);
+            break;
+        case Headwear::WitchHat:
+            ellipsePath(cr, cx, headY - headR * 0.55, headR * 1.45, headR * 0.3);
+            cairo_new_sub_path(cr);
+            cairo_move_to(cr, cx - headR * 0.8, headY - headR * 0.6);
+            cairo_curve_to(cr, cx - headR * 0.4, headY - headR * 1.2, cx + headR * 0.1, headY - headR * 1.5,
+                           cx + headR * 0.75, headY - headR * 1.62);
+            cairo_curve_to(cr, cx + headR * 0.45, headY - headR * 1.2, cx + headR * 0.7, headY - headR * 0.9,
+                           cx + headR * 0.8, headY - headR * 0.6);
+            cairo_close_path(cr);
+            shadeAndOutline(cr, hat, headY - headR * 1.6, headY - headR * 0.3, line);
+            roundedRectPath(cr, cx - headR * 0.72, headY - headR * 0.82, headR * 1.44, headR * 0.2, headR * 0.08);
+            setRgb(cr, pal("pink"));
+            cairo_fill(cr);
+            starPath(cr, cx + headR * 0.72, headY - headR * 1.55, headR * 0.2, headR * 0.08, 5, 0);
+            setRgb(cr, pal("yellow"));
+            cairo_fill(cr);
+            break;
+        case Headwear::Helmet:
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, cx, headY - headR * 0.1, headR * 1.08, kPi * 1.0, kPi * 2.0);
+            cairo_close_path(cr);
+            shadeAndOutline(cr, hat, headY - headR * 1.2, headY, line);
+            roundedRectPath(cr, cx - headR * 1.15, headY - headR * 0.28, headR * 2.3, headR * 0.3, headR * 0.12);
+            shadeAndOutline(cr, darker(hat, 0.15), headY - headR * 0.3, headY, line);
+            roundedRectPath(cr, cx - headR * 0.12, headY - headR * 1.15, headR * 0.24, headR * 0.9, headR * 0.1);
+            shadeAndOutline(cr, pal("red"), headY - headR * 1.15, headY - headR * 0.25, line * 0.8);
+            gloss(cr, cx - headR * 0.5, headY - headR * 0.75, headR * 0.22, headR * 0.12, 0.8);
+            break;
+        case Headwear::ExplorerHat:
+            ellipsePath(cr, cx, headY - headR * 0.5, headR * 1.5, headR * 0.32);
+            shadeAndOutline(cr, hat, headY - headR * 0.8, headY - headR * 0.2, line);
+            roundedRectPath(cr, cx - headR * 0.75, headY - headR * 1.25, headR * 1.5, headR * 0.8, headR * 0.35);
+            shadeAndOutline(cr, hat, headY - headR * 1.25, headY - headR * 0.45, line);
+            roundedRectPath(cr, cx - headR * 0.75, headY - headR * 0.72, headR * 1.5, headR * 0.18, headR * 0.06);
+            setRgb(cr, pal("gold"));
+            cairo_fill(cr);
+            break;
     }
 }
 
 void drawCharacter(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext&) {
-    static const char* kShirts[] = {"blue", "red", "green", "purple"};
-    static const char* kCaps[] = {"red", "yellow", "orange", "teal"};
     int index = std::max(1, p.integer("index", 1));
-    Rgb shirt = p.color("color", kShirts[(index - 1) % 4]);
-    Rgb cap = p.color("cap", kCaps[(index - 1) % 4]);
+    const CharacterLook& look = kCharacterLooks[(index - 1) % 4];
+    Rgb shirt = p.color("color", look.shirt);
     bool attack = p.str("pose", "stay") == "attack";
     double s = std::min(w, h), line = lineFor(s), cx = w / 2;
     double headR = w * 0.25, headY = h * 0.33;
@@ -549,17 +918,11 @@ void drawCharacter(cairo_t* cr, double w, double h, const RecipeParams& p, const
         sphereAndOutline(cr, pal("yellow"), bx, by, br, line);
         gloss(cr, bx - br * 0.3, by - br * 0.4, br * 0.4, br * 0.25, 0.9);
     }
-    // Head with cap.
+    // Hair behind the head, the head, and its headwear.
+    characterHair(cr, look, cx, headY, headR, line);
     ellipsePath(cr, cx, headY, headR, headR * 0.95);
     sphereAndOutline(cr, pal("skin"), cx, headY, headR * 1.1, line);
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, headY - headR * 0.15, headR * 1.02, kPi * 1.0, kPi * 2.0);
-    cairo_close_path(cr);
-    roundedRectPath(cr, cx - headR * 0.1, headY - headR * 0.32, headR * 1.35, headR * 0.3, headR * 0.15);
-    shadeAndOutline(cr, cap, headY - headR * 1.2, headY, line);
-    ellipsePath(cr, cx, headY - headR * 0.85, headR * 0.14, headR * 0.12);
-    setRgb(cr, palette::white());
-    cairo_fill(cr);
+    characterHeadwear(cr, look, cx, headY, headR, line);
     double eyeY = headY + headR * 0.15, eyeDx = headR * 0.36;
     eye(cr, cx - eyeDx, eyeY, headR * 0.17, 0.2, 0.1);
     if (attack)

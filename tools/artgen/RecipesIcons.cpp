@@ -76,27 +76,6 @@ void jewel(cairo_t* cr, double cx, double cy, double r, const Rgb& base, double 
     cairo_fill(cr);
 }
 
-void flamePath(cairo_t* cr, double cx, double cy, double r) {
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, cx, cy + r);
-    cairo_curve_to(cr, cx - r * 0.95, cy + r, cx - r * 0.9, cy + r * 0.05, cx - r * 0.45, cy - r * 0.35);
-    cairo_curve_to(cr, cx - r * 0.4, cy - r * 0.05, cx - r * 0.25, cy + r * 0.05, cx - r * 0.15, cy);
-    cairo_curve_to(cr, cx - r * 0.3, cy - r * 0.55, cx, cy - r * 0.8, cx + r * 0.1, cy - r * 1.0);
-    cairo_curve_to(cr, cx + r * 0.15, cy - r * 0.6, cx + r * 0.8, cy - r * 0.3, cx + r * 0.75, cy + r * 0.35);
-    cairo_curve_to(cr, cx + r * 0.7, cy + r * 0.85, cx + r * 0.35, cy + r, cx, cy + r);
-    cairo_close_path(cr);
-}
-
-void dropPath(cairo_t* cr, double cx, double cy, double r) {
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, cx, cy - r);
-    cairo_curve_to(cr, cx + r * 0.3, cy - r * 0.45, cx + r * 0.78, cy - r * 0.05, cx + r * 0.78, cy + r * 0.32);
-    cairo_curve_to(cr, cx + r * 0.78, cy + r * 0.78, cx + r * 0.42, cy + r, cx, cy + r);
-    cairo_curve_to(cr, cx - r * 0.42, cy + r, cx - r * 0.78, cy + r * 0.78, cx - r * 0.78, cy + r * 0.32);
-    cairo_curve_to(cr, cx - r * 0.78, cy - r * 0.05, cx - r * 0.3, cy - r * 0.45, cx, cy - r);
-    cairo_close_path(cr);
-}
-
 // A pointing hand, index finger up, for the "touch here" hints: finger, folded fingers and palm are
 // outlined one by one so the fingers read as separate shapes.
 void pointingHand(cairo_t* cr, double w, double h, double line, const Rgb& skin) {
@@ -181,6 +160,17 @@ void pyramid(int n, double w, double h, double margin, F item) {
     }
 }
 
+// A shop pack's pile in a box that grows with the pack (about half the picture for the smallest, all of
+// it for the sixth), standing on the picture's bottom, so a bigger pack always looks bigger.
+template <class F>
+void grownPile(cairo_t* cr, int index, double w, double h, F drawPile) {
+    const double grow = 0.5 + 0.5 * (index - 1) / 5.0;
+    cairo_save(cr);
+    cairo_translate(cr, w * (1 - grow) / 2, h * (1 - grow));
+    drawPile(w * grow, h * grow);
+    cairo_restore(cr);
+}
+
 // A baked round cookie: a wavy golden edge, a darker baked rim, chocolate chips and a crumb of light.
 void cookie(cairo_t* cr, double cx, double cy, double r, double line) {
     const int bumps = 11;
@@ -242,6 +232,26 @@ void drawIcon(cairo_t* cr, double w, double h, const RecipeParams& p, const Reci
             setRgb(cr, palette::outline());
             cairo_fill(cr);
         }
+    } else if (shape == "avatarFrame") {
+        // A rounded wooden frame laid over a square player picture: its band covers the picture's corners
+        // and edges, so the picture reads as framed, not cut.
+        const double band = s * 0.07, outer = s * 0.18;
+        roundedRectPath(cr, line, line, w - 2 * line, h - 2 * line, outer);
+        cairo_new_sub_path(cr);
+        const double x0 = line + band, y0 = line + band, iw = w - 2 * (line + band),
+                     ih = h - 2 * (line + band);
+        const double ir = outer * 0.5;
+        cairo_move_to(cr, x0 + ir, y0);
+        cairo_arc_negative(cr, x0 + ir, y0 + ir, ir, -kPi / 2, -kPi);
+        cairo_arc_negative(cr, x0 + ir, y0 + ih - ir, ir, kPi, kPi / 2);
+        cairo_arc_negative(cr, x0 + iw - ir, y0 + ih - ir, ir, kPi / 2, 0);
+        cairo_arc_negative(cr, x0 + iw - ir, y0 + ir, ir, 0, -kPi / 2);
+        cairo_close_path(cr);
+        shadeAndOutline(cr, palette::wood(), 0, h, line);
+    } else if (shape == "dot") {
+        // A plain white ball, tinted by the screen that shows it (a page marker).
+        ellipsePath(cr, cx, cy, r, r);
+        sphereAndOutline(cr, palette::white(), cx, cy, r, line);
     } else if (shape == "ghost") {
         ghost(cr, cx, cy, r, p.color("color", "#efe8ff"), line);
     } else if (shape == "arrowButton") {
@@ -365,15 +375,26 @@ void drawIcon(cairo_t* cr, double w, double h, const RecipeParams& p, const Reci
     } else if (shape == "coinpile") {
         static const int kCounts[] = {3, 5, 8, 11, 15, 21};
         int index = std::max(1, std::min(6, p.integer("index", 1)));
-        if (index >= 5) sack(cr, cx, cy - s * 0.08, s * 0.34, line);
-        pyramid(kCounts[index - 1], w, h, line + 1, [&](double x, double y, double rr) { coin(cr, x, y, rr, line); });
+        grownPile(cr, index, w, h, [&](double pw, double ph) {
+            if (index >= 5) sack(cr, pw / 2, ph / 2 - ph * 0.08, std::min(pw, ph) * 0.34, line);
+            pyramid(kCounts[index - 1], pw, ph, line + 1,
+                    [&](double x, double y, double rr) { coin(cr, x, y, rr, line); });
+        });
     } else if (shape == "jewelpile") {
         static const int kCounts[] = {1, 2, 3, 6, 10, 15};
-        static const char* kColors[] = {"sky", "pink", "purple", "teal", "blue", "red"};
         int index = std::max(1, std::min(6, p.integer("index", 1)));
+        // The currency's own blue diamond, a shade lighter or darker from stone to stone.
+        const Rgb blue = pal("sky");
         int i = 0;
-        pyramid(kCounts[index - 1], w, h, line + 1, [&](double x, double y, double rr) {
-            jewel(cr, x, y, rr * 1.05, pal(kColors[(i++ + index) % 6]), line);
+        grownPile(cr, index, w, h, [&](double pw, double ph) {
+            pyramid(kCounts[index - 1], pw, ph, line + 1, [&](double x, double y, double rr) {
+                const int shade = i++ % 3;
+                jewel(cr, x, y, rr * 1.05,
+                      shade == 0   ? blue
+                      : shade == 1 ? lighter(blue, 0.15)
+                                   : darker(blue, 0.1),
+                      line);
+            });
         });
         if (index >= 4) {
             starPath(cr, w * 0.82, h * 0.2, s * 0.09, s * 0.025, 4, 0);

@@ -50,7 +50,8 @@ class ScaledCopyCache {
         uint64_t lastFrame = 0;
     };
 
-    /// `src` of the pixels `source` scaled to `width` x `height` by nearest pixel; null on failure.
+    /// `src` of the pixels `source` scaled to `width` x `height`, filtered (a tent when growing, a box when
+    /// shrinking, in premultiplied alpha); null on failure.
     static SDL_Surface* scale(SDL_Surface* source, const SDL_Rect& src, int width, int height);
     /// The scaling of `key`, marked used in this frame; `repeated` when it was used in the frame before.
     Scaling& use(const Key& key, bool& repeated);

@@ -1,6 +1,7 @@
 #include "engine/render/sdl/SoftwareCanvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -61,6 +62,64 @@ struct Edge {
         }
     }
 };
+
+// 255 / a in 1/65536, for turning a premultiplied channel of alpha a back into a plain one.
+const std::array<uint32_t, 256> kUnpremultiply = [] {
+    std::array<uint32_t, 256> table{};
+    for (uint32_t a = 1; a < 256; ++a) table[a] = (255u * 65536u + a / 2) / a;
+    return table;
+}();
+
+// The texel map's point (tu, tv), where whole numbers fall on texel centres, mixed from the four nearest
+// texels of [uLo, uHi] x [vLo, vHi] in premultiplied alpha: a turned or scaled sprite keeps the soft edge
+// its picture has instead of breaking it into steps, and a clear texel's colour never bleeds in.
+inline uint32_t filteredTexel(const uint32_t* pixels, size_t stride, int64_t tu, int64_t tv, int uLo, int uHi,
+                              int vLo, int vHi) {
+    // tu, tv in 1/65536 texel; the texel left of and above the point, and the point's share past them.
+    const int x0 = static_cast<int>(std::clamp<int64_t>(tu >> 16, uLo, uHi));
+    const int y0 = static_cast<int>(std::clamp<int64_t>(tv >> 16, vLo, vHi));
+    const int x1 = std::min(x0 + 1, uHi), y1 = std::min(y0 + 1, vHi);
+    const uint32_t fx = tu < (int64_t{uLo} << 16) ? 0 : static_cast<uint32_t>((tu >> 8) & 0xff);
+    const uint32_t fy = tv < (int64_t{vLo} << 16) ? 0 : static_cast<uint32_t>((tv >> 8) & 0xff);
+    const uint32_t* row0 = pixels + static_cast<size_t>(y0) * stride;
+    const uint32_t* row1 = pixels + static_cast<size_t>(y1) * stride;
+    const uint32_t p[4] = {row0[x0], row0[x1], row1[x0], row1[x1]};
+    if (p[0] == p[1] && p[0] == p[2] && p[0] == p[3]) return p[0];
+    const uint32_t w[4] = {(256 - fx) * (256 - fy), fx * (256 - fy), (256 - fx) * fy, fx * fy};  // sum 65536
+    const uint32_t alphas = p[0] & p[1] & p[2] & p[3];
+    if ((alphas >> 24) == 0xff) {
+        // Four opaque texels (the inside of a picture): a plain weighted mean, nothing to premultiply, two
+        // channels at a time with weights of 8 bits that add up to 256.
+        const uint32_t w8[4] = {w[0] >> 8, w[1] >> 8, w[2] >> 8,
+                                256 - (w[0] >> 8) - (w[1] >> 8) - (w[2] >> 8)};
+        uint32_t rb = 0, ga = 0;
+        for (int i = 0; i < 4; ++i) {
+            rb += (p[i] & 0x00ff00ffu) * w8[i];
+            ga += ((p[i] >> 8) & 0x00ff00ffu) * w8[i];
+        }
+        return ((rb >> 8) & 0x00ff00ffu) | (ga & 0xff00ff00u) | 0xff000000u;
+    }
+    // Premultiplied (each channel times its alpha, two channels at a time), mixed, then divided back.
+    const uint32_t w8[4] = {w[0] >> 8, w[1] >> 8, w[2] >> 8, 256 - (w[0] >> 8) - (w[1] >> 8) - (w[2] >> 8)};
+    uint32_t rb = 0, g = 0, a = 0;
+    for (int i = 0; i < 4; ++i) {
+        const uint32_t alpha = p[i] >> 24;
+        uint32_t t = (p[i] & 0x00ff00ffu) * alpha + 0x00800080u;  // red and blue times alpha, / 255 below
+        t = ((t + ((t >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+        uint32_t green = ((p[i] >> 8) & 0xffu) * alpha + 0x80u;
+        green = (green + (green >> 8)) >> 8;
+        rb += t * w8[i];
+        g += green * w8[i];
+        a += alpha * w8[i];
+    }
+    a = (a + 128) >> 8;
+    if (a == 0) return 0;
+    rb = ((rb + 0x00800080u) >> 8) & 0x00ff00ffu;
+    g = (g + 128) >> 8;
+    const uint32_t inv = kUnpremultiply[a];
+    auto back = [inv](uint32_t c) { return std::min<uint32_t>(255, (c * inv + 32768) >> 16); };
+    return back(rb & 0xff) | back(g) << 8 | back(rb >> 16) << 16 | a << 24;
+}
 
 }  // namespace
 
@@ -271,23 +330,25 @@ void SoftwareCanvas::drawTriangle(const CanvasImage& image, const Corner& a, con
         if (lo > hi) continue;
         const double cx = static_cast<double>(lo) + 0.5 - static_cast<double>(X[0]);
         const double cy = static_cast<double>(ty) + 0.5 - static_cast<double>(Y[0]);
-        double u = U[0] + dudx * cx + dudy * cy, v = V[0] + dvdx * cx + dvdy * cy;
+        // Fixed point (1/65536 texel) along the row: a row is short enough for the steps' rounding not to
+        // add up to a visible shift.
+        int64_t u = std::llround((U[0] + dudx * cx + dudy * cy) * 65536.0);
+        int64_t v = std::llround((V[0] + dvdx * cx + dvdy * cy) * 65536.0);
+        const int64_t du = std::llround(dudx * 65536.0), dv = std::llround(dvdx * 65536.0);
         uint32_t* d = targetRow(ty) + lo;
         const int n = static_cast<int>(hi - lo + 1);
         if (ty < rowTo) prefetchRow(targetRow(ty + 1) + lo, n);
-        auto texel = [&](double tu, double tv) {
-            const int sx = std::clamp(static_cast<int>(tu), uLo, uHi);
-            const int sy = std::clamp(static_cast<int>(tv), vLo, vHi);
-            return pixels[static_cast<size_t>(sy) * stride + sx];
+        auto texel = [&](int64_t tu, int64_t tv) {
+            return filteredTexel(pixels, stride, tu, tv, uLo, uHi, vLo, vHi);
         };
         int i = 0;
         for (; i + 1 < n; i += 2) {
             const uint32_t s0 = texel(u, v);
-            u += dudx;
-            v += dvdx;
+            u += du;
+            v += dv;
             const uint32_t s1 = texel(u, v);
-            u += dudx;
-            v += dvdx;
+            u += du;
+            v += dv;
             if (((s0 | s1) >> 24) == 0) continue;  // both clear
             uint64_t d2;
             std::memcpy(&d2, d + i, sizeof d2);

@@ -2,11 +2,13 @@
 // faded, mirrored, or written over opaque ground without blending) and textured triangles through an
 // affine span rasteriser, and colour fills. SDL's software renderer does the same work several times
 // slower (a blended copy per label, a generic triangle walk per rotated sprite, a format lookup per pixel
-// of a translucent fill); these loops give the same pixels:
+// of a translucent fill); these loops give the same pixels for copies and fills and cover the same pixels
+// with triangles:
 //   - copies and triangles blend as PixelBlend.h says;
 //   - triangles snap their corners to whole pixels, cover the pixels whose centres lie inside (edges owned
-//     top-left), and sample the nearest texel of a map that spans one texel fewer than the triangle's
-//     texture rectangle;
+//     top-left), and mix the four nearest texels (in premultiplied alpha) of a map that spans one texel
+//     fewer than the triangle's texture rectangle; SDL takes the nearest texel, which leaves the soft edges
+//     of turned pictures stepped;
 //   - a fill blends as PixelBlend.h's blendFill says (a colour at full alpha replaces). Opaque fills wait
 //     until anything else is drawn or resolve() is called, and a later one takes its pixels out of the
 //     earlier ones, so stacked opaque layers (a sky of bands) store each pixel once.
