@@ -239,6 +239,9 @@ class EventLoop {
     struct Arrival {
         int fd;
         std::string peer;
+        // Admitted past a full table: the loop that takes it in first gives up an idle connection of its
+        // own for it, or refuses it when it has none.
+        bool shed = false;
     };
     struct Done {
         uint64_t id;
@@ -272,8 +275,11 @@ class EventLoop {
                                      SOCK_NONBLOCK | SOCK_CLOEXEC);
             if (fd < 0) return;
             std::string peer = peerAddress(address);
-            bool refused = false;
-            // A full table gives up its longest-idle connection of this loop for the new one, once.
+            const int on = 1;
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);  // small answers go out at once
+            bool refused = false, handedOver = false;
+            // A full table gives up its longest-idle connection for the new one, once: one of this loop's,
+            // or else one of the loop that holds the most connections, which the new one is handed to.
             for (bool shed = false;;) {
                 bool full = false;
                 {
@@ -293,21 +299,33 @@ class EventLoop {
                 // Connections handed to this loop but not yet taken in are counted already; take them in
                 // first so that an idle one among them can be the one given up.
                 adoptArrivals();
-                if (!closeLongestIdle()) refused = true;
-                if (refused) {
-                    std::lock_guard<std::mutex> lock(s_.countsMutex);
+                if (closeLongestIdle()) continue;
+                EventLoop* fullest = nullptr;
+                for (EventLoop* loop : acceptTo_)
+                    if (loop != this && (!fullest || loop->held_ > fullest->held_)) fullest = loop;
+                std::lock_guard<std::mutex> lock(s_.countsMutex);
+                if (fullest && fullest->held_ > 0) {
+                    ++s_.perPeer[peer];
+                    ++s_.connections;  // past the cap until `fullest` gives one up or refuses this one
+                    {
+                        std::lock_guard<std::mutex> arrivals(fullest->arrivalsMutex_);
+                        fullest->arrivals_.push_back(Arrival{fd, peer, true});
+                    }
+                    fullest->wake();
+                    handedOver = true;
+                } else {
                     auto it = s_.perPeer.find(peer);
                     if (it != s_.perPeer.end() && it->second == 0) s_.perPeer.erase(it);
-                    break;
+                    refused = true;
                 }
+                break;
             }
+            if (handedOver) continue;
             if (refused) {
                 ::close(fd);
                 noteRefusal(peer);
                 continue;
             }
-            const int on = 1;
-            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);  // small answers go out at once
             EventLoop* to = acceptTo_[nextLoop_++ % acceptTo_.size()];
             if (to == this) {
                 adopt(fd, std::move(peer));
@@ -343,13 +361,28 @@ class EventLoop {
             std::lock_guard<std::mutex> lock(arrivalsMutex_);
             arrived.swap(arrivals_);
         }
-        for (Arrival& a : arrived) adopt(a.fd, std::move(a.peer));
+        for (Arrival& a : arrived) {
+            if (a.shed && !closeLongestIdle()) {
+                // Nothing idle here either: the connection admitted past the cap is refused after all.
+                {
+                    std::lock_guard<std::mutex> lock(s_.countsMutex);
+                    auto peer = s_.perPeer.find(a.peer);
+                    if (peer != s_.perPeer.end() && --peer->second <= 0) s_.perPeer.erase(peer);
+                    --s_.connections;
+                }
+                ::close(a.fd);
+                noteRefusal(a.peer);
+                continue;
+            }
+            adopt(a.fd, std::move(a.peer));
+        }
     }
 
     // A counted connection joins this loop.
     void adopt(int fd, std::string peer) {
         const uint64_t id = s_.nextId++;
         Connection& c = connections_[id];
+        ++held_;
         c.id = id;
         c.fd = fd;
         c.peer = std::move(peer);
@@ -683,11 +716,13 @@ class EventLoop {
         ::epoll_ctl(epollFd_, EPOLL_CTL_DEL, c.fd, nullptr);
         dropSocket(c);
         connections_.erase(c.id);
+        --held_;
     }
 
     FrontShared& s_;
     int epollFd_ = -1, wakeFd_ = -1;
     std::unordered_map<uint64_t, Connection> connections_;
+    std::atomic<size_t> held_{0};  // connections_.size(), read by the accepting loop when the table is full
     std::vector<EventLoop*> acceptTo_;  // set on the accepting loop only
     size_t nextLoop_ = 0;
     std::unordered_map<std::string, Clock::time_point> lastRefusalLog_;
