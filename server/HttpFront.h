@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "server/HttpRequestReader.h"
 
@@ -32,6 +33,9 @@ struct HttpLimits {
     int maxConnections = 8192;
     int workers = 16;
     int eventThreads = 8;  ///< threads doing the sockets' reads, writes and TLS (at least one)
+    /// Trusted load balancers (numeric addresses): their connections open with a PROXY protocol header,
+    /// and the client it names is the connection's peer (for the per-peer cap and the log).
+    std::vector<std::string> proxyProtocolFrom;
 };
 
 struct HttpAnswer {
@@ -60,6 +64,8 @@ class HttpFront {
     void run(const HttpLimits& limits, Handler handler, Log log);
     /// Makes run() return, which closes the listening socket and every connection; safe from any thread.
     void stop();
+    /// Connections open now (for the metrics); safe from any thread.
+    int openConnections() const;
 
   private:
     class Loop;

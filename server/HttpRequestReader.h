@@ -21,6 +21,7 @@ struct HttpRequest {
     bool expectContinue = false;  ///< the client waits for "100 Continue" before it sends the body
     std::vector<std::pair<std::string, std::string>> headers;
     uint64_t connectionId = 0;  ///< set by the front: which connection brought the request (0: none)
+    std::string peer;           ///< set by the front: the client's address (a balancer's client, named by it)
 };
 
 class HttpRequestReader {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <json/value.h>
 
@@ -34,6 +35,8 @@ class RequestProcessor {
 
     /// The compressed response frame for a compressed request body that came on `connection` (0: none).
     std::string handle(const std::string& body, RequestOutcome* outcome, uint64_t connection = 0);
+    /// The names of every request the server answers, in their route table's order.
+    static std::vector<std::string> requestNames();
 
     /// A check of "resultGame" that runs for the authenticated account before the result's transaction
     /// (its replay is verified there, without holding the database); a code other than Result::ok

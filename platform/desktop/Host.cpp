@@ -33,6 +33,7 @@
 #include "platform/desktop/PeerRuntime.h"
 #include "platform/desktop/SystemMsgBoxOverlay.h"
 #include "platform/desktop/WindowState.h"
+#include "protocol/InstallLayout.h"
 #include "protocol/KitSecrets.h"
 #include "protocol/KitSignature.h"
 
@@ -68,8 +69,11 @@ bool Host::setUp() {
     // Patched content comes first, as on the phone: the patcher's peer copies newer files there.
     std::vector<std::string> roots{PeerRuntime::patchDir(dataDir)};
     roots.insert(roots.end(), options_.resourceDirs.begin(), options_.resourceDirs.end());
-    for (const char* dir : {BC_SOURCE_RESOURCES_DIR, BC_GENERATED_RESOURCES_DIR}) roots.push_back(dir);
+    for (const std::string& dir :
+         protocol::resourceRoots({BC_SOURCE_RESOURCES_DIR, BC_GENERATED_RESOURCES_DIR}))
+        roots.push_back(dir);
     files.setSearchPaths(roots);
+    ENG_LOGI(kTag, "resources from %s", roots.back().c_str());
     if (!files.setWritablePath(dataDir)) return false;
 
     // The social kit signs its access tokens, and the store its receipts, with keys the game server shares.
