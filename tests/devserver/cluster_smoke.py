@@ -130,6 +130,25 @@ def main(state):
         fail("%d of 24 requests failed after a server was killed" % failures)
     print("cluster_smoke: server 1 killed; 24 of 24 requests answered by the others, every account there")
 
+    # The database restarts: the server left reconnects by itself; meanwhile a request may only fail
+    # with the storage-fault code, never otherwise.
+    script = os.path.join(os.path.dirname(__file__), "private_postgres.sh")
+    if subprocess.run([script, "restart", state + "/postgres"]).returncode != 0:
+        fail("the database did not restart")
+    deadline = time.time() + 20
+    answered = 0
+    while answered < 8 and time.time() < deadline:
+        frame = post(lb, ca, "myInfo", dict(guests[answered]), 2000 + answered)
+        if frame["succ"]:
+            answered += 1
+        elif frame.get("errCode") != -1:
+            fail("a request during the database's restart failed otherwise than with the storage fault: %s" % frame)
+        else:
+            time.sleep(0.1)
+    if answered < 8:
+        fail("the server did not come back within 20 s of the database's restart")
+    print("cluster_smoke: the database restarted and the server reconnected by itself")
+
 
 if __name__ == "__main__":
     main(sys.argv[1])

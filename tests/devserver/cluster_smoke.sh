@@ -1,6 +1,7 @@
 #!/bin/sh
 # scripts/cluster with two servers behind HAProxy: requests through the balancer reach both, each server's
-# log and /metrics name the real client and count what it did, and a killed server leaves the other serving.
+# log and /metrics name the real client and count what it did, a killed server leaves the other serving, and
+# after the database restarts the servers reconnect by themselves.
 # Skipped (77) where haproxy or PostgreSQL cannot start.
 #   cluster_smoke.sh WORK
 set -u
