@@ -11,11 +11,12 @@ import socket
 import ssl
 import subprocess
 import sys
+import threading
 import time
 import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "scripts"))
-from loadtest_mix import GUEST_TOKEN, envelope  # noqa: E402
+from loadtest_mix import GEMS, GUEST_TOKEN, PRODUCT, envelope, signed_receipt, store_key  # noqa: E402
 
 CLIENT = "127.0.0.2"   # the player
 SCRAPER = "127.0.0.3"  # Prometheus, straight to each server
@@ -110,10 +111,49 @@ def main(state):
         fail("/metrics counts %s sign-ups, the logs %s" % (counted, signed_up))
     print("cluster_smoke: /metrics counts %s sign-ups" % counted)
 
-    # Server 1 is killed: every request still gets its answer, from the other, and no account is lost.
+    # Server 1 is killed while the guests buy jewels through the balancer, one purchase at a time each on
+    # a connection of its own. A purchase whose answer is lost with the server is sent again as it was:
+    # its order id makes that safe (applied already: refused as owned). Every purchase counts once, so
+    # each balance must come out exact, with nothing acknowledged lost and nothing applied twice.
+    key = store_key(state)
     with open(state + "/server1/pid") as f:
         victim = int(f.read())
+    start = [int(post(lb, ca, "myInfo", dict(g), 500 + i)["data"]["diamond"]) for i, g in enumerate(guests)]
+    bought = [0] * len(guests)
+    resent = [0] * len(guests)
+    problems = []
+    stop_at = time.time() + 3
+
+    def buy(i):
+        n = 0
+        while time.time() < stop_at:
+            receipt = signed_receipt(key, "%s-%d-%d" % (run, i, n), PRODUCT)
+            data = dict(guests[i], uid=PRODUCT, diamond=GEMS, receipt=receipt)
+            for attempt in range(50):
+                try:
+                    frame = post(lb, ca, "updateDiamondByShop", data, 10_000 + i * 1000 + n)
+                except (OSError, ValueError, zlib.error):
+                    frame = {"succ": False, "lost": True}
+                if frame["succ"] or frame.get("errCode") == -9:
+                    bought[i] += 1
+                    break
+                if not frame.get("lost") and frame.get("errCode") != -1 and "status" not in frame:
+                    problems.append("guest %d purchase %d refused: %s" % (i, n, frame))
+                    return
+                resent[i] += 1
+                time.sleep(0.05)
+            else:
+                problems.append("guest %d purchase %d never got an answer" % (i, n))
+                return
+            n += 1
+
+    threads = [threading.Thread(target=buy, args=(i,)) for i in range(len(guests))]
+    for t in threads:
+        t.start()
+    time.sleep(1)
     os.kill(victim, 9)
+    for t in threads:
+        t.join()
     while subprocess.run(["kill", "-0", str(victim)], capture_output=True).returncode == 0:
         time.sleep(0.05)
     try:
@@ -121,14 +161,22 @@ def main(state):
         fail("server 1 still accepts connections after its process was killed")
     except ConnectionRefusedError:
         pass
+    if problems:
+        fail("; ".join(problems[:3]))
+    for i, g in enumerate(guests):
+        end = int(post(lb, ca, "myInfo", dict(g), 900 + i)["data"]["diamond"])
+        if end != start[i] + GEMS * bought[i]:
+            fail("guest %d has %d jewels, expected %d + %d x %d" % (i, end, start[i], bought[i], GEMS))
+    print("cluster_smoke: server 1 killed under load; %d purchases, %d sent again, every balance exact"
+          % (sum(bought), sum(resent)))
+
     failures = 0
     for n in range(24):
-        keys = guests[n % len(guests)]
-        frame = post(lb, ca, "myInfo", dict(keys), 1000 + n)
+        frame = post(lb, ca, "myInfo", dict(guests[n % len(guests)]), 1000 + n)
         failures += 0 if frame["succ"] else 1
     if failures:
         fail("%d of 24 requests failed after a server was killed" % failures)
-    print("cluster_smoke: server 1 killed; 24 of 24 requests answered by the others, every account there")
+    print("cluster_smoke: 24 of 24 requests answered by the server left")
 
     # The database restarts: the server left reconnects by itself; meanwhile a request may only fail
     # with the storage-fault code, never otherwise.
