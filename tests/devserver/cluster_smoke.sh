@@ -1,7 +1,8 @@
 #!/bin/sh
 # scripts/cluster with two servers behind HAProxy: requests through the balancer reach both, each server's
-# log and /metrics name the real client and count what it did, a killed server leaves the other serving, and
-# after the database restarts the servers reconnect by themselves.
+# log and /metrics name the real client and count what it did, a server killed while guests buy jewels
+# leaves every balance exact and the other serving, and after the database restarts the servers reconnect
+# by themselves.
 # Skipped (77) where haproxy or PostgreSQL cannot start.
 #   cluster_smoke.sh WORK
 set -u

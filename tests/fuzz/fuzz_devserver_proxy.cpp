@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     devserver::ProxyHeader whole;
     const devserver::ProxyParse state = devserver::parseProxyHeader(bytes, size, &whole);
     if (state == devserver::ProxyParse::done) {
-        if (whole.length == 0 || whole.length > size || whole.length > devserver::kMaxProxyHeader) std::abort();
+        if (whole.length == 0 || whole.length > size || whole.length > devserver::kMaxProxyHeader)
+            std::abort();
         unsigned char address[16];
         if (!whole.client.empty() && inet_pton(AF_INET, whole.client.c_str(), address) != 1 &&
             inet_pton(AF_INET6, whole.client.c_str(), address) != 1)
