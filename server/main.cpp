@@ -80,15 +80,6 @@ std::string settingsFileText(devserver::ServerOptions o) {
     return text;
 }
 
-// The names given on the command line, so the settings file does not override them.
-std::vector<std::string> givenNames(const CLI::App& app) {
-    std::vector<std::string> names;
-    for (const CLI::Option* option : app.get_options())
-        if (option->count() > 0 && !option->get_lnames().empty())
-            names.push_back(option->get_lnames().front());
-    return names;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
