@@ -79,10 +79,16 @@ std::string responseBytes(const HttpAnswer& answer, bool keepAlive) {
 
 std::string peerAddress(const sockaddr_storage& address) {
     char text[INET6_ADDRSTRLEN] = "?";
-    if (address.ss_family == AF_INET)
+    if (address.ss_family == AF_INET) {
         inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(address).sin_addr, text, sizeof text);
-    else if (address.ss_family == AF_INET6)
-        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6&>(address).sin6_addr, text, sizeof text);
+    } else if (address.ss_family == AF_INET6) {
+        const in6_addr& v6 = reinterpret_cast<const sockaddr_in6&>(address).sin6_addr;
+        // An IPv4 client of a socket on "::" is named as IPv4, as the balancer list and the log name it.
+        if (IN6_IS_ADDR_V4MAPPED(&v6))
+            inet_ntop(AF_INET, v6.s6_addr + 12, text, sizeof text);
+        else
+            inet_ntop(AF_INET6, &v6, text, sizeof text);
+    }
     return text;
 }
 

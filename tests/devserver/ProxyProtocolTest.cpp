@@ -167,4 +167,19 @@ TEST_F(BehindABalancer, ABalancerConnectionWithoutAHeaderIsRefusedAndOthersNeedN
     EXPECT_FALSE(logHas("203.0.113.7"));
 }
 
+TEST(BehindABalancerOnAllAddresses, AnIPv4BalancerOfASocketOnAllAddressesIsKnownByItsIPv4Address) {
+    ServerUnderTest server;
+    if (!server.start(true, [](devserver::ServerOptions& options) {
+            options.plainHttp = true;
+            options.sandboxFile = "-";
+            options.host = "::";
+            options.limits.proxyProtocolFrom = {"127.0.0.1"};
+        }))
+        GTEST_SKIP() << "no IPv6 socket here";
+    Socket viaBalancer(server.server().port());
+    ASSERT_TRUE(viaBalancer.connected());
+    viaBalancer.send("PROXY TCP4 203.0.113.9 10.0.0.1 50000 443\r\nGET /status HTTP/1.1\r\nHost: t\r\n\r\n");
+    EXPECT_NE(viaBalancer.receiveUntil("ok\n", 2000ms).find("200 OK"), std::string::npos);
+}
+
 }  // namespace
