@@ -54,7 +54,7 @@ TEST(ProxyHeaderParser, ReadsEveryFormAndStopsAtItsLastByte) {
         {"v1 TCP6", "PROXY TCP6 2001:db8::1 2001:db8::2 51234 443\r\n", "2001:db8::1"},
         {"v1 UNKNOWN keeps the balancer", "PROXY UNKNOWN\r\n", ""},
         {"v2 TCP4", v2Tcp4(), "198.51.100.9"},
-        {"v2 TCP4 with TLVs after the addresses", v2Tcp4(std::string("\x04\x00\x02ab", 5)), "198.51.100.9"},
+        {"v2 TCP4 with TLVs after the addresses", v2Tcp4(std::string("\x04\x00\x02" "ab", 5)), "198.51.100.9"},
         {"v2 TCP6", v2(0x21, 0x21, v6Block), "2001:db8::7"},
         {"v2 LOCAL (a health check) keeps the balancer", v2(0x20, 0x00, ""), ""},
     };
