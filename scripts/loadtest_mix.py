@@ -13,6 +13,7 @@
       requests the servers logged as accepted after OFFSET in each LOG. Prints one line; fails on a mismatch.
 """
 import base64
+import concurrent.futures
 import hashlib
 import hmac
 import json
@@ -118,27 +119,36 @@ def balances(client, keys):
 
 
 def setup(port, state, accounts, purchases):
-    c = Client(port)
     key = store_key(state)
     run = "lt%d" % (zlib.crc32(state.encode()) % 100000)
-    records = []
-    for i in range(accounts):
-        user = "%s_%03d" % (run, i)
-        frame = c.send("registerUser", {"userId": user, "accToken": GUEST_TOKEN, "fbUserName": user,
-                                        "migrateFrom": "", "guestSecret": os.urandom(32).hex()})
-        if not frame["succ"]:
-            sys.exit("loadtest: cannot register %s: %s" % (user, frame))
-        keys = {"privateKey": frame["data"]["privateKey"], "publicKey": frame["data"]["publicKey"]}
-        # Jewels -> gold -> cookies, so readyGame has cookies to spend for a while.
-        for n in range(12):
-            c.send("updateDiamondByShop", dict(keys, uid=PRODUCT, diamond=GEMS,
-                                               receipt=signed_receipt(key, "%s-topup-%d" % (user, n), PRODUCT)))
-        for _ in range(20):
-            c.send("updateGoldByShop", dict(keys, diamond=5, gold=3000))
-        for _ in range(20):
-            if not c.send("updateCookieCnt", dict(keys, cookie=5, gold=2500))["succ"]:
-                break
-        records.append({"user": user, "keys": keys, "start": balances(c, keys)})
+
+    def make(indices):
+        c = Client(port)
+        made = []
+        for i in indices:
+            user = "%s_%03d" % (run, i)
+            frame = c.send("registerUser", {"userId": user, "accToken": GUEST_TOKEN, "fbUserName": user,
+                                            "migrateFrom": "", "guestSecret": os.urandom(32).hex()})
+            if not frame["succ"]:
+                raise RuntimeError("cannot register %s: %s" % (user, frame))
+            keys = {"privateKey": frame["data"]["privateKey"], "publicKey": frame["data"]["publicKey"]}
+            # Jewels -> gold -> cookies, so readyGame has cookies to spend for a while.
+            for n in range(12):
+                c.send("updateDiamondByShop", dict(keys, uid=PRODUCT, diamond=GEMS,
+                                                   receipt=signed_receipt(key, "%s-topup-%d" % (user, n), PRODUCT)))
+            for _ in range(20):
+                c.send("updateGoldByShop", dict(keys, diamond=5, gold=3000))
+            for _ in range(20):
+                if not c.send("updateCookieCnt", dict(keys, cookie=5, gold=2500))["succ"]:
+                    break
+            made.append((i, {"user": user, "keys": keys, "start": balances(c, keys)}))
+        return made
+
+    # Accounts are made by a few clients at once; each account by one of them, in order.
+    workers = min(8, accounts)
+    with concurrent.futures.ThreadPoolExecutor(workers) as pool:
+        parts = list(pool.map(make, [range(w, accounts, workers) for w in range(workers)]))
+    records = [r for _, r in sorted((item for part in parts for item in part), key=lambda item: item[0])]
     with open(state + "/accounts.json", "w") as f:
         json.dump(records, f)
 

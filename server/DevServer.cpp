@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "protocol/InstallLayout.h"
 #include "protocol/KitSecrets.h"
 #include "protocol/ZlibBuffer.h"
 #include "server/LogText.h"
@@ -65,10 +66,10 @@ bool DevServer::start(const ServerOptions& options, std::string* error) {
     if (!options_.clock) options_.clock = systemSeconds;
     if (!options_.log)
         options_.log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
-    if (options_.gameDataFile.empty())
-        options_.gameDataFile = std::string(BC_SOURCE_RESOURCES_DIR) + "/gamedata/gamedata.json";
-    if (options_.sandboxFile.empty())
-        options_.sandboxFile = std::string(BC_SOURCE_RESOURCES_DIR) + "/sandbox/friends.json";
+    // Installed, the shipped files sit beside the executable; in the build tree, in the source folder.
+    const std::string resources = protocol::resourceRoots({BC_SOURCE_RESOURCES_DIR}).front();
+    if (options_.gameDataFile.empty()) options_.gameDataFile = resources + "/gamedata/gamedata.json";
+    if (options_.sandboxFile.empty()) options_.sandboxFile = resources + "/sandbox/friends.json";
     if (options_.dataDir.empty() || !makeDirectories(options_.dataDir)) {
         *error = "cannot create the data folder '" + options_.dataDir + "'";
         return false;
@@ -107,6 +108,7 @@ bool DevServer::start(const ServerOptions& options, std::string* error) {
         return results_->check(data, me, spent);
     });
 
+    metrics_ = std::make_unique<ServerMetrics>(RequestProcessor::requestNames());
     http_ = std::make_unique<HttpFront>();
     if (!options_.plainHttp) {
         if (!ensureCertificate(options_.dataDir, &cert_, error)) return false;
@@ -138,6 +140,20 @@ HttpAnswer DevServer::answer(const HttpRequest& request) {
     if (isSandboxProviderPath(request.path))
         return sandboxProviderAnswer(request, rules_, SandboxKeys{secrets_.tokenSecret, secrets_.storeKey},
                                      options_.clock());
+    if (request.path == "/metrics") {
+        if (request.method != "GET") return HttpAnswer{405, "text/plain", "Method Not Allowed\n"};
+        MetricsGauges gauges;
+        gauges.openConnections = http_->openConnections();
+        ReplayVerifierPool& pool = results_->pool();
+        const ReplayVerifierPool::Snapshot verifier = pool.snapshot();
+        gauges.verifierRunning = verifier.running;
+        gauges.verifierWaiting = verifier.waiting;
+        gauges.verifierWorkers = pool.workers();
+        for (size_t i = 0; i < kVerdictStatuses; ++i)
+            gauges.verifierOutcomes.emplace_back(verdictName(static_cast<VerifierVerdict::Status>(i)),
+                                                 verifier.outcomes[i]);
+        return HttpAnswer{200, "text/plain; version=0.0.4", metrics_->render(gauges)};
+    }
     if (request.path != "/req/") return HttpAnswer{404, "text/plain", "Not Found\n"};
     if (request.method != "POST") return HttpAnswer{405, "text/plain", "Method Not Allowed\n"};
 
@@ -151,11 +167,13 @@ HttpAnswer DevServer::answer(const HttpRequest& request) {
     }
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    metrics_->countRequest(outcome.pt, outcome.succ, outcome.errCode, ms / 1000);
     char time[32];
     std::snprintf(time, sizeof time, "%.2f ms", ms);
     options_.log("bubbleclimb-server: " + logField(outcome.pt, 64) +
                  " user=" + logField(outcome.userId, 128) + " result=" + (outcome.succ ? "ok" : "fail") +
-                 " errCode=" + std::to_string(outcome.errCode) + " " + time);
+                 " errCode=" + std::to_string(outcome.errCode) + " peer=" + logField(request.peer, 64) + " " +
+                 time);
     return answer;
 }
 

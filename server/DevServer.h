@@ -1,6 +1,7 @@
 // bubbleclimb-server as an object: game rules, storage, TLS identity and the HTTP front that answers
-// POST /req/ (and GET /status for scripts, and the sandbox provider's POST /sandbox/token and
-// /sandbox/receipt, which sign the sandbox social kit's tokens and store's receipts for the game). Tests and the benchmark run it in process; main.cpp runs it
+// POST /req/ (and GET /status for scripts and balancers' health checks, GET /metrics for Prometheus, and
+// the sandbox provider's POST /sandbox/token and /sandbox/receipt, which sign the sandbox social kit's
+// tokens and store's receipts for the game). Tests and the benchmark run it in process; main.cpp runs it
 // as the executable. Logs one line per request: name, user id, result and time, never a key; every field
 // from the request is escaped, so one request is one line.
 #pragma once
@@ -17,6 +18,7 @@
 #include "server/HttpFront.h"
 #include "server/RequestProcessor.h"
 #include "server/ResultVerification.h"
+#include "server/ServerMetrics.h"
 #include "server/Storage.h"
 #include "server/TokenVerifier.h"
 
@@ -65,6 +67,8 @@ class DevServer {
     std::string url() const;
     /// The certificate to trust (empty with plain HTTP).
     std::string caFile() const;
+    /// The game data document in use (the shipped one unless another was given).
+    const std::string& gameDataFile() const { return options_.gameDataFile; }
     Storage& storage() { return *storage_; }
     const GameRules& rules() const { return rules_; }
     /// The replay check of "resultGame" (null before start()).
@@ -83,6 +87,7 @@ class DevServer {
     std::unique_ptr<RequestProcessor> processor_;
     std::unique_ptr<ResultVerification> results_;
     std::unique_ptr<HttpFront> http_;
+    std::unique_ptr<ServerMetrics> metrics_;
     std::thread thread_;
     int port_ = 0;
 };

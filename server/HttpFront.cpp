@@ -26,6 +26,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "server/ProxyProtocol.h"
+
 namespace devserver {
 namespace {
 
@@ -77,10 +79,16 @@ std::string responseBytes(const HttpAnswer& answer, bool keepAlive) {
 
 std::string peerAddress(const sockaddr_storage& address) {
     char text[INET6_ADDRSTRLEN] = "?";
-    if (address.ss_family == AF_INET)
+    if (address.ss_family == AF_INET) {
         inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in&>(address).sin_addr, text, sizeof text);
-    else if (address.ss_family == AF_INET6)
-        inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6&>(address).sin6_addr, text, sizeof text);
+    } else if (address.ss_family == AF_INET6) {
+        const in6_addr& v6 = reinterpret_cast<const sockaddr_in6&>(address).sin6_addr;
+        // An IPv4 client of a socket on "::" is named as IPv4, as the balancer list and the log name it.
+        if (IN6_IS_ADDR_V4MAPPED(&v6))
+            inet_ntop(AF_INET, v6.s6_addr + 12, text, sizeof text);
+        else
+            inet_ntop(AF_INET6, &v6, text, sizeof text);
+    }
     return text;
 }
 
@@ -214,13 +222,15 @@ class EventLoop {
     }
 
   private:
-    enum class Stage { handshake, reading, working, writing, lingering };
+    enum class Stage { proxyHeader, handshake, reading, working, writing, lingering };
 
     struct Connection {
         uint64_t id = 0;
         int fd = -1;
         SSL* ssl = nullptr;
         std::string peer;
+        bool peerCounted = false;  // whether the per-peer count holds this connection
+        std::string proxyHead;     // a balancer's PROXY header, as far as it has arrived
         Stage stage = Stage::reading;
         HttpRequestReader reader{0};
         std::string pending;  // bytes of the next request that arrived with this one
@@ -239,6 +249,7 @@ class EventLoop {
     struct Arrival {
         int fd;
         std::string peer;
+        bool viaBalancer;
         // Admitted past a full table: the loop that takes it in first gives up an idle connection of its
         // own for it, or refuses it when it has none.
         bool shed = false;
@@ -277,6 +288,14 @@ class EventLoop {
             std::string peer = peerAddress(address);
             const int on = 1;
             ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);  // small answers go out at once
+            // A balancer's connection counts against its client, whom the PROXY header names.
+            const auto& balancers = s_.limits.proxyProtocolFrom;
+            const bool viaBalancer = std::find(balancers.begin(), balancers.end(), peer) != balancers.end();
+            auto forgetPeerIfNone = [&] {
+                if (viaBalancer) return;
+                auto it = s_.perPeer.find(peer);
+                if (it != s_.perPeer.end() && it->second == 0) s_.perPeer.erase(it);
+            };
             bool refused = false, handedOver = false;
             // A full table gives up its longest-idle connection for the new one, once: one of this loop's,
             // or else one of the loop that holds the most connections, which the new one is handed to.
@@ -284,13 +303,14 @@ class EventLoop {
                 bool full = false;
                 {
                     std::lock_guard<std::mutex> lock(s_.countsMutex);
-                    int& fromPeer = s_.perPeer[peer];
                     full = s_.connections >= s_.limits.maxConnections;
-                    if (fromPeer >= s_.limits.maxConnectionsPerPeer || (full && shed)) {
-                        if (fromPeer == 0) s_.perPeer.erase(peer);
+                    const bool peerFull =
+                        !viaBalancer && s_.perPeer[peer] >= s_.limits.maxConnectionsPerPeer;
+                    if (peerFull || (full && shed)) {
+                        forgetPeerIfNone();
                         refused = true;
                     } else if (!full) {
-                        ++fromPeer;
+                        if (!viaBalancer) ++s_.perPeer[peer];
                         ++s_.connections;
                     }
                 }
@@ -305,17 +325,16 @@ class EventLoop {
                     if (loop != this && (!fullest || loop->held_ > fullest->held_)) fullest = loop;
                 std::lock_guard<std::mutex> lock(s_.countsMutex);
                 if (fullest && fullest->held_ > 0) {
-                    ++s_.perPeer[peer];
+                    if (!viaBalancer) ++s_.perPeer[peer];
                     ++s_.connections;  // past the cap until `fullest` gives one up or refuses this one
                     {
                         std::lock_guard<std::mutex> arrivals(fullest->arrivalsMutex_);
-                        fullest->arrivals_.push_back(Arrival{fd, peer, true});
+                        fullest->arrivals_.push_back(Arrival{fd, peer, viaBalancer, true});
                     }
                     fullest->wake();
                     handedOver = true;
                 } else {
-                    auto it = s_.perPeer.find(peer);
-                    if (it != s_.perPeer.end() && it->second == 0) s_.perPeer.erase(it);
+                    forgetPeerIfNone();
                     refused = true;
                 }
                 break;
@@ -323,16 +342,16 @@ class EventLoop {
             if (handedOver) continue;
             if (refused) {
                 ::close(fd);
-                noteRefusal(peer);
+                noteRefusal(peer, "connection limit");
                 continue;
             }
             EventLoop* to = acceptTo_[nextLoop_++ % acceptTo_.size()];
             if (to == this) {
-                adopt(fd, std::move(peer));
+                adopt(fd, std::move(peer), viaBalancer);
             } else {
                 {
                     std::lock_guard<std::mutex> lock(to->arrivalsMutex_);
-                    to->arrivals_.push_back(Arrival{fd, std::move(peer)});
+                    to->arrivals_.push_back(Arrival{fd, std::move(peer), viaBalancer});
                 }
                 to->wake();
             }
@@ -366,48 +385,121 @@ class EventLoop {
                 // Nothing idle here either: the connection admitted past the cap is refused after all.
                 {
                     std::lock_guard<std::mutex> lock(s_.countsMutex);
-                    auto peer = s_.perPeer.find(a.peer);
+                    auto peer = a.viaBalancer ? s_.perPeer.end() : s_.perPeer.find(a.peer);
                     if (peer != s_.perPeer.end() && --peer->second <= 0) s_.perPeer.erase(peer);
                     --s_.connections;
                 }
                 ::close(a.fd);
-                noteRefusal(a.peer);
+                noteRefusal(a.peer, "connection limit");
                 continue;
             }
-            adopt(a.fd, std::move(a.peer));
+            adopt(a.fd, std::move(a.peer), a.viaBalancer);
         }
     }
 
     // A counted connection joins this loop.
-    void adopt(int fd, std::string peer) {
+    void adopt(int fd, std::string peer, bool viaBalancer) {
         const uint64_t id = s_.nextId++;
         Connection& c = connections_[id];
         ++held_;
         c.id = id;
         c.fd = fd;
         c.peer = std::move(peer);
+        c.peerCounted = !viaBalancer;
         c.reader = HttpRequestReader(s_.limits.maxBody);
         c.interest = EPOLLIN;
         watch(fd, id, EPOLLIN);
+        if (viaBalancer) {
+            c.stage = Stage::proxyHeader;
+            c.requestTimed = true;
+            c.deadline = Clock::now() + std::min(s_.limits.requestDeadline, s_.limits.idleTimeout);
+        } else {
+            begin(c);
+        }
+    }
+
+    // The connection's own stream starts: TLS first, or the first request.
+    void begin(Connection& c) {
         if (s_.tls) {
             c.ssl = SSL_new(s_.tls);
-            SSL_set_fd(c.ssl, fd);
+            SSL_set_fd(c.ssl, c.fd);
             SSL_set_accept_state(c.ssl);
             c.stage = Stage::handshake;
             c.requestTimed = true;
             c.deadline = Clock::now() + std::min(s_.limits.requestDeadline, s_.limits.idleTimeout);
         } else {
             c.stage = Stage::reading;
+            c.requestTimed = false;
             c.deadline = Clock::now() + s_.limits.idleTimeout;
         }
     }
 
-    void noteRefusal(const std::string& peer) {
+    // Reads a balancer's PROXY header, exactly its bytes: what follows (TLS or a request) stays in the
+    // socket. Bytes are only peeked until the header is known complete, since the stream behind it is the
+    // client's; bytes of a header still incomplete are the header's, so they are taken.
+    void readProxyHeader(Connection& c) {
+        char buffer[kMaxProxyHeader];
+        for (;;) {
+            const size_t room = kMaxProxyHeader - c.proxyHead.size();
+            const ssize_t n = room == 0 ? 0 : ::recv(c.fd, buffer, room, MSG_PEEK);
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
+            if (n <= 0) {
+                close(c);
+                return;
+            }
+            std::string seen = c.proxyHead;
+            seen.append(buffer, static_cast<size_t>(n));
+            ProxyHeader header;
+            const ProxyParse state = parseProxyHeader(seen.data(), seen.size(), &header);
+            if (state == ProxyParse::invalid) {
+                noteRefusal(c.peer, "no valid PROXY header from a load balancer");
+                close(c);
+                return;
+            }
+            const size_t take = state == ProxyParse::done ? header.length - c.proxyHead.size() : size_t(n);
+            if (::recv(c.fd, buffer, take, 0) != static_cast<ssize_t>(take)) {
+                close(c);
+                return;
+            }
+            if (state == ProxyParse::needMore) {
+                c.proxyHead = seen;
+                continue;
+            }
+            c.proxyHead.clear();
+            c.proxyHead.shrink_to_fit();
+            if (!header.client.empty()) c.peer = header.client;
+            bool refused = false;
+            {
+                std::lock_guard<std::mutex> lock(s_.countsMutex);
+                int& fromPeer = s_.perPeer[c.peer];
+                if (fromPeer >= s_.limits.maxConnectionsPerPeer) {
+                    if (fromPeer == 0) s_.perPeer.erase(c.peer);
+                    refused = true;
+                } else {
+                    ++fromPeer;
+                    c.peerCounted = true;
+                }
+            }
+            if (refused) {
+                noteRefusal(c.peer, "connection limit");
+                close(c);
+                return;
+            }
+            begin(c);
+            if (c.stage == Stage::handshake)
+                handshake(c);
+            else
+                readRequest(c);
+            return;
+        }
+    }
+
+    void noteRefusal(const std::string& peer, const char* why) {
         // One line per peer and second at most: a flood of refusals must not flood the log.
         const auto now = Clock::now();
         auto& last = lastRefusalLog_[peer];
         if (s_.log && now - last > std::chrono::seconds(1)) {
-            s_.log("bubbleclimb-server: refused a connection from " + peer + " (connection limit)");
+            s_.log("bubbleclimb-server: refused a connection from " + peer + " (" + why + ")");
             last = now;
         }
         if (lastRefusalLog_.size() > 4096) lastRefusalLog_.clear();
@@ -437,6 +529,10 @@ class EventLoop {
                 close(c);
                 return;
             }
+        }
+        if (c.stage == Stage::proxyHeader) {
+            readProxyHeader(c);
+            return;
         }
         if (c.stage == Stage::handshake) {
             handshake(c);
@@ -562,6 +658,7 @@ class EventLoop {
         c.stage = Stage::working;
         HttpRequest request = c.reader.takeRequest();
         request.connectionId = c.id + 1;  // 0 stays "no connection"
+        request.peer = c.peer;
         const bool mayKeepAlive = c.served + 1 < s_.limits.maxRequestsPerConnection;
         if (s_.limits.answerOnEventThread) {
             // No hand-off to a worker and back: the two thread wake-ups cost more than most requests.
@@ -709,7 +806,7 @@ class EventLoop {
     void close(Connection& c) {
         {
             std::lock_guard<std::mutex> lock(s_.countsMutex);
-            auto peer = s_.perPeer.find(c.peer);
+            auto peer = c.peerCounted ? s_.perPeer.find(c.peer) : s_.perPeer.end();
             if (peer != s_.perPeer.end() && --peer->second <= 0) s_.perPeer.erase(peer);
             --s_.connections;
         }
@@ -828,6 +925,11 @@ class HttpFront::Loop {
         s_.listenFd = -1;
     }
 
+    int openConnections() {
+        std::lock_guard<std::mutex> lock(s_.countsMutex);
+        return s_.connections;
+    }
+
     void stop() {
         s_.stopping = true;
         std::lock_guard<std::mutex> lock(loopsMutex_);
@@ -882,6 +984,10 @@ void HttpFront::run(const HttpLimits& limits, Handler handler, Log log) {
 
 void HttpFront::stop() {
     loop_->stop();
+}
+
+int HttpFront::openConnections() const {
+    return loop_->openConnections();
 }
 
 }  // namespace devserver

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "server/HttpRequestReader.h"
 
@@ -36,6 +37,9 @@ struct HttpLimits {
     int workers = 16;      ///< threads for the requests that may wait long
     int eventThreads = 8;  ///< threads doing the sockets' reads, writes and TLS (at least one)
     bool answerOnEventThread = true;  ///< false: every request runs on a worker
+    /// Trusted load balancers (numeric addresses): their connections open with a PROXY protocol header,
+    /// and the client it names is the connection's peer (for the per-peer cap and the log).
+    std::vector<std::string> proxyProtocolFrom;
 };
 
 struct HttpAnswer {
@@ -68,6 +72,8 @@ class HttpFront {
     void run(const HttpLimits& limits, Handler handler, Log log);
     /// Makes run() return, which closes the listening socket and every connection; safe from any thread.
     void stop();
+    /// Connections open now (for the metrics); safe from any thread.
+    int openConnections() const;
 
   private:
     class Loop;

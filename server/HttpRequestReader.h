@@ -24,6 +24,7 @@ struct HttpRequest {
     /// Set by the front: the handler runs on the event thread that read the request, where it may not
     /// wait long (HttpAnswer::runOnWorker sends the request to a worker).
     bool onEventThread = false;
+    std::string peer;           ///< set by the front: the client's address (a balancer's client, named by it)
 };
 
 class HttpRequestReader {

@@ -130,8 +130,10 @@ VerifierVerdict ReplayVerifierPool::verify(const std::string& replayBytes) {
     if (settings_.binary.empty()) return {VerifierVerdict::Status::Unavailable, -1, "no verifier is set"};
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        if (running_ >= workers_ && waiting_ >= queueLimit_)
+        if (running_ >= workers_ && waiting_ >= queueLimit_) {
+            ++outcomes_[static_cast<size_t>(VerifierVerdict::Status::Busy)];
             return {VerifierVerdict::Status::Busy, -1, "the verifier queue is full"};
+        }
         ++waiting_;
         slotFree_.wait(lock, [this] { return running_ < workers_; });
         --waiting_;
@@ -141,9 +143,19 @@ VerifierVerdict ReplayVerifierPool::verify(const std::string& replayBytes) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         --running_;
+        ++outcomes_[static_cast<size_t>(verdict.status)];
     }
     slotFree_.notify_one();
     return verdict;
+}
+
+ReplayVerifierPool::Snapshot ReplayVerifierPool::snapshot() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Snapshot now;
+    now.running = running_;
+    now.waiting = waiting_;
+    now.outcomes = outcomes_;
+    return now;
 }
 
 VerifierVerdict ReplayVerifierPool::run(const std::string& replayBytes) {

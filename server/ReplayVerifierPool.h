@@ -11,6 +11,7 @@
 // verify() blocks the calling thread (a request worker) and is safe from any number of threads.
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -37,6 +38,7 @@ struct VerifierVerdict {
     std::string detail;      ///< the verifier's reason, or what went wrong around it
 };
 
+constexpr size_t kVerdictStatuses = 7;
 const char* verdictName(VerifierVerdict::Status status);
 
 class ReplayVerifierPool {
@@ -47,6 +49,13 @@ class ReplayVerifierPool {
     VerifierVerdict verify(const std::string& replayBytes);
 
     int workers() const { return workers_; }
+
+    /// The queue and every outcome so far, for the metrics; safe from any thread.
+    struct Snapshot {
+        int running = 0, waiting = 0;
+        std::array<uint64_t, kVerdictStatuses> outcomes{};  ///< indexed by VerifierVerdict::Status
+    };
+    Snapshot snapshot();
     const VerifierSettings& settings() const { return settings_; }
 
   private:
@@ -59,6 +68,7 @@ class ReplayVerifierPool {
     std::condition_variable slotFree_;
     int running_ = 0;
     int waiting_ = 0;
+    std::array<uint64_t, kVerdictStatuses> outcomes_{};
 };
 
 }  // namespace devserver

@@ -196,6 +196,12 @@ void RequestProcessor::closeNamedGame(const Json::Value& data, bool bothKeys) {
 RequestProcessor::RequestProcessor(const GameRules& rules, Storage& storage, Clock clock, KitTrust trust)
     : rules_(rules), storage_(storage), clock_(std::move(clock)), trust_(std::move(trust)) {}
 
+std::vector<std::string> RequestProcessor::requestNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : ruleTable()) names.push_back(entry.first);
+    return names;
+}
+
 std::string RequestProcessor::handle(const std::string& body, RequestOutcome* outcome, uint64_t connection,
                                      bool mayWait) {
     RequestOutcome local;

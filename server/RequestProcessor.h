@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <json/value.h>
 
@@ -40,6 +41,8 @@ class RequestProcessor {
     /// again where waiting is fine.
     std::string handle(const std::string& body, RequestOutcome* outcome, uint64_t connection = 0,
                        bool mayWait = true);
+    /// The names of every request the server answers, in their route table's order.
+    static std::vector<std::string> requestNames();
 
     /// A check of "resultGame" that runs for the authenticated account before the result's transaction
     /// (its replay is verified there, without holding the database); a code other than Result::ok

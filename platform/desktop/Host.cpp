@@ -37,6 +37,7 @@
 #include "platform/desktop/PeerRuntime.h"
 #include "platform/desktop/SystemMsgBoxOverlay.h"
 #include "platform/desktop/WindowState.h"
+#include "protocol/InstallLayout.h"
 
 namespace host {
 namespace {
@@ -70,7 +71,9 @@ bool Host::setUp() {
     // Patched content comes first, as on the phone: the patcher's peer copies newer files there.
     std::vector<std::string> roots{PeerRuntime::patchDir(dataDir)};
     roots.insert(roots.end(), options_.resourceDirs.begin(), options_.resourceDirs.end());
-    for (const char* dir : {BC_SOURCE_RESOURCES_DIR, BC_GENERATED_RESOURCES_DIR}) roots.push_back(dir);
+    for (const std::string& dir :
+         protocol::resourceRoots({BC_SOURCE_RESOURCES_DIR, BC_GENERATED_RESOURCES_DIR}))
+        roots.push_back(dir);
     files.setSearchPaths(roots);
     // The sandbox friends' pictures are the sandbox's own, never fetched from an outside host.
     KTImageSprite::setPhotoFolder(kSandboxPhotoFolder);
@@ -79,6 +82,7 @@ bool Host::setUp() {
         ENG_LOGE(kTag, "%s", folderError.c_str());
         return false;
     }
+    ENG_LOGI(kTag, "resources from %s", roots.back().c_str());
     if (!files.setWritablePath(dataDir)) return false;
 
     // The sandbox social kit's tokens and the sandbox store's receipts are signed by the game server's

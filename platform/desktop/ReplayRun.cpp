@@ -24,6 +24,7 @@
 #include "engine/scene/Director.h"
 #include "platform/desktop/Host.h"
 #include "protocol/GameReplay.h"
+#include "protocol/InstallLayout.h"
 
 namespace host {
 namespace {
@@ -70,7 +71,9 @@ int runReplay(const HostOptions& options) {
     if (!options.language.empty()) eng::setLanguageOverride(options.language);
     eng::FileUtils& files = eng::FileUtils::instance();
     std::vector<std::string> roots = options.resourceDirs;
-    for (const char* dir : {BC_SOURCE_RESOURCES_DIR, BC_GENERATED_RESOURCES_DIR}) roots.push_back(dir);
+    for (const std::string& dir :
+         protocol::resourceRoots({BC_SOURCE_RESOURCES_DIR, BC_GENERATED_RESOURCES_DIR}))
+        roots.push_back(dir);
     files.setSearchPaths(roots);
     if (!options.dataDir.empty()) files.setWritablePath(options.dataDir);
     if (!loadGameData(options, &why)) return refuse(why);
