@@ -106,7 +106,7 @@ TEST(ServerConfigFile, HelpShowsEverySettingWithItsDefaultAndVersionTheRelease) 
     EXPECT_EQ(help.exitCode, 0);
     for (const char* shown :
          {"--port INT:INT in [0 - 65535]=8443", "--max-connections-per-peer INT:INT in [1 - 100000]=64",
-          "--http=false", "--threads INT:INT in [1 - 1024]=16", "--proxy-protocol-from", "--config",
+          "--http=false", "--threads INT:INT in [0 - 1024]=0", "--log-level", "--proxy-protocol-from", "--config",
           "--print-config"})
         EXPECT_NE(help.output.find(shown), std::string::npos) << shown;
     const ServerRun version = runServer("--version");

@@ -92,7 +92,7 @@ def main(state):
     signed_up = []
     for log in logs:
         with open(log) as f:
-            lines = [l for l in f if l.startswith("bubbleclimb-server: registerUser") and run in l]
+            lines = [l for l in f if "bubbleclimb-server: registerUser " in l and run in l]
         if not lines:
             fail("no sign-up reached " + log)
         if not all("peer=%s " % CLIENT in l for l in lines):
