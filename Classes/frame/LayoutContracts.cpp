@@ -114,7 +114,7 @@ const std::vector<LayoutContract>& all() {
         {game::file,
          "gamelayer",
          {game::bubbleLayer, game::mObjectEffectDepth, game::hittingPoint, game::readyBubble1, game::readyBubble2,
-          game::efPoint, game::mBubbleShadow, game::mBubbleAppearDepth, game::mainTop, game::hurryup,
+          game::efPoint, game::mBubbleShadow, game::mBubbleAppearDepth, game::mainTop, game::hurryup, game::mHurryTopTint,
           game::mObjectEffectDepth, game::mGameCharDepth, game::mMotionEffectDepth, game::mBlockLayer,
           game::mLastShopNode, game::mCreatureBallFillObject, game::mFeverBar, game::mFeverBGColorLayer,
           game::feverlayer, game::mGrassSprite, game::mFeverWallSprite, game::attacktargetposition,

@@ -187,6 +187,8 @@ constexpr const char* mBubbleShadow = "mBubbleShadow";
 constexpr const char* mBubbleAppearDepth = "mBubbleAppearDepth";
 constexpr const char* mainTop = "mainTop";
 constexpr const char* hurryup = "hurryup";
+// The hurry-up pulse over the top bar: the warning reaches the counters while the bubbles keep their colours.
+constexpr const char* mHurryTopTint = "mHurryTopTint";
 constexpr const char* mBlockLayer = "mBlockLayer";
 constexpr const char* mLastShopNode = "mLastShopNode";
 constexpr const char* mMotionEffectDepth = "mMotionEffectDepth";

@@ -209,7 +209,7 @@ void gamelayer::initValues() {
     prepareFlowEffects();
     setUpFeverAndStrikes();
     if (mainTop_) mainTop_->refreshBottomBar(1.0f, clock_.secondsLeft());
-    if (hurryup_) hurryup_->setOpacity(0);
+    setHurryTint(0);
 }
 
 // Start --------------------------------------------------------------------------------------------------
@@ -266,9 +266,16 @@ void gamelayer::setLastShotMode(bool on) {
     if (!on && flow_ >= GamePhase::LastShot) flow_ = GamePhase::TimeOver;
 }
 
+void gamelayer::setHurryTint(int opacity) {
+    const int clamped = std::clamp(opacity, 0, 255);
+    if (hurryup_) hurryup_->setOpacity(static_cast<uint8_t>(clamped));
+    if (eng::Node* top = getMemberNode(layout_contract::game::mHurryTopTint))
+        top->setOpacity(static_cast<uint8_t>(clamped / 2));
+}
+
 void gamelayer::updateClock(float dt) {
     const GameFlowClock::Step s = clock_.step(dt, isLastShotMode());
-    if (s.hurryOpacity >= 0 && hurryup_) hurryup_->setOpacity(static_cast<uint8_t>(s.hurryOpacity));
+    if (s.hurryOpacity >= 0) setHurryTint(s.hurryOpacity);
     if (s.countdownStarted) {
         SoundManager::Inst()->playEffect(kCountdownSound);
         showEffect("Ani54321", kDefaultTimeline);
@@ -404,7 +411,7 @@ void gamelayer::magicTimeStart() {
     flight_.reset();
     queue_->setInstantReady(true);
     combo_.resetTimer();
-    if (hurryup_) hurryup_->setOpacity(0);
+    setHurryTint(0);
     addReadyBubble();
     gameStartAnimation();
 }

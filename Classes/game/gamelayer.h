@@ -172,6 +172,8 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     ui_main_top_z* mainTop() const { return mainTop_.get(); }
     /// The red layer that pulses in the last seconds ("hurryup").
     eng::Node* hurryLayer() const { return hurryup_.get(); }
+    /// Sets the hurry-up pulse: the sky behind the bubbles at `opacity`, the top bar at half of it.
+    void setHurryTint(int opacity);
     bool isTutorialGame() const { return tutorialGame_; }
     bool isBonusStage() const { return bonusStage_; }
     /// Where the game stands: Fever and Strike refine Play; time-over and after are told by the clock

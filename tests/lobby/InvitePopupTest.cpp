@@ -96,7 +96,9 @@ TEST_F(Invite, TheShownCountIsCappedAtTheLastTierAndTheBarShowsTheRemainder) {
         auto* bar = dynamic_cast<eng::Scale9Sprite*>(popup->getMemberNode(I::mSprProgress));
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->isVisible(), c.bar) << c.invited;
-        if (c.bar) EXPECT_NEAR(bar->getContentSize().width, c.width, 0.01f);
+        if (c.bar) {
+            EXPECT_NEAR(bar->getContentSize().width, c.width, 0.01f);
+        }
         popup->sendMessageToHandler(DlgMessageBox::kResultClose);
         stepFrames(2);
     }

@@ -1,7 +1,7 @@
 // The big words of a game's flow drawn by the real renderer: GO! at the start, TIME OVER and LAST SHOT!
 // at the end, each an outlined word picture centred over the field, in English and in Korean; the combo
-// beside the creature ball, clear of the shooter; and the hurry-up tint over the field but never over the
-// top bar. Each frame is written beside the test (game_go_screen.png, game_time_over_screen.png,
+// beside the creature ball, clear of the shooter; and the hurry-up tint over the sky and the top bar, at
+// half strength there. Each frame is written beside the test (game_go_screen.png, game_time_over_screen.png,
 // game_last_shot_screen.png, the same with _ko for Korean, game_combo_screen.png) for a look.
 #include <gtest/gtest.h>
 
@@ -33,10 +33,6 @@ eng::Sprite* visibleSprite(eng::Node* node) {
 eng::Vec2 worldCentre(const eng::Node* node) {
     const eng::Size size = node->getContentSize();
     return node->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2));
-}
-
-int brightness(eng::Color4B c) {
-    return c.r + c.g + c.b;
 }
 
 class GameWordsScreen : public render_testing::GameScreenStage {
@@ -116,11 +112,13 @@ TEST_F(GameWordsScreen, TheComboStaysOffTheShooterAndTheHurryTintOffTheTopBar) {
     const eng::Color4B barBefore = renderer_.readPixel(600, 60);
     const eng::Color4B skyBefore = renderer_.readPixel(430, 600);
     ASSERT_NE(layer->hurryLayer(), nullptr);
-    layer->hurryLayer()->setOpacity(160);
+    layer->setHurryTint(160);
     step(1);
     const eng::Color4B bar = renderer_.readPixel(600, 60);
     const eng::Color4B sky = renderer_.readPixel(430, 600);
-    EXPECT_EQ(brightness(bar), brightness(barBefore)) << "the tint reaches the top bar";
+    EXPECT_GT(bar.r - bar.b, barBefore.r - barBefore.b + 20) << "the top bar warns too";
+    EXPECT_LT(bar.r - bar.b, barBefore.r - barBefore.b + (sky.r - sky.b) - (skyBefore.r - skyBefore.b))
+        << "the top bar is tinted less than the sky, so its counters still read";
     EXPECT_GT(sky.r - sky.b, skyBefore.r - skyBefore.b + 40) << "the field turns red";
 }
 
