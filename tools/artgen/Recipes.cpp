@@ -21,7 +21,7 @@ constexpr Recipe kRecipes[] = {
     {"spotlight", drawSpotlight, nullptr},
     {"scenery", drawScenery, nullptr},     {"logo", drawLogo, nullptr},
     {"rays", drawRays, nullptr},           {"levelBadge", drawLevelBadge, nullptr},
-    {"softDot", drawSoftDot, nullptr},
+    {"softDot", drawSoftDot, nullptr},     {"gate", drawGate, nullptr},
 };
 
 }  // namespace

@@ -43,6 +43,7 @@ void drawCreature(cairo_t* cr, double w, double h, const RecipeParams& p, const 
 void drawCharacter(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
 void drawBackdrop(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
 void drawSign(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
+void drawGate(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);
 
 // Interface pieces (RecipesUi.cpp).
 void drawButton(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext& ctx);

@@ -1106,3 +1106,79 @@ void drawSign(cairo_t* cr, double w, double h, const RecipeParams& p, const Reci
 }
 
 }  // namespace artgen
+
+namespace artgen {
+
+// The gate that closes over the monster when a game is over: an arched wooden double door with iron
+// bands and a padlock on its seam, so the end of the climb reads as a door shut, not as a hole.
+void drawGate(cairo_t* cr, double w, double h, const RecipeParams& p, const RecipeContext&) {
+    using namespace paint;
+    const Rgb wood = p.color("color", "wood");
+    const double line = lineFor(std::min(w, h));
+    const double x0 = line + 1, x1 = w - line - 1, bottom = h - line - 1;
+    const double archR = (x1 - x0) / 2, top = line + 1;
+    const double springY = std::min(bottom - 4 * line, top + archR * 0.55);
+    auto doorPath = [&] {
+        cairo_new_path(cr);
+        cairo_move_to(cr, x0, bottom);
+        cairo_line_to(cr, x0, springY);
+        cairo_curve_to(cr, x0, top, x1, top, x1, springY);
+        cairo_line_to(cr, x1, bottom);
+        cairo_close_path(cr);
+    };
+    doorPath();
+    shadeAndOutline(cr, wood, top, bottom, line);
+    // Planks, and the seam between the two leaves.
+    cairo_save(cr);
+    doorPath();
+    cairo_clip(cr);
+    setRgb(cr, darker(wood, 0.35), 0.45);
+    cairo_set_line_width(cr, std::max(1.0, line * 0.6));
+    for (int i = 1; i < 6; ++i) {
+        const double x = x0 + (x1 - x0) * i / 6.0;
+        cairo_move_to(cr, x, top);
+        cairo_line_to(cr, x, bottom);
+    }
+    cairo_stroke(cr);
+    setRgb(cr, palette::outline());
+    cairo_set_line_width(cr, line);
+    cairo_move_to(cr, w / 2, top);
+    cairo_line_to(cr, w / 2, bottom);
+    cairo_stroke(cr);
+    // Two iron bands with rivets.
+    const Rgb iron = pal("dark");
+    for (double at : {0.45, 0.8}) {
+        const double y = springY + (bottom - springY) * at - (bottom - springY) * 0.2, bh = line * 2.6;
+        cairo_rectangle(cr, x0, y, x1 - x0, bh);
+        shadeAndOutline(cr, iron, y, y + bh, std::max(1.0, line * 0.6));
+        for (int i = 0; i < 6; ++i) {
+            ellipsePath(cr, x0 + line * 2.5 + (x1 - x0 - line * 5) * i / 5.0, y + bh / 2, line * 0.55, line * 0.55);
+            setRgb(cr, pal("silver"));
+            cairo_fill(cr);
+        }
+    }
+    cairo_restore(cr);
+    // The padlock on the seam.
+    const double r = std::min(w, h) * 0.17, cx = w / 2, cy = springY + (bottom - springY) * 0.3;
+    cairo_save(cr);
+    cairo_arc(cr, cx, cy - r * 0.1, r * 0.42, kPi, 2 * kPi);
+    cairo_line_to(cr, cx + r * 0.42, cy + r * 0.1);
+    cairo_move_to(cr, cx - r * 0.42, cy + r * 0.1);
+    cairo_line_to(cr, cx - r * 0.42, cy - r * 0.1);
+    setRgb(cr, palette::outline());
+    cairo_set_line_width(cr, r * 0.3 + line * 2);
+    cairo_stroke_preserve(cr);
+    setRgb(cr, pal("silver"));
+    cairo_set_line_width(cr, r * 0.3);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    roundedRectPath(cr, cx - r * 0.72, cy + r * 0.02, r * 1.44, r * 0.96, r * 0.2);
+    shadeAndOutline(cr, palette::gold(), cy, cy + r, line);
+    ellipsePath(cr, cx, cy + r * 0.4, r * 0.14, r * 0.14);
+    cairo_rectangle(cr, cx - r * 0.06, cy + r * 0.4, r * 0.12, r * 0.3);
+    setRgb(cr, darker(palette::gold(), 0.55));
+    cairo_fill(cr);
+    gloss(cr, cx - r * 0.35, cy + r * 0.2, r * 0.2, r * 0.1, 0.7);
+}
+
+}  // namespace artgen
