@@ -178,6 +178,29 @@ void gloss(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha
     cairo_restore(cr);
 }
 
+void padlock(cairo_t* cr, double cx, double cy, double r, double line, const Rgb& body) {
+    cairo_save(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_arc(cr, cx, cy - r * 0.1, r * 0.42, kPi, 2 * kPi);
+    cairo_line_to(cr, cx + r * 0.42, cy + r * 0.1);
+    cairo_move_to(cr, cx - r * 0.42, cy + r * 0.1);
+    cairo_line_to(cr, cx - r * 0.42, cy - r * 0.1);
+    setRgb(cr, palette::outline());
+    cairo_set_line_width(cr, r * 0.3 + line * 2);
+    cairo_stroke_preserve(cr);
+    setRgb(cr, pal("silver"));
+    cairo_set_line_width(cr, r * 0.3);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    roundedRectPath(cr, cx - r * 0.72, cy + r * 0.02, r * 1.44, r * 0.96, r * 0.2);
+    shadeAndOutline(cr, body, cy, cy + r, line);
+    ellipsePath(cr, cx, cy + r * 0.4, r * 0.14, r * 0.14);
+    cairo_rectangle(cr, cx - r * 0.06, cy + r * 0.4, r * 0.12, r * 0.3);
+    setRgb(cr, darker(body, 0.55));
+    cairo_fill(cr);
+    gloss(cr, cx - r * 0.35, cy + r * 0.2, r * 0.2, r * 0.1, 0.7);
+}
+
 void groundShadow(cairo_t* cr, double cx, double cy, double rx, double ry) {
     cairo_save(cr);
     cairo_translate(cr, cx, cy);

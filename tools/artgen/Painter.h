@@ -47,6 +47,9 @@ void sphereAndOutline(cairo_t* cr, const Rgb& base, double cx, double cy, double
 void sphereFillPreserve(cairo_t* cr, const Rgb& base, double cx, double cy, double r);
 /// A white glossy highlight ellipse.
 void gloss(cairo_t* cr, double cx, double cy, double rx, double ry, double alpha = 0.85);
+/// A padlock in the circle of radius `r` round (cx, cy): a silver shackle over a `body`-coloured case with a
+/// keyhole.
+void padlock(cairo_t* cr, double cx, double cy, double r, double line, const Rgb& body);
 /// A soft translucent shadow ellipse (under characters and objects).
 void groundShadow(cairo_t* cr, double cx, double cy, double rx, double ry);
 
