@@ -94,6 +94,10 @@ inline constexpr const char* reason = "reason";
 inline constexpr const char* lastScoreResetTimestamp = "lastScoreResetTimestamp";
 // the replay of a game, riding with "resultGame" (base64 of the compressed replay)
 inline constexpr const char* replay = "replay";
+// the game the server opened: "readyGame" (and the last tutorial step) answers the seed it deals and a
+// nonce; "resultGame" names that nonce beside the replay that carries both
+inline constexpr const char* seed = "seed";
+inline constexpr const char* gameNonce = "gameNonce";
 }  // namespace Key
 
 /// Request names: the "pt" of an envelope and of its response.

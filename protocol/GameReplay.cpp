@@ -1,8 +1,10 @@
 #include "protocol/GameReplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <initializer_list>
 
 #include "protocol/Envelope.h"
 #include "protocol/ZlibBuffer.h"
@@ -107,6 +109,8 @@ bool readEvents(Reader& r, const Json::Value& list, const ReplayLimits& limits, 
     if (!list.isArray()) return r.fail("the inputs are not a list");
     const uint64_t most = uint64_t(frames + 1) * uint64_t(limits.maxEventsPerFrame);
     if (list.size() > most) return r.fail("more inputs than the game had frames for");
+    if (list.size() > static_cast<Json::ArrayIndex>(std::max(0, limits.maxEvents)))
+        return r.fail("more inputs than any game sends");
     out->reserve(list.size());
     int frame = 0;
     int sameFrame = 0;
@@ -144,8 +148,47 @@ bool readEvents(Reader& r, const Json::Value& list, const ReplayLimits& limits, 
     return true;
 }
 
+// True when every member of `v` is one of `known`.
+bool onlyKnownMembers(Reader& r, const Json::Value& v, std::initializer_list<const char*> known,
+                      const char* what) {
+    for (const std::string& name : v.getMemberNames()) {
+        bool found = false;
+        for (const char* k : known) found = found || name == k;
+        if (!found) return r.fail(std::string(what) + " holds a member this build does not know");
+    }
+    return true;
+}
+
+// The values (scalars, lists, objects) of a JSON text, counted without building it: a comma or an
+// opening bracket outside a string starts one. Answers false as soon as there are more than `most`.
+bool valueCountWithin(const char* text, size_t length, size_t most) {
+    size_t values = 1;
+    bool inString = false;
+    for (size_t i = 0; i < length; ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"')
+            inString = true;
+        else if (c == ',' || c == '[' || c == '{')
+            ++values;
+        if (values > most) return false;
+    }
+    return true;
+}
+
 bool readLoadout(Reader& r, const Json::Value& v, ReplayLoadout* out) {
     if (!v.isObject()) return r.fail("the loadout is not an object");
+    if (!onlyKnownMembers(r, v,
+                          {"tutorial", "character", "fruitLevel", "exp", "topScore", "topFloor", "bonusStage",
+                           "creatures", "items"},
+                          "the loadout"))
+        return false;
     if (!r.integer(v["tutorial"], "the tutorial step", 0, 100, &out->tutorialStep) ||
         !r.text(v["character"], "the character", &out->character) ||
         !r.integer(v["fruitLevel"], "the fruit level", 0, 100000, &out->fruitLevel) ||
@@ -174,6 +217,8 @@ bool readLoadout(Reader& r, const Json::Value& v, ReplayLoadout* out) {
 
 bool readFigures(Reader& r, const Json::Value& v, ReplayFigures* out) {
     if (!v.isObject()) return r.fail("the figures are not an object");
+    if (!onlyKnownMembers(r, v, {"score", "bonusScore", "gold", "exp", "floor", "soul"}, "the figures"))
+        return false;
     return r.integer(v["score"], "the score", 0, INT64_MAX, &out->score) &&
            r.integer(v["bonusScore"], "the bonus score", 0, INT64_MAX, &out->bonusScore) &&
            r.integer(v["gold"], "the gold", 0, INT64_MAX, &out->gold) &&
@@ -188,6 +233,7 @@ Json::Value gameReplayToJson(const GameReplay& replay) {
     Json::Value root(Json::objectValue);
     root["format"] = replay.format;
     root["seed"] = Json::UInt(replay.seed);
+    if (!replay.nonce.empty()) root["nonce"] = replay.nonce;
     root["gameData"] = replay.gameDataVersion;
     Json::Value& loadout = root["loadout"];
     const ReplayLoadout& l = replay.loadout;
@@ -246,6 +292,10 @@ bool readGameReplay(const std::string& bytes, GameReplay* out, std::string* erro
                                reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     if (z == -5) return r.fail("the replay inflates past its bound");
     if (z != 0) return r.fail("the replay is truncated or corrupt");
+    // An event is at most six values; the hashes one a second; the rest a few dozen.
+    const size_t mostValues = size_t(std::max(0, limits.maxEvents)) * 6 +
+                              size_t(std::max(0, limits.maxFrames)) / kReplayHashEvery + 256;
+    if (!valueCountWithin(text.data(), length, mostValues)) return r.fail("the replay holds too many values");
     Json::Value root;
     if (!parseJson(text.data(), length, &root, 16)) return r.fail("the replay is not JSON");
     return gameReplayFromJson(root, out, error, limits);
@@ -263,6 +313,12 @@ bool gameReplayFromJson(const Json::Value& root, GameReplay* out, std::string* e
                       std::to_string(kReplayFormat));
     if (root["format"].asInt() != kReplayFormat)
         return r.fail("the replay's format is newer than the one this build reads");
+    if (!onlyKnownMembers(r, root,
+                          {"format", "seed", "nonce", "gameData", "loadout", "events", "hashes", "frames",
+                           "ended", "figures"},
+                          "the replay"))
+        return false;
+    if (root.isMember("nonce") && !r.text(root["nonce"], "the game's nonce", &out->nonce)) return false;
     int64_t seed = 0;
     if (!r.integer(root["seed"], "the seed", 0, UINT32_MAX, &seed) ||
         !r.text(root["gameData"], "the game data version", &out->gameDataVersion) ||

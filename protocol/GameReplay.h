@@ -89,6 +89,7 @@ struct ReplayFigures {
 struct GameReplay {
     int format = kReplayFormat;
     uint32_t seed = 0;
+    std::string nonce;  // the server's name of the game it opened; empty for a game it did not deal
     std::string gameDataVersion;
     ReplayLoadout loadout;
     std::vector<ReplayEvent> events;  // in the order they reached the game
@@ -102,8 +103,9 @@ struct GameReplay {
 /// with a wide margin; a server derives tighter ones from its own game data.
 struct ReplayLimits {
     size_t maxCompressedBytes = 256 * 1024;
-    size_t maxJsonBytes = 2 * 1024 * 1024;
+    size_t maxJsonBytes = 1024 * 1024;
     int maxFrames = 60 * 60 * 10;   // ten minutes of play
+    int maxEvents = 30000;          // in all: a busy finger sends a few thousand in a game
     int maxEventsPerFrame = 24;     // a 1000 Hz mouse reports about 17 moves a frame
     int maxEventsPerSecond = 1000;  // over any whole second of frames
 };
@@ -113,7 +115,9 @@ Json::Value gameReplayToJson(const GameReplay& replay);
 /// The compressed bytes of `replay`; false only when compression fails.
 bool writeGameReplay(const GameReplay& replay, std::string* bytes);
 /// Reads compressed bytes. False with `error` set on any fault (truncated, too large, wrong format,
-/// wrong types, events out of order or at impossible rates, hashes that do not fit the frames).
+/// wrong types, members it does not know, more values than the limits allow, events out of order or at
+/// impossible rates, hashes that do not fit the frames). The inflated text is counted before any tree
+/// is built, so a small replay that inflates to a flood of values costs a scan, not memory.
 bool readGameReplay(const std::string& bytes, GameReplay* out, std::string* error,
                     const ReplayLimits& limits = ReplayLimits());
 /// Reads the JSON tree (what readGameReplay does after inflating).

@@ -104,7 +104,7 @@ std::string issueAccessToken(const std::string& key, const std::string& userId, 
 }
 
 TokenCheck checkAccessToken(const std::string& key, const std::string& token, const std::string& userId,
-                            int64_t now) {
+                            int64_t now, int64_t maxLifetime) {
     const size_t first = token.find('.');
     const size_t second = first == std::string::npos ? first : token.find('.', first + 1);
     if (second == std::string::npos || token.find('.', second + 1) != std::string::npos)
@@ -120,9 +120,15 @@ TokenCheck checkAccessToken(const std::string& key, const std::string& token, co
     if (!readClaims(claimsText, &claims)) return TokenCheck::Malformed;
     const Json::Value& sub = claims["sub"];
     const Json::Value& exp = claims["exp"];
-    if (!sub.isString() || !exp.isInt64()) return TokenCheck::Malformed;
+    const Json::Value& iat = claims["iat"];
+    if (!sub.isString() || !exp.isInt64() || !iat.isInt64() || iat.asInt64() < 0)
+        return TokenCheck::Malformed;
     if (sub.asString() != userId) return TokenCheck::WrongSubject;
     if (exp.asInt64() <= now) return TokenCheck::Expired;
+    constexpr int64_t kClockDrift = 60;
+    if (iat.asInt64() > now + kClockDrift || exp.asInt64() - iat.asInt64() > maxLifetime ||
+        exp.asInt64() > now + maxLifetime)
+        return TokenCheck::TooLong;
     return TokenCheck::Valid;
 }
 

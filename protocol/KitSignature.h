@@ -27,10 +27,15 @@ bool base64UrlDecode(const std::string& text, std::string* out);
 std::string issueAccessToken(const std::string& key, const std::string& userId, int64_t issuedAt,
                              int64_t lifetimeSeconds);
 
-enum class TokenCheck { Valid, Malformed, BadSignature, WrongSubject, Expired };
-/// Checks signature, subject and expiry of `token` at `now`.
+/// The longest life a token may claim: the kit issues tokens for two hours.
+inline constexpr int64_t kMaxTokenLifetimeSeconds = 2 * 60 * 60;
+
+enum class TokenCheck { Valid, Malformed, BadSignature, WrongSubject, Expired, TooLong };
+/// Checks signature, subject and expiry of `token` at `now`. A token issued after `now` (a minute's
+/// clock drift aside), or whose expiry lies more than `maxLifetime` after its issue or after `now`, is
+/// TooLong: a signed token is never good for longer than the provider issues them for.
 TokenCheck checkAccessToken(const std::string& key, const std::string& token, const std::string& userId,
-                            int64_t now);
+                            int64_t now, int64_t maxLifetime = kMaxTokenLifetimeSeconds);
 
 /// The Base64 signature of a receipt text.
 std::string signReceipt(const std::string& key, const std::string& receiptText);

@@ -28,6 +28,8 @@ inline constexpr const char* sandboxGift = "sandboxGift"; // key: sandbox sender
 inline constexpr const char* daily = "daily";
 // key: "device", sval: SHA-256 of the secret of the guest's installation
 inline constexpr const char* guestProof = "guestProof";
+// key: the game's nonce, ival: time opened, sval: the record of the game the server opened (OpenGames)
+inline constexpr const char* game = "game";
 }  // namespace EntryKind
 
 struct Entry {

@@ -6,6 +6,7 @@
 #include "protocol/KitSignature.h"
 #include "server/HandlerSupport.h"
 #include "server/KeyMaker.h"
+#include "server/OpenGames.h"
 #include "server/ProfileJson.h"
 #include "server/RequestHandlers.h"
 
@@ -185,6 +186,7 @@ int friendPublicInfo(RequestContext& c) {
     if (static_cast<int64_t>(ids.size()) > LookupBudget::kPerRequest) return Result::invalid;
     // The caller's own keys, when it sends them, let it see its own guest record.
     std::string privateKey, publicKey, caller;
+    int64_t callerId = 0;
     if (readString(c.data, K::privateKey, &privateKey)) {
         Account me;
         if (privateKey.empty() || !c.tx->findByPrivateKeyHash(sha256Hex(privateKey), &me))
@@ -192,9 +194,10 @@ int friendPublicInfo(RequestContext& c) {
         if (!readString(c.data, K::publicKey, &publicKey) || publicKey != me.publicKey)
             return Result::badSession;
         caller = me.userId;
+        callerId = me.id;
         c.logUserId = caller;
     }
-    if (c.lookups && !c.lookups->take(c.connection, static_cast<int64_t>(ids.size())))
+    if (c.lookups && !c.lookups->take(c.connection, static_cast<int64_t>(ids.size()), callerId, c.now))
         return Result::unavailable;
     Account friendAccount;
     for (const std::string& id : ids) {
@@ -222,8 +225,12 @@ int gameTutorialFinished(RequestContext& c) {
     // The tutorial only moves forward; a repeated step is answered with the stored one.
     if (step > c.me->tutorialStep) {
         // Its last step starts a game straight from the equipment, without "readyGame".
-        if (step == kMaxTutorialStep) openGame(c.me);
         c.me->tutorialStep = step;
+        if (step == kMaxTutorialStep) {
+            const OpenGame game = openDealtGame(c.me, c.now, false);
+            if (game.nonce.empty()) return Result::busy;
+            putDealtGame(game, &c.response);
+        }
     }
     c.response[K::gameTutorialFinished] = Json::Int64(c.me->tutorialStep);
     return Result::ok;
@@ -271,6 +278,9 @@ int equipCreature(RequestContext& c) {
         if (kept && !kept->sval.empty() && !used.insert(kept->sval).second) return Result::invalid;
     }
     for (const auto& [slot, creature] : slots) c.me->entry(EntryKind::order, slot).sval = creature;
+    // The tutorial's game opens at its last step and is equipped after: the equipment saved before a
+    // game starts is that game's.
+    recordEquipment(c.me);
     c.response[K::order] = creatureObject(*c.me)[K::order];
     return Result::ok;
 }

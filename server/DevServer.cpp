@@ -11,6 +11,7 @@
 #include "protocol/KitSecrets.h"
 #include "protocol/ZlibBuffer.h"
 #include "server/LogText.h"
+#include "server/SandboxProvider.h"
 #include "server/SandboxSeed.h"
 #include "server/StorageFactory.h"
 
@@ -79,7 +80,7 @@ bool DevServer::start(const ServerOptions& options, std::string* error) {
         rules_.setSandboxFriends(readSandboxFriends(options_.sandboxFile));
     }
     if (options_.kitSecretsFile.empty()) options_.kitSecretsFile = options_.dataDir + "/" + protocol::kKitSecretsFile;
-    protocol::KitSecrets secrets;
+    protocol::KitSecrets& secrets = secrets_;
     if (!protocol::loadOrCreateKitSecrets(options_.kitSecretsFile, &secrets, error)) return false;
     tokens_ = std::make_unique<SignedTokenVerifier>(secrets.tokenSecret);
     trust_.tokens = tokens_.get();
@@ -88,8 +89,13 @@ bool DevServer::start(const ServerOptions& options, std::string* error) {
     ResultCheckSettings results = options_.results;
     if (results.verifier.gameDataFile.empty()) results.verifier.gameDataFile = options_.gameDataFile;
     if (results.verifier.tempDir.empty()) results.verifier.tempDir = options_.dataDir;
+    // Results being proven hold half the request workers at most; the other half serve everyone else.
+    if (results.verifier.maxHolders <= 0)
+        results.verifier.maxHolders = std::max(1, (options_.threads > 0 ? options_.threads : 8) / 2);
     results_ = std::make_unique<ResultVerification>(rules_, results, options_.log);
-    processor_->setResultCheck([this](const Json::Value& data, const Account& me) { return results_->check(data, me); });
+    processor_->setResultCheck([this](const Json::Value& data, const Account& me, bool* spent) {
+        return results_->check(data, me, spent);
+    });
 
     http_ = std::make_unique<HttpFront>();
     if (!options_.plainHttp) {
@@ -117,6 +123,9 @@ HttpAnswer DevServer::answer(const HttpRequest& request) {
         answer.body = "bubbleclimb-server ok\n";
         return answer;
     }
+    if (isSandboxProviderPath(request.path))
+        return sandboxProviderAnswer(request, rules_, SandboxKeys{secrets_.tokenSecret, secrets_.storeKey},
+                                     options_.clock());
     if (request.path != "/req/") return HttpAnswer{404, "text/plain", "Not Found\n"};
     if (request.method != "POST") return HttpAnswer{405, "text/plain", "Method Not Allowed\n"};
 
@@ -148,8 +157,10 @@ void DevServer::requestStop() {
 }
 
 std::string DevServer::url() const {
-    return std::string(options_.plainHttp ? "http://" : "https://") + options_.host + ":" +
-           std::to_string(port_);
+    // An IPv6 address stands in brackets, or its colons would read as the port's.
+    const bool ipv6 = options_.host.find(':') != std::string::npos && options_.host.front() != '[';
+    return std::string(options_.plainHttp ? "http://" : "https://") +
+           (ipv6 ? "[" + options_.host + "]" : options_.host) + ":" + std::to_string(port_);
 }
 
 std::string DevServer::caFile() const {

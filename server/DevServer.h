@@ -1,5 +1,6 @@
 // bubbleclimb-server as an object: game rules, storage, TLS identity and the HTTP front that answers
-// POST /req/ (and GET /status for scripts). Tests and the benchmark run it in process; main.cpp runs it
+// POST /req/ (and GET /status for scripts, and the sandbox provider's POST /sandbox/token and
+// /sandbox/receipt, which sign the sandbox social kit's tokens and store's receipts for the game). Tests and the benchmark run it in process; main.cpp runs it
 // as the executable. Logs one line per request: name, user id, result and time, never a key; every field
 // from the request is escaped, so one request is one line.
 #pragma once
@@ -10,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "protocol/KitSecrets.h"
 #include "server/CertificateStore.h"
 #include "server/GameRules.h"
 #include "server/HttpFront.h"
@@ -74,6 +76,7 @@ class DevServer {
     std::unique_ptr<Storage> storage_;
     std::unique_ptr<TokenVerifier> tokens_;
     KitTrust trust_;
+    protocol::KitSecrets secrets_;  ///< the sandbox provider signs with them (SandboxProvider)
     CertificatePaths cert_;
     std::unique_ptr<RequestProcessor> processor_;
     std::unique_ptr<ResultVerification> results_;

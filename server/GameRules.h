@@ -144,6 +144,7 @@ class GameRules {
         std::vector<std::string> notInstalled;
     };
     void setSandboxFriends(SandboxFriends friends) { sandboxFriends_ = std::move(friends); }
+    const SandboxFriends& sandboxFriends() const { return sandboxFriends_; }
     /// True when the two accounts are friends in the sandbox and both have the game.
     bool arePlayingFriends(const std::string& a, const std::string& b) const;
     /// True when `friendId` is a friend of `userId` in the sandbox who has not joined the game.

@@ -82,4 +82,8 @@ inline bool takeDailyReward(RequestContext& c, const char* kind, int64_t cap) {
 /// One more outstanding reward of `reason` that "updateSoul" may credit (PlayRequests.cpp).
 void grantReward(Account* a, const char* reason);
 
+struct OpenGame;
+/// The seed and nonce of a game the server just opened, as its answer carries them (PlayRequests.cpp).
+void putDealtGame(const OpenGame& game, Json::Value* response);
+
 }  // namespace devserver

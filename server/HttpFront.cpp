@@ -273,16 +273,29 @@ class EventLoop {
             if (fd < 0) return;
             std::string peer = peerAddress(address);
             bool refused = false;
-            {
-                std::lock_guard<std::mutex> lock(s_.countsMutex);
-                int& fromPeer = s_.perPeer[peer];
-                if (fromPeer >= s_.limits.maxConnectionsPerPeer ||
-                    s_.connections >= s_.limits.maxConnections) {
-                    if (fromPeer == 0) s_.perPeer.erase(peer);
-                    refused = true;
-                } else {
-                    ++fromPeer;
-                    ++s_.connections;
+            // A full table gives up its longest-idle connection of this loop for the new one, once.
+            for (bool shed = false;;) {
+                bool full = false;
+                {
+                    std::lock_guard<std::mutex> lock(s_.countsMutex);
+                    int& fromPeer = s_.perPeer[peer];
+                    full = s_.connections >= s_.limits.maxConnections;
+                    if (fromPeer >= s_.limits.maxConnectionsPerPeer || (full && shed)) {
+                        if (fromPeer == 0) s_.perPeer.erase(peer);
+                        refused = true;
+                    } else if (!full) {
+                        ++fromPeer;
+                        ++s_.connections;
+                    }
+                }
+                if (refused || !full) break;
+                shed = true;
+                if (!closeLongestIdle()) refused = true;
+                if (refused) {
+                    std::lock_guard<std::mutex> lock(s_.countsMutex);
+                    auto it = s_.perPeer.find(peer);
+                    if (it != s_.perPeer.end() && it->second == 0) s_.perPeer.erase(it);
+                    break;
                 }
             }
             if (refused) {
@@ -303,6 +316,22 @@ class EventLoop {
                 to->wake();
             }
         }
+    }
+
+    // Closes the connection of this loop that has waited longest without a request under way (a TLS
+    // handshake not done, or a kept-alive connection between requests); false when there is none.
+    bool closeLongestIdle() {
+        Connection* oldest = nullptr;
+        for (auto& entry : connections_) {
+            Connection& c = entry.second;
+            const bool idle =
+                c.stage == Stage::handshake ||
+                (c.stage == Stage::reading && !c.reader.started() && c.out.empty() && c.pending.empty());
+            if (idle && (!oldest || c.deadline < oldest->deadline)) oldest = &c;
+        }
+        if (!oldest) return false;
+        close(*oldest);
+        return true;
     }
 
     void adoptArrivals() {

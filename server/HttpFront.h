@@ -9,8 +9,9 @@
 //
 // Limits: a deadline for each whole request (head and body, from its first byte), an idle time between
 // keep-alive requests, a cap on requests per connection, a cap on connections per peer address and in
-// all, and the body cap for every framing (413 as soon as it is crossed). The handler runs on a worker
-// thread and must be thread-safe; nothing here throws.
+// all (a full table closes its longest-idle connection for a new one, so idle sockets cannot keep honest
+// clients out), and the body cap for every framing (413 as soon as it is crossed). The handler runs on a
+// worker thread and must be thread-safe; nothing here throws.
 #pragma once
 
 #include <chrono>

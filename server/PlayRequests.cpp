@@ -7,6 +7,7 @@
 
 #include "protocol/GF.h"
 #include "server/HandlerSupport.h"
+#include "server/OpenGames.h"
 #include "server/ProfileJson.h"
 #include "server/RequestHandlers.h"
 #include "server/ResultBounds.h"
@@ -37,6 +38,11 @@ void spendCookie(const ServerParams& p, int64_t now, Account* a) {
 }
 
 }  // namespace
+
+void putDealtGame(const OpenGame& game, Json::Value* response) {
+    (*response)[K::seed] = Json::UInt(game.seed);
+    (*response)[K::gameNonce] = game.nonce;
+}
 
 void grantReward(Account* a, const char* reason) {
     Entry& g = a->entry(EntryKind::grant, reason);
@@ -73,7 +79,9 @@ int readyGame(RequestContext& c) {
     if (int r = charge(c.me, "soul", soul); r != Result::ok) return r;
     for (const std::string& uid : freeItems) --c.me->entry(EntryKind::item, uid).ival;
     spendCookie(c.rules.params(), c.now, c.me);
-    openGame(c.me);
+    const OpenGame game = openDealtGame(c.me, c.now, false, {freeItems.begin(), freeItems.end()}, gold, soul);
+    if (game.nonce.empty()) return Result::busy;
+    putDealtGame(game, &c.response);
 
     c.response[K::gold] = Json::Int64(c.me->gold);
     c.response[K::soul] = Json::Int64(c.me->soul);
@@ -90,13 +98,29 @@ int resultGame(RequestContext& c) {
         !requestInt(c, K::soul, &r.soul))
         return Result::invalid;
     if (c.me->gameTickets < 1) return Result::invalid;  // no game of this account is open
-    // A bonus stage reports its roulette gold alone, on floor 0; only a granted one may.
     const Entry* bonus = c.me->find(EntryKind::grant, kBonusStageGrant);
-    const bool bonusStage = r.floor == 0 && bonus && bonus->ival > 0;
+    std::string nonce;
+    std::optional<OpenGame> game;
+    bool bonusStage = false;
+    if (readString(c.data, K::gameNonce, &nonce)) {
+        // The result of the game the server opened under this nonce, taken once: a second sending of
+        // the same proof finds the game closed.
+        game = findOpenGame(*c.me, nonce);
+        if (!game) return Result::unverified;
+        bonusStage = game->bonusStage;
+    } else {
+        // A result that names no game (taken only where unproven results are): a bonus stage reports
+        // its roulette gold alone, on floor 0; only a granted one may.
+        bonusStage = r.floor == 0 && bonus && bonus->ival > 0;
+        game = oldestOpenGame(*c.me, bonusStage);
+    }
     if (!isWithin(r, bonusStage ? bonusStageLimits(c.rules) : gameResultLimits(c.rules, r.floor)))
         return Result::invalid;
-    if (bonusStage) --c.me->entry(EntryKind::grant, kBonusStageGrant).ival;
-    --c.me->gameTickets;
+    if (bonusStage && bonus && bonus->ival > 0) --c.me->entry(EntryKind::grant, kBonusStageGrant).ival;
+    if (game)
+        closeOpenGame(c.me, game->nonce);
+    else
+        --c.me->gameTickets;
     const int64_t score = r.score, gold = r.gold, exp = r.exp, floor = r.floor, soul = r.soul;
 
     credit(p, c.me, "gold", gold);
@@ -167,7 +191,8 @@ int missionClearDate(RequestContext& c) {
     if (day <= c.me->missionClearDate) return Result::alreadyOwned;
     c.me->missionClearDate = day;
     // The cleared mission opens one bonus stage, whose roulette reports its gold as a game result.
-    openGame(c.me);
+    const OpenGame game = openDealtGame(c.me, c.now, true);
+    if (game.nonce.empty()) return Result::busy;
     grantReward(c.me, kBonusStageGrant);
     c.response[K::missionClearDate] = day;
     return Result::ok;

@@ -124,21 +124,29 @@ class PostgresConnection {
 
 namespace {
 
-const std::string& selectSql(const char* key, bool lock) {
+const std::string& selectSql(const char* key) {
     // The account and all its entries in one statement: one round trip, one snapshot.
-    auto build = [](const char* key, bool lock) {
-        std::string sql = "SELECT id, " + accountColumnList() +
-                          ", e.kind, e.key, e.ival, e.sval FROM accounts a LEFT JOIN account_entries e ON "
-                          "e.account_id = a.id WHERE a." +
-                          key + " = $1";
-        return lock ? sql + " FOR UPDATE OF a" : sql;
+    auto build = [](const char* key) {
+        return "SELECT id, " + accountColumnList() +
+               ", e.kind, e.key, e.ival, e.sval FROM accounts a LEFT JOIN account_entries e ON "
+               "e.account_id = a.id WHERE a." +
+               key + " = $1";
     };
-    static const std::string byHash = build("private_key_hash", false);
-    static const std::string byHashLocked = build("private_key_hash", true);
-    static const std::string byUser = build("user_id", false);
-    static const std::string byUserLocked = build("user_id", true);
-    if (std::strcmp(key, "user_id") == 0) return lock ? byUserLocked : byUser;
-    return lock ? byHashLocked : byHash;
+    static const std::string byHash = build("private_key_hash");
+    static const std::string byUser = build("user_id");
+    return std::strcmp(key, "user_id") == 0 ? byUser : byHash;
+}
+
+// Locks the account row before anything of it is read. Under READ COMMITTED each statement reads a
+// snapshot of its own start: the read that follows the granted lock sees every entry the transaction
+// ahead of it wrote, where a locking join would keep the entries it read before it waited.
+const std::string& lockSql(const char* key) {
+    auto build = [](const char* key) {
+        return std::string("SELECT id FROM accounts WHERE ") + key + " = $1 FOR UPDATE";
+    };
+    static const std::string byHash = build("private_key_hash");
+    static const std::string byUser = build("user_id");
+    return std::strcmp(key, "user_id") == 0 ? byUser : byHash;
 }
 
 const std::string kInsertAccount = accountInsertSql('$', " RETURNING id");
@@ -206,10 +214,10 @@ class PostgresTransaction : public StorageTransaction {
     }
 
     bool findByPrivateKeyHash(const std::string& hash, Account* out) override {
-        return findBy(selectSql("private_key_hash", write_), hash, out);
+        return findBy("private_key_hash", hash, out);
     }
     bool findByUserId(const std::string& userId, Account* out) override {
-        return findBy(selectSql("user_id", write_), userId, out);
+        return findBy("user_id", userId, out);
     }
 
     bool insertAccount(Account* a) override {
@@ -315,11 +323,15 @@ class PostgresTransaction : public StorageTransaction {
         return fail();
     }
 
-    bool findBy(const std::string& sql, const std::string& key, Account* out) {
+    bool findBy(const char* column, const std::string& key, Account* out) {
         if (!usable()) return false;
         Params p;
         p.text(key);
-        PgResult r(c_->run(sql, p));
+        if (write_) {
+            PgResult locked(c_->run(lockSql(column), p));
+            if (!check(locked) || locked.rows() == 0) return false;
+        }
+        PgResult r(c_->run(selectSql(column), p));
         if (!check(r)) return false;
         if (r.rows() == 0) return false;
         Account a;

@@ -119,13 +119,18 @@ ReplayVerifierPool::ReplayVerifierPool(VerifierSettings settings) : settings_(st
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const int half = std::max(1, cores / 2);
     workers_ = settings_.workers > 0 ? std::min(settings_.workers, half) : half;
+    queueLimit_ = settings_.queueLimit;
+    if (settings_.maxHolders > 0) {
+        workers_ = std::min(workers_, settings_.maxHolders);
+        queueLimit_ = std::max(0, std::min(queueLimit_, settings_.maxHolders - workers_));
+    }
 }
 
 VerifierVerdict ReplayVerifierPool::verify(const std::string& replayBytes) {
     if (settings_.binary.empty()) return {VerifierVerdict::Status::Unavailable, -1, "no verifier is set"};
     {
         std::unique_lock<std::mutex> lock(mutex_);
-        if (running_ >= workers_ && waiting_ >= settings_.queueLimit)
+        if (running_ >= workers_ && waiting_ >= queueLimit_)
             return {VerifierVerdict::Status::Busy, -1, "the verifier queue is full"};
         ++waiting_;
         slotFree_.wait(lock, [this] { return running_ < workers_; });

@@ -3,7 +3,8 @@
 // a fixed argument list, never through a shell), which answers on its standard output.
 //
 // At most `workers` verifiers run at once (by default half the cores, at least one); at most
-// `queueLimit` callers wait for a slot, later ones are answered Busy at once. A verifier that runs past
+// `queueLimit` callers wait for a slot, later ones are answered Busy at once; with `maxHolders`, running
+// and waiting callers together never pass it. A verifier that runs past
 // `timeLimitSeconds` is killed. Only an exit code 0 with "verify: ok" counts as Matched: a crash, a hang,
 // a missing binary or an unreadable answer is never a match.
 //
@@ -24,6 +25,9 @@ struct VerifierSettings {
     int workers = 0;           ///< 0: half the cores, at least one
     double timeLimitSeconds = 20;
     int queueLimit = 64;
+    /// 0: no cap; else callers held at most, running and waiting together, so that verifications never
+    /// hold more than this many of the request workers (the server sets half of them).
+    int maxHolders = 0;
 };
 
 struct VerifierVerdict {
@@ -50,6 +54,7 @@ class ReplayVerifierPool {
 
     VerifierSettings settings_;
     int workers_;
+    int queueLimit_;
     std::mutex mutex_;
     std::condition_variable slotFree_;
     int running_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
 
 namespace devserver {
 namespace {
@@ -42,11 +43,22 @@ bool isNearDay(const std::string& day, int64_t now) {
     return day == dayStamp(now - kDay) || day == dayStamp(now) || day == dayStamp(now + kDay);
 }
 
-bool LookupBudget::take(uint64_t connection, int64_t ids) {
+bool LookupBudget::take(uint64_t connection, int64_t ids, int64_t account, int64_t now) {
     if (connection == 0) return true;
     std::lock_guard<std::mutex> lock(mutex_);
     int64_t& used = used_[connection];
     if (used + ids > kPerConnection) return false;
+    if (account != 0) {
+        // A new connection starts its own count; the account's count goes on across them.
+        Window& w = byAccount_[account];
+        if (w.hour != now / 3600) w = Window{now / 3600, 0};
+        if (w.used + ids > kPerAccountHour) return false;
+        w.used += ids;
+        constexpr size_t kAccountsRemembered = 65536;
+        if (byAccount_.size() > kAccountsRemembered)
+            for (auto it = byAccount_.begin(); it != byAccount_.end();)
+                it = it->second.hour != now / 3600 ? byAccount_.erase(it) : std::next(it);
+    }
     used += ids;
     // Connection ids only grow: a long-closed connection is the smallest key.
     constexpr size_t kRemembered = 4096;

@@ -45,14 +45,22 @@ class LookupBudget {
     /// Records per request, and per connection over its life.
     static constexpr int64_t kPerRequest = 1025;  // the kit's friend list (1024) and the player
     static constexpr int64_t kPerConnection = 4 * kPerRequest;
+    /// Records per account an hour, however many connections it uses.
+    static constexpr int64_t kPerAccountHour = 16 * kPerRequest;
 
-    /// True (and the ids counted) when `connection` may still look up `ids` more records; connection 0
-    /// (no connection: in-process callers) is never limited. Thread-safe.
-    bool take(uint64_t connection, int64_t ids);
+    /// True (and the ids counted) when `connection` may still look up `ids` more records, and so may
+    /// `account` (0: a caller without keys) at `now`; connection 0 (no connection: in-process callers)
+    /// is never limited. Thread-safe.
+    bool take(uint64_t connection, int64_t ids, int64_t account = 0, int64_t now = 0);
 
   private:
+    struct Window {
+        int64_t hour = 0;
+        int64_t used = 0;
+    };
     std::mutex mutex_;
-    std::map<uint64_t, int64_t> used_;  // by connection; the oldest are forgotten first
+    std::map<uint64_t, int64_t> used_;     // by connection; the oldest are forgotten first
+    std::map<int64_t, Window> byAccount_;  // by account, for the current hour
 };
 
 /// Filled by field name (designated initialisers); rules, data and random are references: always given.

@@ -10,6 +10,7 @@
 #include "protocol/GF.h"
 #include "protocol/ZlibBuffer.h"
 #include "server/KeyMaker.h"
+#include "server/OpenGames.h"
 #include "server/RequestHandlers.h"
 #include "server/ServerJson.h"
 
@@ -176,6 +177,22 @@ int runOnce(const GameRules& rules, Storage& storage, int64_t now, const Rule& r
 
 }  // namespace
 
+void RequestProcessor::closeNamedGame(const Json::Value& data, bool bothKeys) {
+    // A disproved result spends its game: the same proof, or a doctored one, cannot be tried again.
+    std::string nonce;
+    if (!readString(data, K::gameNonce, &nonce) || nonce.empty()) return;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        std::unique_ptr<StorageTransaction> tx = storage_.begin(true);
+        if (tx->failed()) return;
+        Account me;
+        if (authenticate(*tx, data, bothKeys, &me) != Result::ok) return;
+        if (!findOpenGame(me, nonce)) return;
+        closeOpenGame(&me, nonce);
+        if (tx->saveAccount(&me) && tx->commit()) return;
+        if (!tx->mayRetry()) return;
+    }
+}
+
 RequestProcessor::RequestProcessor(const GameRules& rules, Storage& storage, Clock clock, KitTrust trust)
     : rules_(rules), storage_(storage), clock_(std::move(clock)), trust_(std::move(trust)) {}
 
@@ -210,7 +227,9 @@ std::string RequestProcessor::handle(const std::string& body, RequestOutcome* ou
         read.reset();
         if (found != Result::ok) return fail(found);
         o.userId = caller.userId;
-        const int checked = resultCheck_(envelope.data, caller);
+        bool spent = false;
+        const int checked = resultCheck_(envelope.data, caller, &spent);
+        if (checked == Result::unverified && spent) closeNamedGame(envelope.data, rule.keys == Keys::Both);
         if (checked != Result::ok) return fail(checked);
     }
 

@@ -37,11 +37,15 @@ class RequestProcessor {
 
     /// A check of "resultGame" that runs for the authenticated account before the result's transaction
     /// (its replay is verified there, without holding the database); a code other than Result::ok
-    /// refuses the request.
-    using ResultCheck = std::function<int(const Json::Value& data, const Account& me)>;
+    /// refuses the request. It sets `spent` when it decoded the replay and refused it: the game the
+    /// request names is then closed.
+    using ResultCheck = std::function<int(const Json::Value& data, const Account& me, bool* spent)>;
     void setResultCheck(ResultCheck check) { resultCheck_ = std::move(check); }
 
   private:
+    /// Closes the game a refused "resultGame" names (its gameNonce), if the account still has it open.
+    void closeNamedGame(const Json::Value& data, bool bothKeys);
+
     ResultCheck resultCheck_;
     const GameRules& rules_;
     Storage& storage_;

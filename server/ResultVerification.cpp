@@ -1,6 +1,8 @@
 #include "server/ResultVerification.h"
 
 #include <algorithm>
+#include <optional>
+#include <set>
 
 #include "protocol/Base64.h"
 #include "protocol/Envelope.h"
@@ -41,45 +43,87 @@ int ResultVerification::refuse(const Account& me, int frame, const std::string& 
     return Result::unverified;
 }
 
-std::string ResultVerification::loadoutFault(const protocol::GameReplay& replay, const Account& me) const {
+bool ResultVerification::enter(int64_t account) {
+    std::lock_guard<std::mutex> lock(inFlightMutex_);
+    return inFlight_.insert(account).second;
+}
+
+void ResultVerification::leave(int64_t account) {
+    std::lock_guard<std::mutex> lock(inFlightMutex_);
+    inFlight_.erase(account);
+}
+
+std::string ResultVerification::loadoutFault(const protocol::GameReplay& replay, const OpenGame& game) const {
     const protocol::ReplayLoadout& l = replay.loadout;
-    if (l.fruitLevel != me.fruitLevel) return "the fruit level is not the account's";
-    if (l.exp != me.exp) return "the experience is not the account's";
-    if (l.tutorialStep != me.tutorialStep) return "the tutorial step is not the account's";
-    if (!l.character.empty() && l.character != me.selectedChar && !me.has(EntryKind::character, l.character))
-        return "the character is not owned";
-    std::vector<std::string> equipped;
-    for (const auto& [slot, e] : me.entries(EntryKind::order)) equipped.push_back(e.sval);
+    if (l.bonusStage != game.bonusStage)
+        return game.bonusStage ? "the game opened is a bonus stage" : "the game opened is no bonus stage";
+    if (l.fruitLevel != game.fruitLevel) return "the fruit level is not the one the game opened with";
+    if (l.exp != game.exp) return "the experience is not the one the game opened with";
+    if (l.tutorialStep != game.tutorialStep) return "the tutorial step is not the one the game opened with";
+    if (!l.character.empty() && l.character != game.character)
+        return "the character is not the one the game opened with";
     for (const protocol::ReplayCreature& c : l.creatures) {
-        const Entry* owned = me.find(EntryKind::creature, c.id);
-        if (!owned || owned->ival != c.level) return "a creature is not owned at that level";
-        if (std::find(equipped.begin(), equipped.end(), c.id) == equipped.end())
-            return "a creature is not equipped";
+        const auto found = std::find_if(game.creatures.begin(), game.creatures.end(),
+                                        [&c](const auto& equipped) { return equipped.first == c.id; });
+        if (found == game.creatures.end()) return "a creature is not equipped";
+        if (found->second != c.level) return "a creature is not owned at that level";
     }
-    for (const std::string& item : l.items)
-        if (!rules_.item(item)) return "an item is unknown";
+    // Every item must be paid: free uses taken at "readyGame", the rest adding up to exactly its totals.
+    std::set<std::string> seen;
+    int64_t gold = 0, soul = 0;
+    for (const std::string& item : l.items) {
+        const ShopItemRule* rule = rules_.item(item);
+        if (!rule) return "an item is unknown";
+        if (!seen.insert(item).second) return "an item is listed twice";
+        if (std::find(game.freeItems.begin(), game.freeItems.end(), item) != game.freeItems.end()) continue;
+        (rule->paidInSoul ? soul : gold) += rule->price;
+    }
+    if (gold != game.paidGold || soul != game.paidSoul) return "the items are not the ones paid for";
+    int magicTimes = 0;
     for (const protocol::ReplayEvent& e : replay.events) {
+        if (e.kind == protocol::ReplayInput::MagicTime && e.arg == 1) ++magicTimes;
         if (e.kind != protocol::ReplayInput::FriendCreature || e.creature.id.empty()) continue;
         const CreatureRule* kind = rules_.creature(e.creature.id);
         if (!kind || e.creature.level < 1 || e.creature.level > kind->maxLevel)
             return "a friend's creature is unknown";
     }
+    if (magicTimes > game.magicTimesSold) return "the game takes magic time that was not sold";
     return "";
 }
 
-int ResultVerification::check(const Json::Value& data, const Account& me) {
+int ResultVerification::check(const Json::Value& data, const Account& me, bool* spent) {
+    if (spent) *spent = false;
     const Json::Value* member64 = member(data, GF::Key::replay);
     if (!member64) {
         if (settings_.acceptUnverified) return Result::ok;
         return refuse(me, -1, "the result carries no replay");
     }
+    // The cheap checks, before any byte of the replay is decoded.
+    std::string nonce;
+    std::optional<OpenGame> game;
+    if (!readString(data, GF::Key::gameNonce, &nonce) || nonce.size() > 64 ||
+        !(game = findOpenGame(me, nonce)))
+        return refuse(me, -1, "the result names no game the server opened for this account");
+    if (!member64->isString() || member64->asString().size() > limits_.maxCompressedBytes * 4 / 3 + 4)
+        return refuse(me, -1, "the replay member is not a replay");
+    if (!enter(me.id)) return Result::busy;  // this account's last result is still being proven
+    struct Leave {
+        ResultVerification* self;
+        int64_t account;
+        ~Leave() { self->leave(account); }
+    } leaveAtEnd{this, me.id};
+
+    // From here on a refusal is final for this game: the replay named it and does not prove it, so the
+    // game is spent (the caller closes it) and the same or another replay cannot be tried on it again.
+    if (spent) *spent = true;
     std::string bytes;
-    if (!member64->isString() || member64->asString().size() > limits_.maxCompressedBytes * 4 / 3 + 4 ||
-        !protocol::base64Decode(member64->asString(), &bytes))
+    if (!protocol::base64Decode(member64->asString(), &bytes))
         return refuse(me, -1, "the replay member is not a replay");
     protocol::GameReplay replay;
     std::string why;
     if (!protocol::readGameReplay(bytes, &replay, &why, limits_)) return refuse(me, -1, why);
+    if (replay.nonce != game->nonce || replay.seed != game->seed)
+        return refuse(me, -1, "the replay is not of the game the server opened");
     if (replay.gameDataVersion != gameDataVersion_)
         return refuse(me, -1, "the replay is from another game data version");
     if (!replay.ended) return refuse(me, -1, "the replayed game has no results");
@@ -88,14 +132,22 @@ int ResultVerification::check(const Json::Value& data, const Account& me) {
         claimed(data, GF::Key::exp) != f.exp || claimed(data, GF::Key::floor) != f.floor ||
         claimed(data, GF::Key::soul) != f.soul)
         return refuse(me, -1, "the claimed figures are not the replay's");
-    why = loadoutFault(replay, me);
+    why = loadoutFault(replay, *game);
     if (!why.empty()) return refuse(me, -1, why);
 
     // Without a verifier the replay proves nothing; it is taken on the bounds only where those are allowed.
-    if (settings_.verifier.binary.empty() && settings_.acceptUnverified) return Result::ok;
+    if (settings_.verifier.binary.empty() && settings_.acceptUnverified) {
+        if (spent) *spent = false;
+        return Result::ok;
+    }
     const VerifierVerdict verdict = pool_.verify(bytes);
+    // Only the verifier's own verdict on the replay spends the game; a full queue, a time limit or a
+    // verifier that could not run proves nothing against it, and the client may send it again.
+    if (spent)
+        *spent = verdict.status == VerifierVerdict::Status::Mismatched ||
+                 verdict.status == VerifierVerdict::Status::Refused;
     if (verdict.status == VerifierVerdict::Status::Matched) return Result::ok;
-    if (verdict.status == VerifierVerdict::Status::Busy) return Result::busy;  // the client may send it again
+    if (verdict.status == VerifierVerdict::Status::Busy) return Result::busy;
     return refuse(me, verdict.divergedFrame,
                   std::string("the verifier ") + verdictName(verdict.status) +
                       (verdict.detail.empty() ? "" : ": " + verdict.detail));

@@ -5,6 +5,7 @@
 #include "protocol/GF.h"
 #include "server/CreatureDraw.h"
 #include "server/HandlerSupport.h"
+#include "server/OpenGames.h"
 #include "server/ProfileJson.h"
 #include "server/RequestHandlers.h"
 #include "server/StoreReceipt.h"
@@ -183,7 +184,15 @@ int updateDiamondByShop(RequestContext& c) {
         else if (uid == "bonus_stage")
             price = 1;
         if (price <= 0 || -diamond != price) return Result::invalid;
+        // Magic time is sold once for the game being played, and a replay may take only what was sold.
+        std::optional<OpenGame> game;
+        if (uid == "magic_time_gem" && (game = newestOpenGame(*c.me)) && game->magicTimesSold > 0)
+            return Result::alreadyOwned;
         if (int r = charge(c.me, "gem", price); r != Result::ok) return r;
+        if (game) {
+            ++game->magicTimesSold;
+            saveOpenGame(c.me, *game);
+        }
     }
     c.response[K::diamond] = Json::Int64(c.me->diamond);
     return Result::ok;

@@ -69,15 +69,23 @@ bool namedSenders(const RequestContext& c, int64_t limit, std::vector<std::strin
 }  // namespace
 
 int sendCookie(RequestContext& c) {
+    // One gift per sender waits; a friend list holds at most this many.
+    constexpr size_t kMaxGiftsWaiting = 1024;
     std::string friendId;
     if (!requestText(c, K::userId, &friendId) || friendId.empty() || friendId == c.me->userId)
         return Result::invalid;
     const ServerParams& p = c.rules.params();
     const Entry* last = c.me->find(EntryKind::sentCookie, friendId);
     if (last && last->ival + p.cookieSendInterval > c.now) return Result::alreadyOwned;
+    // A cookie goes only to a friend who plays, as the souls for sending it are earned: throwaway
+    // accounts cannot fill someone's inbox with gifts that each credit a cookie.
+    if (!c.rules.arePlayingFriends(c.me->userId, friendId)) return Result::unavailable;
     Account& friendAccount = c.account;
     if (!c.tx->findByUserId(friendId, &friendAccount))
         return c.tx->failed() ? Result::busy : Result::noAccount;
+    if (!friendAccount.has(EntryKind::gift, c.me->userId) &&
+        friendAccount.entries(EntryKind::gift).size() >= kMaxGiftsWaiting)
+        return Result::unavailable;
     friendAccount.entry(EntryKind::gift, c.me->userId).ival = c.now;
     if (!c.tx->saveAccount(&friendAccount)) return Result::busy;
     c.me->entry(EntryKind::sentCookie, friendId).ival = c.now;

@@ -317,6 +317,12 @@ bool SqliteStorage::open(const std::string& path, std::string* error) {
     // wrong, and starting empty over it would hide every account.
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
+    struct stat link {};
+    if (!exists && ::lstat(path.c_str(), &link) == 0) {
+        // A link to nothing: a database made at its target would be served as if it were this one.
+        *error = "the database " + path + " is a symbolic link to a file that does not exist";
+        return false;
+    }
     if (exists && st.st_size == 0) {
         *error = "the database " + path + " is an empty file; move it away to start a new database";
         return false;
@@ -331,6 +337,7 @@ bool SqliteStorage::open(const std::string& path, std::string* error) {
         return false;
     }
     if (exists && !checkExisting(c.get(), error)) return false;
+    if (exists && !holdsOnlyOurTables(c.get(), path, error)) return false;
     if (!c->exec("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)")) {
         *error = sqlite3_errmsg(c->db());
         return false;
@@ -415,6 +422,34 @@ bool SqliteStorage::checkExisting(SqliteConnection* c, std::string* error) {
     if (!c->exec("BEGIN IMMEDIATE") || !c->exec(probe.c_str()) || !c->exec("COMMIT")) {
         *error = where + " cannot be written (" + sqlite3_errmsg(db) + ")";
         c->exec("ROLLBACK");
+        return false;
+    }
+    return true;
+}
+
+// True when the file is empty of tables or is this server's (it carries our schema version table, whose
+// migrations made the rest); another program's database is never given our schema and served.
+bool SqliteStorage::holdsOnlyOurTables(SqliteConnection* c, const std::string& path, std::string* error) {
+    sqlite3_stmt* list =
+        c->statement("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+    if (!list) {
+        *error = "the database " + path + " cannot be read: " + sqlite3_errmsg(c->db());
+        return false;
+    }
+    bool versioned = false;
+    std::string foreign;
+    while (sqlite3_step(list) == SQLITE_ROW) {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(list, 0));
+        const std::string name = text ? text : "";
+        if (name == "schema_version")
+            versioned = true;
+        else if (foreign.empty())
+            foreign = name;
+    }
+    sqlite3_reset(list);
+    if (!foreign.empty() && !versioned) {
+        *error = "the database " + path + " holds tables that are not this server's (\"" +
+                 foreign.substr(0, 64) + "\", and no schema version); give the server a database of its own";
         return false;
     }
     return true;

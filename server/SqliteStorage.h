@@ -40,6 +40,7 @@ class SqliteStorage : public Storage {
   private:
     friend class SqliteTransaction;
     bool checkExisting(SqliteConnection* c, std::string* error);
+    bool holdsOnlyOurTables(SqliteConnection* c, const std::string& path, std::string* error);
     std::unique_ptr<SqliteConnection> acquire();
     void release(std::unique_ptr<SqliteConnection> connection);
 

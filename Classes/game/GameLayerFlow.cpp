@@ -443,7 +443,7 @@ void gamelayer::sendResults() {
     // A playback only shows the game again: its results were sent when it was played.
     if (GameReplayRecorder::playback()) return;
     ServerRequest::Inst()->reqResultGame(results_.score + results_.bonusScore, results_.gold, results_.exp,
-                                         results_.floor, results_.soul, replayBytes_);
+                                         results_.floor, results_.soul, replayBytes_, replay_.replay().nonce);
 }
 
 void gamelayer::startRecording() {

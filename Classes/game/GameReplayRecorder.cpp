@@ -1,5 +1,6 @@
 #include "Classes/game/GameReplayRecorder.h"
 
+#include "Classes/server/DealtGame.h"
 #include "engine/base/Random.h"
 
 namespace {
@@ -16,7 +17,12 @@ const protocol::GameReplay* GameReplayRecorder::playback() {
 
 void GameReplayRecorder::start(const std::string& gameDataVersion, const protocol::ReplayLoadout& loadout) {
     replay_ = protocol::GameReplay();
-    replay_.seed = gPlayback ? gPlayback->seed : eng::random::uniform32();
+    if (gPlayback) {
+        replay_.seed = gPlayback->seed;
+        replay_.nonce = gPlayback->nonce;
+    } else if (!DealtGame::take(&replay_.seed, &replay_.nonce)) {
+        replay_.seed = eng::random::uniform32();  // no server dealt this game
+    }
     eng::random::restartFrom(replay_.seed);
     replay_.gameDataVersion = gameDataVersion;
     replay_.loadout = loadout;

@@ -25,8 +25,9 @@ class GameReplayRecorder {
     static void setPlayback(const protocol::GameReplay* replay);
     static const protocol::GameReplay* playback();
 
-    /// Starts a new recording: draws a seed (or takes the playback's) and restarts the random
-    /// generators from it, so that everything the game draws follows from the seed.
+    /// Starts a new recording: takes the seed and nonce the server dealt (DealtGame), or the playback's,
+    /// or draws a seed, and restarts the random generators from it, so that everything the game draws
+    /// follows from the seed.
     void start(const std::string& gameDataVersion, const protocol::ReplayLoadout& loadout);
     bool started() const { return started_; }
     protocol::ReplayLoadout& loadout() { return replay_.loadout; }

@@ -5,6 +5,7 @@
 #include "Classes/data/InfoManager.h"
 #include "Classes/data/JsonAccess.h"
 #include "Classes/frame/GlobalVars.h"
+#include "Classes/server/DealtGame.h"
 #include "Classes/server/MyUserInfo.h"
 #include "Classes/server/ServerRequest.h"
 #include "bridge/KwGameProperty.h"
@@ -107,6 +108,7 @@ void ServerRequest::preDispatchResponse(const std::string& pt, bool succ, int er
         if (AppUserInfo* mine = myFriendEntry()) mine->gameMsg = me->gameMsg;
     } else if (pt == GF::PT::gameTutorialFinished) {
         me->gameTutorialStep = getInt(data, K::gameTutorialFinished);
+        DealtGame::takeFromResponse(data);  // the tutorial's last step starts a game
     } else if (pt == GF::PT::updateCookieCnt || pt == GF::PT::updateCookieCntByAuto) {
         me->updateCookieInfo(data);
         me->gold = getInt(data, K::gold);
@@ -126,6 +128,7 @@ void ServerRequest::preDispatchResponse(const std::string& pt, bool succ, int er
         }
         logPurchaseEvents(pt, data, sent);
     } else if (pt == GF::PT::readyGame) {
+        DealtGame::takeFromResponse(data);
         me->gold = getInt(data, K::gold);
         me->updateCookieInfo(data);
         me->updateGameItemInfo(getObject(data, K::gameItems));

@@ -96,7 +96,9 @@ class ServerRequest : public eng::Ref {
     bool reqSendCookie(const std::string& userId);
     bool reqInviteFriend(const std::string& userId);
     /// `replay`: the game's compressed replay, sent as one extra member when not empty.
-    bool reqResultGame(int score, int gold, int exp, int floor, int soul, const std::string& replay = "");
+    /// `gameNonce`: the name of the game the server dealt, which its replay carries too.
+    bool reqResultGame(int score, int gold, int exp, int floor, int soul, const std::string& replay = "",
+                       const std::string& gameNonce = "");
     bool reqUpdateGoldByShop(int diamond, int gold);
     /// A purchase (positive `diamond`) carries the store's signed `receipt` ({"receipt", "signature"}).
     bool reqUpdateDiamondByShop(const std::string& uid, int diamond,

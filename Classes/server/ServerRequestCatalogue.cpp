@@ -200,7 +200,8 @@ bool ServerRequest::reqInviteFriend(const std::string& userId) {
     return sendRequest(GF::PT::inviteFriend, data);
 }
 
-bool ServerRequest::reqResultGame(int score, int gold, int exp, int floor, int soul, const std::string& replay) {
+bool ServerRequest::reqResultGame(int score, int gold, int exp, int floor, int soul,
+                                  const std::string& replay, const std::string& gameNonce) {
     Json::Value data = keyedData(kBoth);
     data[K::score] = score;
     data[K::gold] = gold;
@@ -208,6 +209,7 @@ bool ServerRequest::reqResultGame(int score, int gold, int exp, int floor, int s
     data[K::floor] = floor;
     data[K::soul] = soul;
     if (!replay.empty()) data[K::replay] = protocol::base64Encode(replay);
+    if (!gameNonce.empty()) data[K::gameNonce] = gameNonce;
     return sendRequest(GF::PT::resultGame, data);
 }
 

@@ -84,6 +84,8 @@ void SocialKit::useSandboxText(const std::string& json) {
 
 void SocialKit::reset() {
     Director::instance().scheduler().unscheduleAll(this);
+    ++resets_;
+    ++logins_;
     pending_ = 0;
     loggedIn_ = false;
     requests_.clear();
@@ -126,15 +128,36 @@ void SocialKit::performLoginUsingFacebook(bool) {
                 if (delegate_) delegate_->fbSessionCallback(sessionCodeFor(outcome));
                 return;
             }
-            loggedIn_ = true;
-            // A fresh token per session, naming the user and its expiry.
-            if (tokenIssuer_) sandbox_.me.accessToken = tokenIssuer_(sandbox_.me.profileId);
-            UserDefaults::instance().setStringForKey(kCurrentUserKey, sandbox_.me.profileId);
-            if (delegate_) delegate_->fbSessionCallback(ResultCode::kLoginSuccessful);
-            // The details follow the session at once, as the phone kit delivers them.
-            if (delegate_) delegate_->fbUserDetailCallback(ResultCode::kUserDetailsFetched, currentUser());
+            if (!tokenIssuer_) {
+                completeLogin();
+                return;
+            }
+            // A fresh token per session from the provider, naming the user and its expiry.
+            const uint64_t login = ++logins_, resets = resets_;
+            ++pending_;
+            tokenIssuer_(sandbox_.me.profileId, [this, login, resets](const std::string& token) {
+                if (resets != resets_) return;  // reset() forgot this answer
+                --pending_;
+                if (login != logins_) return;  // a later login or a logout came first
+                if (token.empty()) {
+                    ENG_LOGW(kTag, "the provider issued no token: the login fails");
+                    loggedIn_ = false;
+                    if (delegate_) delegate_->fbSessionCallback(sessionCodeFor(Outcome::Fail));
+                    return;
+                }
+                sandbox_.me.accessToken = token;
+                completeLogin();
+            });
         },
         delay);
+}
+
+void SocialKit::completeLogin() {
+    loggedIn_ = true;
+    UserDefaults::instance().setStringForKey(kCurrentUserKey, sandbox_.me.profileId);
+    if (delegate_) delegate_->fbSessionCallback(ResultCode::kLoginSuccessful);
+    // The details follow the session at once, as the phone kit delivers them.
+    if (delegate_) delegate_->fbUserDetailCallback(ResultCode::kUserDetailsFetched, currentUser());
 }
 
 void SocialKit::performLogout() {
@@ -145,6 +168,7 @@ void SocialKit::performLogout() {
             return;
         }
         loggedIn_ = false;
+        ++logins_;
         requests_.clear();
         if (delegate_) delegate_->fbSessionCallback(ResultCode::kLogoutSuccessful);
     });

@@ -5,6 +5,7 @@
 // under kCurrentUserKey, as the phone kit does.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,9 +40,11 @@ class SocialKit {
     void useSandboxText(const std::string& json);
     /// The sandbox in force.
     const SocialSandbox& sandbox() const { return sandbox_; }
-    /// Signs the access token of each login for the user id it names, as the provider does; without one
-    /// the sandbox's own "accessToken" text is handed out unchanged.
-    using TokenIssuer = std::function<std::string(const std::string& userId)>;
+    /// Asks the provider for the access token of each login, for the user id it names; the provider
+    /// answers through `deliver` on the main thread, later or at once, with "" when it refused (the login
+    /// then fails). Without one the sandbox's own "accessToken" text is handed out unchanged.
+    using TokenIssuer =
+        std::function<void(const std::string& userId, std::function<void(const std::string& token)> deliver)>;
     void setTokenIssuer(TokenIssuer issuer) { tokenIssuer_ = std::move(issuer); }
 
     /// Logs in: session result, then (on success) the user details.
@@ -94,6 +97,8 @@ class SocialKit {
     /// Runs `answer` after the sandbox delay (or `delay`), on the main thread, once.
     void later(const std::string& key, std::function<void()> answer, float delay = -1);
     bool loginAllowed();
+    /// The session and the user details of a login whose token is in the sandbox's "me".
+    void completeLogin();
     void recordSent(const std::string& kind, const std::vector<std::string>& to, const std::string& message,
                     const Value& data);
 
@@ -102,6 +107,8 @@ class SocialKit {
     std::string sandboxText_;  // set by useSandboxText
     TokenIssuer tokenIssuer_;
     bool loggedIn_ = false;
+    uint64_t logins_ = 0;  // counts logins and logouts, so that a token answer for an earlier one is dropped
+    uint64_t resets_ = 0;
     int pending_ = 0;
     std::vector<RefPtr<IncomingRequest>> requests_;
     std::vector<SentItem> sent_;

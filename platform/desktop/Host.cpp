@@ -13,6 +13,7 @@
 #include "Classes/frame/NativeEntryPoints.h"
 #include "Classes/lobby/PopupProfile.h"
 #include "Classes/server/ServerRequest.h"
+#include "Classes/server/ServerSettings.h"
 #include "bridge/KTImageSprite.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/sdl/SdlAudioEngine.h"
@@ -25,6 +26,7 @@
 #include "engine/render/sdl/SdlRenderer.h"
 #include "engine/scene/Director.h"
 #include "engine/sched/MainThreadQueue.h"
+#include "engine/social/SandboxProviderClient.h"
 #include "engine/social/SocialKit.h"
 #include "platform/desktop/AutoPlayer.h"
 #include "platform/desktop/Automation.h"
@@ -35,15 +37,12 @@
 #include "platform/desktop/PeerRuntime.h"
 #include "platform/desktop/SystemMsgBoxOverlay.h"
 #include "platform/desktop/WindowState.h"
-#include "protocol/KitSecrets.h"
-#include "protocol/KitSignature.h"
 
 namespace host {
 namespace {
 
 constexpr const char* kTag = "Host";
 constexpr double kFrameInterval = 1.0 / 60;
-constexpr int64_t kAccessTokenSeconds = 2 * 3600;  // how long a login's token lets the player in
 constexpr const char* kSandboxPhotoFolder = "sandbox/photos/";
 
 }  // namespace
@@ -82,22 +81,18 @@ bool Host::setUp() {
     }
     if (!files.setWritablePath(dataDir)) return false;
 
-    // The social kit signs its access tokens, and the store its receipts, with keys the game server shares.
-    const std::string secretsFile =
-        options_.kitSecrets.empty() ? files.writablePath() + "/" + protocol::kKitSecretsFile : options_.kitSecrets;
-    protocol::KitSecrets secrets;
-    std::string secretsError;
-    if (protocol::loadOrCreateKitSecrets(secretsFile, &secrets, &secretsError)) {
-        eng::social::SocialKit::instance().setTokenIssuer([key = secrets.tokenSecret](const std::string& userId) {
-            const auto now = static_cast<int64_t>(eng::clock::unixSeconds());
-            return protocol::issueAccessToken(key, userId, now, kAccessTokenSeconds);
+    // The sandbox social kit's tokens and the sandbox store's receipts are signed by the game server's
+    // provider; the game asks it over the wire and holds no key.
+    const std::string provider =
+        options_.serverUrl.empty() ? std::string(ServerSettings::kDefaultServerUrl) : options_.serverUrl;
+    eng::social::SocialKit::instance().setTokenIssuer(
+        [provider](const std::string& userId, std::function<void(const std::string&)> deliver) {
+            eng::social::requestSandboxToken(provider, userId, std::move(deliver));
         });
-    } else {
-        ENG_LOGW(kTag, "%s: Facebook logins and purchases will not be accepted", secretsError.c_str());
-    }
 
     peers_ = std::make_unique<PeerRuntime>();
-    if (!peers_->start(options_.peersJar, files.writablePath(), options_.argv0.c_str(), secretsFile)) return false;
+    if (!peers_->start(options_.peersJar, files.writablePath(), options_.argv0.c_str(), provider, options_.caFile))
+        return false;
 
     headless_ = options_.headless || !displayAvailable();
     renderer_ = std::make_unique<eng::SdlRenderer>();

@@ -32,9 +32,8 @@ ParseResult parseHostOptions(int argc, char** argv) {
     app.add_option("--peers-jar", o.peersJar, "The Java peers' jar (default: found near the executable)");
     app.add_option("--server", o.serverUrl, "Game server address, e.g. https://127.0.0.1:8443");
     app.add_option("--ca", o.caFile, "CA file (PEM) that trusts the game server's certificate");
-    app.add_option("--kit-secrets", o.kitSecrets,
-                   "Keys the social kit and the store sign with, shared with the game server (default: made in "
-                   "the data folder)");
+    // Taken and ignored, so that older scripts still start the game: the keys now stay with the server.
+    app.add_option("--kit-secrets", o.kitSecrets, "Ignored: tokens and receipts are signed by the game server");
     app.add_flag("--autoplay", o.autoplay, "A bot plays a whole game and prints its score, floor and gold");
     app.add_option("--replay", o.replayFile, "Play a recorded game again and print its score, floor and gold");
     app.add_flag("--verify", o.verify,

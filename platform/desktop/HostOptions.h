@@ -24,7 +24,7 @@ struct HostOptions {
     std::string peersJar;           // the Java peers' jar; default: found near the executable
     std::string serverUrl;          // the game server ("https://host:port"); default: the built-in address
     std::string caFile;             // PEM file of the CA that trusts the game server (the dev server's own)
-    std::string kitSecrets;         // keys shared with the game server; default: kit_secrets.json in the data folder
+    std::string kitSecrets;         // ignored: the game server's provider signs tokens and receipts
     bool autoplay = false;          // a bot plays a whole game and the run ends with its result
     std::string argv0;              // the program name, to find the jar when /proc/self/exe is unreadable
     std::string replayFile;         // play this recorded game again and print its figures

@@ -19,7 +19,9 @@ public:
     static constexpr const char* kCacheDirProperty = "bubbleclimb.cacheDir";
     static constexpr const char* kPatchDirProperty = "bubbleclimb.patchDir";
     static constexpr const char* kPatchSourceProperty = "bubbleclimb.patchSource";
-    static constexpr const char* kKitSecretsProperty = "bubbleclimb.kitSecrets";
+    /// Where the sandbox store has its receipts signed, and the CA file to trust it by.
+    static constexpr const char* kStoreProviderProperty = "bubbleclimb.storeProvider";
+    static constexpr const char* kStoreProviderCaProperty = "bubbleclimb.storeProviderCa";
     /// The peers' jar as the build names it.
     static constexpr const char* kPeersJarName = "bubbleclimb-peers.jar";
 

@@ -31,7 +31,7 @@ std::string PeerRuntime::patchDir(const std::string& dataDir) {
 }
 
 bool PeerRuntime::start(const std::string& jar, const std::string& dataDir, const char* argv0,
-                        const std::string& kitSecrets) {
+                        const std::string& storeProvider, const std::string& providerCa) {
     std::string classPath = jar.empty() ? JvmHost::findPeersJar(argv0) : jar;
     if (classPath.empty()) {
         ENG_LOGE(kTag,
@@ -45,8 +45,10 @@ bool PeerRuntime::start(const std::string& jar, const std::string& dataDir, cons
     std::vector<std::string> properties{JvmHost::propertyOption(JvmHost::kDataDirProperty, data),
                                         JvmHost::propertyOption(JvmHost::kCacheDirProperty, data + "/cache"),
                                         JvmHost::propertyOption(JvmHost::kPatchDirProperty, patchDir(data))};
-    if (!kitSecrets.empty())
-        properties.push_back(JvmHost::propertyOption(JvmHost::kKitSecretsProperty, kitSecrets));
+    if (!storeProvider.empty())
+        properties.push_back(JvmHost::propertyOption(JvmHost::kStoreProviderProperty, storeProvider));
+    if (!providerCa.empty())
+        properties.push_back(JvmHost::propertyOption(JvmHost::kStoreProviderCaProperty, providerCa));
     if (!jvm_->start(classPath, properties, &error)) {
         ENG_LOGE(kTag, "%s", error.c_str());
         jvm_.reset();

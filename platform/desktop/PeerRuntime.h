@@ -21,9 +21,10 @@ class PeerRuntime {
     /// Starts the VM with the peers' jar (`jar`, or the one found near the executable when empty), with
     /// the peers' folders under `dataDir`, and calls JNI_OnLoad. False, with the reason logged, when no
     /// jar is found or the VM does not start.
-    /// `kitSecrets`: the settings file of the keys shared with the game server (the store signs with it).
+    /// `storeProvider`: where the sandbox store has its receipts signed (the game server, "https://host:port"),
+    /// trusted by the PEM file `providerCa` (the system's trust when empty).
     bool start(const std::string& jar, const std::string& dataDir, const char* argv0,
-               const std::string& kitSecrets = std::string());
+               const std::string& storeProvider = std::string(), const std::string& providerCa = std::string());
 
     /// Runs the peers' queued reports on the calling (main) thread.
     void drainCallbacks();

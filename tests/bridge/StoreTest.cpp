@@ -5,6 +5,8 @@
 
 #include <json/value.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -13,9 +15,10 @@
 #include "bridge/PeerCall.h"
 #include "bridge/PeerTexts.h"
 #include "engine/base/Json.h"
-#include "protocol/KitSecrets.h"
+#include "protocol/Envelope.h"
 #include "protocol/KitSignature.h"
 #include "tests/bridge/BridgeTestVm.h"
+#include "tests/bridge/ReceiptProvider.h"
 
 namespace {
 
@@ -104,15 +107,12 @@ class StoreTest : public ::testing::Test {
         return jsonOf(text);
     }
 
-    // The signature a game server holding the shared kit secrets expects.
+    // The signature a game server holding the provider's store key expects.
     std::string base64Hmac(const std::string& text) const {
-        protocol::KitSecrets secrets;
-        std::string error;
-        if (!protocol::readKitSecrets(folders.data() + "/" + protocol::kKitSecretsFile, &secrets, &error))
-            return error;
-        return protocol::signReceipt(secrets.storeKey, text);
+        return protocol::signReceipt(bridge_test::ReceiptProvider::kStoreKey, text);
     }
 
+    bridge_test::ReceiptProvider provider;
     PeerFolders folders;
     KwGameIAP* store = KwGameIAP::sharedInstance();
     Recorder recorder;
@@ -141,6 +141,8 @@ TEST_F(StoreTest, APaidPurchaseCarriesASignedReceiptAndIsTheSameOrderUntilConsum
     // A server with the shared store key can check the receipt; a changed receipt does not check.
     EXPECT_EQ(extra["signature"].asString(), base64Hmac(extra["receipt"].asString()));
     EXPECT_NE(extra["signature"].asString(), base64Hmac(extra["receipt"].asString() + " "));
+    // The key stays with the provider: nothing of it reaches the game's data folder.
+    EXPECT_FALSE(std::filesystem::exists(folders.data() + "/kit_secrets.json"));
 
     // Bought again before the server credited it: the same order comes back, nothing is charged twice.
     ASSERT_TRUE(store->purchaseItem("gem_paid", true));
@@ -227,6 +229,9 @@ TEST_F(StoreTest, PurchasesTheStoreCannotStartReportNothing) {
     EXPECT_FALSE(store->purchaseItem("gem_never_registered", true));  // not in the table: Java is not asked
     shelve("gem_not_in_store");
     EXPECT_FALSE(store->purchaseItem("gem_not_in_store", true));  // the store does not sell it
+    shelve("gem_known");
+    bridge_test::setJavaProperty("bubbleclimb.storeProvider", "");
+    EXPECT_FALSE(store->purchaseItem("gem_known", true));  // no provider to sign its receipt
     bridge::drainPeerCallbacks();
     EXPECT_TRUE(recorder.purchases.empty());
 }

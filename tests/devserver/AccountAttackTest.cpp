@@ -152,6 +152,18 @@ TEST_F(AccountAttacks, EveryAttackIsRefusedWithEveryBalanceAndKeyUnchanged) {
                                   fbLogin(kVictimFacebook, server_.facebookToken(kVictimFacebook, -1)));
          },
          R::badSession},
+        {"Facebook id with a token good until the year 10^11", nullptr,
+         [&] {
+             return attacker.send(GF::PT::registerUser,
+                                  fbLogin(kVictimFacebook, server_.facebookToken(kVictimFacebook, 3155695200000000000)));
+         },
+         R::badSession},
+        {"Facebook id with a token issued in the future", nullptr,
+         [&] {
+             return attacker.send(GF::PT::registerUser,
+                                  fbLogin(kVictimFacebook, server_.facebookToken(kVictimFacebook, 3600, 86400)));
+         },
+         R::badSession},
         {"Facebook id with a token signed by another key", nullptr,
          [&] {
              const std::string token =
@@ -219,7 +231,9 @@ TEST_F(AccountAttacks, EveryAttackIsRefusedWithEveryBalanceAndKeyUnchanged) {
                                        attacker.keyed(with(none, {{"gameItems", ""}, {"gold", 0}, {"soul", 0}})))
                              .succ);
          },
-         [&] { return attacker.send(GF::PT::resultGame, attacker.keyed(result(10000000, 100000, 100000, 1))); },
+         [&] {
+             return attacker.send(GF::PT::resultGame, attacker.keyed(result(10000000, 100000, 100000, 1)));
+         },
          R::invalid},
         {"first-floor result with the gold of a whole climb", nullptr,
          [&] { return attacker.send(GF::PT::resultGame, attacker.keyed(result(1000, 60000, 10, 1))); },
@@ -231,7 +245,8 @@ TEST_F(AccountAttacks, EveryAttackIsRefusedWithEveryBalanceAndKeyUnchanged) {
          [&] { return attacker.send(GF::PT::resultGame, attacker.keyed(result(1000, 100, 10, 66))); },
          R::invalid},
         {"bonus-stage result (floor 0) without a cleared mission", nullptr,
-         [&] { return attacker.send(GF::PT::resultGame, attacker.keyed(result(0, 50000, 0, 0))); }, R::invalid},
+         [&] { return attacker.send(GF::PT::resultGame, attacker.keyed(result(0, 50000, 0, 0))); },
+         R::invalid},
         // Social rewards.
         {"invitation of a made-up id", nullptr,
          [&] {
@@ -244,27 +259,36 @@ TEST_F(AccountAttacks, EveryAttackIsRefusedWithEveryBalanceAndKeyUnchanged) {
          },
          R::unavailable},
         {"invitation of a friend who already plays", nullptr,
-         [&] { return me.send(GF::PT::inviteFriend, me.keyed(with(none, {{"userId", kSandboxPlaying}}))); },
+         [&] {
+             return me.send(GF::PT::inviteFriend, me.keyed(with(none, {{"userId", kSandboxPlaying}})));
+         },
          R::unavailable},
         {"the same friend invited twice",
          [&] {
              ASSERT_TRUE(me.send(GF::PT::inviteFriend, me.keyed(with(none, {{"userId", kSandboxNotJoined}}))).succ);
          },
-         [&] { return me.send(GF::PT::inviteFriend, me.keyed(with(none, {{"userId", kSandboxNotJoined}}))); },
-         R::alreadyOwned},
-        {"souls for a cookie sent to a throwaway account",
          [&] {
-             ASSERT_TRUE(attacker.send(GF::PT::sendCookie, attacker.keyed(with(none, {{"userId", kVictimGuest}})))
-                             .succ);
+             return me.send(GF::PT::inviteFriend, me.keyed(with(none, {{"userId", kSandboxNotJoined}})));
          },
-         [&] { return attacker.send(GF::PT::updateSoul, attacker.keyed(with(none, {{"soul", 10}}))); },
+         R::alreadyOwned},
+        {"a cookie sent to a throwaway account", nullptr,
+         [&] {
+             return attacker.send(GF::PT::sendCookie, attacker.keyed(with(none, {{"userId", kVictimGuest}})));
+         },
+         R::unavailable},
+        {"souls for a cookie the throwaway account could not be sent", nullptr,
+         [&] {
+             return attacker.send(GF::PT::updateSoul, attacker.keyed(with(none, {{"soul", 10}})));
+         },
          R::unavailable},
         {"a cookie to the same friend within the interval",
          [&] {
              ASSERT_TRUE(me.send(GF::PT::sendCookie, me.keyed(with(none, {{"userId", kSandboxPlaying}}))).succ);
              ASSERT_TRUE(me.send(GF::PT::updateSoul, me.keyed(with(none, {{"soul", 10}}))).succ);
          },
-         [&] { return me.send(GF::PT::sendCookie, me.keyed(with(none, {{"userId", kSandboxPlaying}}))); },
+         [&] {
+             return me.send(GF::PT::sendCookie, me.keyed(with(none, {{"userId", kSandboxPlaying}})));
+         },
          R::alreadyOwned},
         {"mission claim for yesterday", nullptr,
          [&] {
@@ -302,13 +326,20 @@ TEST_F(AccountAttacks, EveryAttackIsRefusedWithEveryBalanceAndKeyUnchanged) {
          R::alreadyOwned},
         // Strings that would reach an account or a log line.
         {"greeting that is not UTF-8", nullptr,
-         [&] { return attacker.send(GF::PT::myGameMsg, attacker.keyed(with(none, {{"gameMsg", "hi \xff\xfe"}}))); },
+         [&] {
+             return attacker.send(GF::PT::myGameMsg,
+                                  attacker.keyed(with(none, {{"gameMsg", "hi \xff\xfe"}})));
+         },
          R::invalid},
         {"greeting with an overlong slash", nullptr,
-         [&] { return attacker.send(GF::PT::myGameMsg, attacker.keyed(with(none, {{"gameMsg", "a\xc0\xaf"}}))); },
+         [&] {
+             return attacker.send(GF::PT::myGameMsg, attacker.keyed(with(none, {{"gameMsg", "a\xc0\xaf"}})));
+         },
          R::invalid},
         {"greeting with a C1 control", nullptr,
-         [&] { return attacker.send(GF::PT::myGameMsg, attacker.keyed(with(none, {{"gameMsg", "a\xc2\x85"}}))); },
+         [&] {
+             return attacker.send(GF::PT::myGameMsg, attacker.keyed(with(none, {{"gameMsg", "a\xc2\x85"}})));
+         },
          R::invalid},
         {"guest id with a line break", nullptr,
          [&] {
@@ -331,7 +362,7 @@ TEST_F(AccountAttacks, EveryAttackIsRefusedWithEveryBalanceAndKeyUnchanged) {
     }
 }
 
-TEST_F(AccountAttacks, FriendLookupsNeverConfirmAnotherGuestAndAreCapped) {
+TEST_F(AccountAttacks, FriendLookupsNeverConfirmAnotherGuestAndAreCappedPerConnectionAndAccount) {
     const std::string ids = std::string(kVictimGuest) + "," + kVictimFacebook + ",20270102093000_7,";
     // Without keys: the Facebook account only.
     Json::Value ask(Json::objectValue);
@@ -366,6 +397,19 @@ TEST_F(AccountAttacks, FriendLookupsNeverConfirmAnotherGuestAndAreCapped) {
     EXPECT_EQ(sweeper.send(GF::PT::friendPublicInfo, ask).errCode, R::unavailable);
     // Another connection has a budget of its own.
     EXPECT_TRUE(stranger.send(GF::PT::friendPublicInfo, ask).succ);
+
+    // An account's lookups are counted across its connections: reconnecting does not start it afresh.
+    const Json::Value keyedAsk = attacker_->keyed(ask);
+    int taken = 0;
+    for (int connection = 0; connection < 5; ++connection) {
+        RawClient fresh(server_.server().port(), server_.server().caFile());
+        for (int request = 0; request < 4; ++request) taken += fresh.send(GF::PT::friendPublicInfo, keyedAsk).succ;
+    }
+    EXPECT_EQ(taken, static_cast<int>(devserver::LookupBudget::kPerAccountHour / devserver::LookupBudget::kPerRequest) - 1)
+        << "the attacker asked once above";
+    server_.advance(3600);
+    RawClient nextHour(server_.server().port(), server_.server().caFile());
+    EXPECT_TRUE(nextHour.send(GF::PT::friendPublicInfo, keyedAsk).succ);
 }
 
 TEST_F(AccountAttacks, TheHonestWaysInStillWork) {

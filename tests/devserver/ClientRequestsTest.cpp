@@ -251,20 +251,18 @@ TEST_F(GameClientAgainstDevServer, FriendsCookiesInvitationsAndLeaving) {
     EXPECT_EQ(me()->getGold(), 5100);
     EXPECT_EQ(me()->getInviteFriend().count("100000000000104"), 1u);
 
-    // The sandbox friends' two gifts wait since the login; two other players send one each.
+    // The sandbox friends' two gifts wait since the login; a player who is no friend cannot add one.
     RawClient other(server_.server().port(), server_.server().caFile());
     ASSERT_TRUE(other.registerGuest("guest_friend"));
     Json::Value to(Json::objectValue);
     to["userId"] = meId;
-    ASSERT_TRUE(other.send(GF::PT::sendCookie, other.keyed(to)).succ);
-    ASSERT_TRUE(other.registerGuest("guest_friend2"));
-    ASSERT_TRUE(other.send(GF::PT::sendCookie, other.keyed(to)).succ);
+    EXPECT_EQ(other.send(GF::PT::sendCookie, other.keyed(to)).errCode, devserver::Result::unavailable);
     expectOk("one gift", [&] { client()->reqRecvGameMsg(); });
     EXPECT_EQ(me()->getCookie(), 6);
     expectOk("all gifts", [&] { client()->reqRecvAllGameMsgs(5); });
-    EXPECT_EQ(me()->getCookie(), 9);  // the three left
+    EXPECT_EQ(me()->getCookie(), 7);  // the one left
     expectOk("no gifts", [&] { client()->reqRecvGameMsg(); });
-    EXPECT_EQ(me()->getCookie(), 9);
+    EXPECT_EQ(me()->getCookie(), 7);
 
     expectOk("unregister", [&] { client()->reqUnregister(); });
     const Recorder::Call& gone = exchange([&] { client()->reqMyInfo(); });

@@ -1,12 +1,15 @@
 // Four server processes on one database (one SQLite file, or one PostgreSQL database), 32 client threads
 // spread over them, 200 mixed requests each. Nothing that decides a balance lives in one process: every
 // balance ends at its start plus the changes the servers accepted, a receipt offered to two processes at
-// once is credited once, a gift is sent at most once per interval and taken at most once.
+// once is credited once, a gift between the player and a friend is sent at most once per interval and
+// taken at most once.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <array>
 #include <atomic>
+#include <ctime>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,6 +17,8 @@
 #include <vector>
 
 #include "protocol/GF.h"
+#include "protocol/KitSecrets.h"
+#include "protocol/KitSignature.h"
 #include "tests/devserver/DevServerTestSupport.h"
 #include "tests/devserver/ServerProcess.h"
 #include "tests/support/TestSupport.h"
@@ -29,6 +34,11 @@ constexpr int kThreads = 32;
 constexpr int kAccounts = 8;
 constexpr int kRequestsPerThread = 200;
 
+/// The Facebook id of account `a` of the run.
+std::string idOf(int a) {
+    return std::to_string(700000000000000 + a);
+}
+
 struct Totals {
     std::atomic<int64_t> diamond{0}, gold{0}, soul{0}, cookie{0}, accepted{0};
 };
@@ -37,12 +47,27 @@ TEST(DevServerCrossProcess, FourProcessesOnOneDatabaseKeepEveryBalance) {
     testing_support::TempDir dir;
     const std::string data = dir.path() + "/data";
     const std::string database = devserver_test::freshTestDatabase();
+    // The accounts are a sandbox circle: the player (account 0) and seven friends who play, so that
+    // cookies may pass between the player and each friend.
+    Json::Value circle(Json::objectValue);
+    circle["me"]["id"] = idOf(0);
+    for (int a = 1; a < kAccounts; ++a) {
+        Json::Value f(Json::objectValue);
+        f["id"] = idOf(a);
+        f["installed"] = true;
+        circle["friends"].append(f);
+    }
+    const std::string sandbox = dir.path() + "/friends.json";
+    std::ofstream(sandbox) << circle.toStyledString();
     std::vector<std::unique_ptr<ServerProcess>> servers;
     for (int p = 0; p < kProcesses; ++p) {  // one after the other: they share the certificate too
         servers.push_back(
-            std::make_unique<ServerProcess>(data, testing_support::unusedLoopbackPort(), database));
+            std::make_unique<ServerProcess>(data, testing_support::unusedLoopbackPort(), database, sandbox));
         ASSERT_TRUE(servers.back()->start()) << "process " << p;
     }
+    protocol::KitSecrets secrets;
+    std::string error;
+    ASSERT_TRUE(protocol::readKitSecrets(data + "/" + protocol::kKitSecretsFile, &secrets, &error)) << error;
     const std::string ca = servers[0]->caFile();
     auto clientOf = [&](int process) { return std::make_unique<RawClient>(servers[process]->port(), ca); };
 
@@ -50,7 +75,9 @@ TEST(DevServerCrossProcess, FourProcessesOnOneDatabaseKeepEveryBalance) {
     std::vector<Json::Value> start;
     for (int a = 0; a < kAccounts; ++a) {
         auto c = clientOf(a % kProcesses);
-        ASSERT_TRUE(c->registerGuest("xproc_" + std::to_string(a)));
+        const std::string token = protocol::issueAccessToken(secrets.tokenSecret, idOf(a),
+                                                             static_cast<int64_t>(std::time(nullptr)), 3600);
+        ASSERT_TRUE(c->registerFacebook(idOf(a), token).succ) << a;
         keys.push_back({c->privateKey, c->publicKey});
         start.push_back(c->myInfo());
     }
@@ -122,8 +149,8 @@ TEST(DevServerCrossProcess, FourProcessesOnOneDatabaseKeepEveryBalance) {
                         break;
                     }
                     case 5: {
-                        const int to = (account + 1 + i % (kAccounts - 1)) % kAccounts;
-                        d["userId"] = "xproc_" + std::to_string(to);
+                        const int to = account == 0 ? 1 + i % (kAccounts - 1) : 0;
+                        d["userId"] = idOf(to);
                         if (sent(GF::PT::sendCookie, d)) {
                             std::lock_guard<std::mutex> lock(giftMutex);
                             ++giftsSent[{account, to}];
@@ -131,8 +158,8 @@ TEST(DevServerCrossProcess, FourProcessesOnOneDatabaseKeepEveryBalance) {
                         break;
                     }
                     case 6: {
-                        const int from = (account + 1 + i % (kAccounts - 1)) % kAccounts;
-                        d["userId"] = "xproc_" + std::to_string(from);
+                        const int from = account == 0 ? 1 + i % (kAccounts - 1) : 0;
+                        d["userId"] = idOf(from);
                         Frame f = c.send(GF::PT::recvGameMsg, c.keyed(d));
                         if (counted(f)) {
                             sum.cookie += 1;  // nothing here buys cookies: far below their cap
@@ -176,7 +203,7 @@ TEST(DevServerCrossProcess, FourProcessesOnOneDatabaseKeepEveryBalance) {
     EXPECT_EQ(devserver_test::queryDatabaseInt(
                   database, data,
                   "SELECT COUNT(*) FROM accounts a WHERE a.diamond != (SELECT COALESCE(SUM(diamond), 0) FROM "
-                  "ledger l WHERE l.account_id = a.id) AND a.user_id LIKE 'xproc_%'"),
+                  "ledger l WHERE l.account_id = a.id) AND a.user_id LIKE '7000000000000%'"),
               0);
 }
 

@@ -48,12 +48,12 @@ std::vector<std::string> ServerUnderTest::logLines() const {
     return log_;
 }
 
-std::string ServerUnderTest::facebookToken(const std::string& userId, int64_t lifetime) const {
+std::string ServerUnderTest::facebookToken(const std::string& userId, int64_t lifetime, int64_t issuedAfter) const {
     protocol::KitSecrets secrets;
     std::string error;
     if (!protocol::readKitSecrets(dir_.path() + "/server/" + protocol::kKitSecretsFile, &secrets, &error))
         return error;
-    return protocol::issueAccessToken(secrets.tokenSecret, userId, now(), lifetime);
+    return protocol::issueAccessToken(secrets.tokenSecret, userId, now() + issuedAfter, lifetime);
 }
 
 Json::Value ServerUnderTest::storeReceipt(const std::string& orderId, const std::string& productId) const {

@@ -69,9 +69,9 @@ class ServerUnderTest {
     /// Every log line the server wrote.
     std::vector<std::string> logLines() const;
 
-    /// An access token of the social kit for `userId`, signed with the server's shared secret and valid
-    /// for `lifetime` seconds from the server clock.
-    std::string facebookToken(const std::string& userId, int64_t lifetime = 3600) const;
+    /// An access token of the social kit for `userId`, signed with the server's shared secret, issued
+    /// `issuedAfter` seconds after the server clock's now and valid for `lifetime` seconds from then.
+    std::string facebookToken(const std::string& userId, int64_t lifetime = 3600, int64_t issuedAfter = 0) const;
     /// The store's signed receipt of order `orderId` for `productId`, as "updateDiamondByShop" carries it.
     Json::Value storeReceipt(const std::string& orderId, const std::string& productId) const;
 

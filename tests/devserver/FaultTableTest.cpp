@@ -94,8 +94,9 @@ TEST_F(FaultTable, EveryFaultFailsChangesNothingAndTheServerKeepsServing) {
         {"more than the balance",
          env(GF::PT::updateGoldByShop, withMembers(keys, {{"diamond", 50}, {"gold", 36000}})), R::noDiamond},
         {"souls nobody granted", env(GF::PT::updateSoul, withMembers(keys, {{"soul", 10}})), R::unavailable},
+        // Not a friend who plays: refused alike whether the id exists or not.
         {"gift to nobody", env(GF::PT::sendCookie, withMembers(keys, {{"userId", "no_such_user"}})),
-         R::noAccount},
+         R::unavailable},
         {"result without a game",
          env(GF::PT::resultGame,
              withMembers(keys, {{"score", 1}, {"gold", 99999}, {"exp", 1}, {"floor", 1}, {"soul", 1}})),

@@ -82,24 +82,25 @@ TEST_F(GiftCredit, TheSandboxGiftsArriveOnceWhateverTheNumberOfLogins) {
 
 TEST_F(GiftCredit, ReceiveAllCreditsOnlyTheNamedGiftsStillWaiting) {
     auto player = client();
-    ASSERT_TRUE(player->registerGuest("guest_player"));
-    for (const char* sender : {"guest_a", "guest_b"}) {
-        auto friendClient = client();
-        ASSERT_TRUE(friendClient->registerGuest(sender));
-        Json::Value to(Json::objectValue);
-        to[GF::Key::userId] = "guest_player";
-        ASSERT_TRUE(friendClient->send(GF::PT::sendCookie, friendClient->keyed(to)).succ);
-    }
+    ASSERT_TRUE(logIn(*player, kPlayer));  // Ari's and Ben's gifts wait
+    // A stranger's cookie never reaches the inbox: only friends who play send them.
+    auto stranger = client();
+    ASSERT_TRUE(stranger->registerGuest("guest_stranger"));
+    Json::Value to(Json::objectValue);
+    to[GF::Key::userId] = kPlayer;
+    EXPECT_EQ(stranger->send(GF::PT::sendCookie, stranger->keyed(to)).errCode,
+              devserver::Result::unavailable);
+
     const int start = cookies(*player);
-    Frame all = receiveAll(*player, ids({"guest_a", "guest_c", "guest_b", "guest_a"}));
+    Frame all = receiveAll(*player, ids({kAri, "guest_stranger", kBen, kAri}));
     ASSERT_TRUE(all.succ);
-    EXPECT_EQ(all.data[GF::Key::recvUserIds], ids({"guest_a", "guest_b"}));
+    EXPECT_EQ(all.data[GF::Key::recvUserIds], ids({kAri, kBen}));
     EXPECT_EQ(cookies(*player), start + 2);
 
     Json::Value malformed(Json::arrayValue);
     malformed.append(7);
     EXPECT_EQ(receiveAll(*player, malformed).errCode, devserver::Result::invalid);
-    EXPECT_EQ(receiveAll(*player, Json::Value("guest_a")).errCode, devserver::Result::invalid);
+    EXPECT_EQ(receiveAll(*player, Json::Value(kAri)).errCode, devserver::Result::invalid);
 }
 
 }  // namespace

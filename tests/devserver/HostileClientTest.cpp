@@ -251,6 +251,34 @@ TEST_F(HostileClients, AnAddressPastItsConnectionCapIsRefusedWhileOthersAreServe
     EXPECT_NE(again.receiveUntil("ok\n", std::chrono::seconds(5)).find("200 OK"), std::string::npos);
 }
 
+TEST_F(HostileClients, AFullConnectionTableGivesUpItsIdleConnectionsForNewClients) {
+    startServer([](devserver::ServerOptions& options) {
+        options.limits.maxConnections = 12;
+        options.limits.eventThreads = 2;
+    });
+    // Idle sockets from three addresses fill the table; none of them ever sends a byte.
+    std::vector<std::unique_ptr<Socket>> idle;
+    for (int i = 0; i < 12; ++i) {
+        const std::string source = "127.0.0." + std::to_string(7 + i % 3);
+        idle.push_back(std::make_unique<Socket>(port(), source.c_str()));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        Socket honest(port(), "127.0.0.10");
+        ASSERT_TRUE(honest.send(statusRequest()));
+        EXPECT_NE(honest.receiveUntil("ok\n", std::chrono::seconds(5)).find("200 OK"), std::string::npos);
+    }
+    // The table never grew past its cap: some idle sockets were closed to make room.
+    int closedIdle = 0;
+    for (auto& s : idle) {
+        bool closed = false;
+        s->receive(std::chrono::milliseconds(20), &closed);
+        closedIdle += closed;
+    }
+    EXPECT_GE(closedIdle, 1);
+}
+
 TEST_F(HostileClients, ABodyPastTheCapIsAnswered413BeforeTheRestIsSent) {
     startServer();
     const std::string chunk64k = "10000\r\n" + std::string(0x10000, 'x') + "\r\n";

@@ -10,9 +10,14 @@
 #include <thread>
 #include <vector>
 
+#include <httplib.h>
+
+#include "engine/base/Json.h"
+#include "protocol/GF.h"
 #include "protocol/KitSecrets.h"
 #include "protocol/KitSignature.h"
 #include "tests/devserver/DevServerTestSupport.h"
+#include "server/RequestContext.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -111,6 +116,84 @@ TEST(KitSecrets, ProcessesStartingTogetherAllReadTheOneFileThatWon) {
         EXPECT_EQ(read[i].tokenSecret, read[0].tokenSecret) << i;
         EXPECT_EQ(read[i].storeKey, read[0].storeKey) << i;
     }
+}
+
+}  // namespace
+
+namespace {
+
+using devserver_test::Frame;
+using devserver_test::ServerUnderTest;
+
+/// POST `body` (JSON) to `path` of the server; the status and the answer's JSON.
+std::pair<int, Json::Value> askProvider(ServerUnderTest& server, const std::string& path, const Json::Value& body) {
+    httplib::SSLClient http("127.0.0.1", server.server().port());
+    http.set_ca_cert_path(server.server().caFile().c_str());
+    http.enable_server_certificate_verification(true);
+    auto res = http.Post(path, eng::writeJson(body), "application/json");
+    Json::Value answer;
+    if (res) eng::parseJson(res->body, answer);
+    return {res ? res->status : 0, answer};
+}
+
+// The sandbox provider signs in the server: the game asks it for its player's token and for a purchase's
+// receipt over the wire and holds no key. It signs in no one but the sandbox's own player, and receipts
+// for the game's store products only; each receipt is a new order, credited once.
+TEST(SandboxProvider, SignsItsOwnPlayersTokensAndTheStoresReceiptsAndNothingElse) {
+    ServerUnderTest server;
+    ASSERT_TRUE(server.start());  // the shipped sandbox: its player is 100000000000001
+    Json::Value ask(Json::objectValue);
+    struct Row {
+        const char* name;
+        const char* path;
+        const char* member;
+        const char* value;
+        int status;
+    };
+    const Row rows[] = {
+        {"the sandbox's own player", "/sandbox/token", "userId", "100000000000001", 200},
+        {"a sandbox friend", "/sandbox/token", "userId", "100000000000101", 403},
+        {"an id of the attacker's choosing", "/sandbox/token", "userId", "100000000000999", 403},
+        {"a product the store sells", "/sandbox/receipt", "productId", "com.bubbleclimb.gem04", 200},
+        {"a product nobody sells", "/sandbox/receipt", "productId", "com.bubbleclimb.gem99", 404},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Json::Value body(Json::objectValue);
+        body[r.member] = r.value;
+        EXPECT_EQ(askProvider(server, r.path, body).first, r.status);
+    }
+
+    // The token enters the player's account; it lives two hours, not more.
+    Json::Value me(Json::objectValue);
+    me["userId"] = "100000000000001";
+    const std::string token = askProvider(server, "/sandbox/token", me).second["accessToken"].asString();
+    RawClient player(server.server().port(), server.server().caFile());
+    ASSERT_TRUE(player.registerFacebook("100000000000001", token).succ);
+    server.advance(2 * 3600 + 1);
+    RawClient later(server.server().port(), server.server().caFile());
+    EXPECT_EQ(later.registerFacebook("100000000000001", token).errCode, devserver::Result::badSession);
+    server.advance(-(2 * 3600 + 1));
+
+    // A receipt is credited once, whichever account shows it.
+    Json::Value product(Json::objectValue);
+    product["productId"] = "com.bubbleclimb.gem04";
+    const Json::Value signedReceipt = askProvider(server, "/sandbox/receipt", product).second;
+    Json::Value receipt(Json::objectValue);
+    receipt["receipt"] = signedReceipt["receipt"];
+    receipt["signature"] = signedReceipt["signature"];
+    Json::Value buy = player.keyed();
+    buy["uid"] = "com.bubbleclimb.gem04";
+    buy["diamond"] = 130;
+    buy["receipt"] = receipt;
+    const int64_t before = player.myInfo()["diamond"].asInt64();
+    EXPECT_TRUE(player.send(GF::PT::updateDiamondByShop, buy).succ);
+    EXPECT_EQ(player.send(GF::PT::updateDiamondByShop, buy).errCode, devserver::Result::alreadyOwned);
+    EXPECT_EQ(player.myInfo()["diamond"].asInt64(), before + 130);
+
+    // A body that is not a JSON object is no request of the provider.
+    Json::Value notAnObject(Json::arrayValue);
+    EXPECT_EQ(askProvider(server, "/sandbox/token", notAnObject).first, 400);
 }
 
 }  // namespace

@@ -13,15 +13,23 @@
 
 namespace devserver_test {
 
-ServerProcess::ServerProcess(std::string dataDir, int port, std::string database)
-    : dataDir_(std::move(dataDir)), port_(port), database_(std::move(database)) {}
+ServerProcess::ServerProcess(std::string dataDir, int port, std::string database, std::string sandbox)
+    : dataDir_(std::move(dataDir)),
+      port_(port),
+      database_(std::move(database)),
+      sandbox_(std::move(sandbox)) {}
 
 bool ServerProcess::start() {
     const std::string port = std::to_string(port_);
-    std::vector<const char*> args = {
-        BC_DEVSERVER_BINARY, "--data-dir", dataDir_.c_str(), "--port", port.c_str(), "--sandbox", "-",
-        // These tests are about storage across processes: results go on the per-game bounds alone.
-        "--accept-unverified"};
+    std::vector<const char*> args = {BC_DEVSERVER_BINARY, "--data-dir", dataDir_.c_str(), "--port",
+                                     port.c_str(),        "--sandbox",  sandbox_.c_str()};
+    if (verifier_.empty()) {
+        // Most of these tests are about storage across processes: results go on the per-game bounds alone.
+        args.push_back("--accept-unverified");
+    } else {
+        args.push_back("--verifier");
+        args.push_back(verifier_.c_str());
+    }
     if (!database_.empty()) {
         args.push_back("--db");
         args.push_back(database_.c_str());

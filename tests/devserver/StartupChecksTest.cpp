@@ -1,10 +1,12 @@
 // The dev server starts only on a database it can trust: a database is made only where no file exists,
-// and an existing file that is empty, damaged or cannot be written stops the start with a message that
-// says so, before the server listens.
+// and an existing file that is empty, damaged, cannot be written, is a link to nothing or is another
+// program's database stops the start with a message that says so, before the server listens.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <fstream>
@@ -83,6 +85,25 @@ TEST(StartupChecks, AnEmptyOrDamagedDatabaseRefusesToStartAndSaysWhy) {
         {"no database at all",
          [](const std::string& db) { std::ofstream(db, std::ios::trunc) << std::string(8192, 'q'); },
          "not a database"},
+        {"a link to nothing",
+         [](const std::string& db) {
+             ::unlink(db.c_str());
+             ASSERT_EQ(::symlink((db + ".gone").c_str(), db.c_str()), 0);
+         },
+         "symbolic link"},
+        {"another program's database",
+         [](const std::string& db) {
+             ::unlink(db.c_str());
+             sqlite3* other = nullptr;
+             ASSERT_EQ(sqlite3_open(db.c_str(), &other), SQLITE_OK);
+             ASSERT_EQ(sqlite3_exec(other,
+                                    "CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT);"
+                                    "INSERT INTO notes (body) VALUES ('keep me');",
+                                    nullptr, nullptr, nullptr),
+                       SQLITE_OK);
+             sqlite3_close(other);
+         },
+         "not this server's"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -98,8 +119,9 @@ TEST(StartupChecks, AnEmptyOrDamagedDatabaseRefusesToStartAndSaysWhy) {
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_NE(error.find(db), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
-        // Nothing was made over the file.
+        // Nothing was made over the file, nor at a link's target.
         EXPECT_EQ(fileSize(db), before);
+        EXPECT_EQ(fileSize(db + ".gone"), -1);
     }
 }
 
@@ -140,6 +162,26 @@ TEST(StartupChecks, AReadOnlyDatabaseRefusesToStartBeforeListening) {
     EXPECT_EQ(WEXITSTATUS(status), 1) << text;
     EXPECT_NE(text.find("read-only"), std::string::npos) << text;
     EXPECT_EQ(text.find("listening"), std::string::npos) << text;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StartupChecks, AnIpv6HostIsWrittenInBracketsInTheServersAddress) {
+    testing_support::TempDir dir;
+    devserver::DevServer server;
+    devserver::ServerOptions options;
+    options.dataDir = dir.path();
+    options.host = "::1";
+    options.port = 0;
+    options.plainHttp = true;
+    options.sandboxFile = "-";
+    options.log = [](const std::string&) {};
+    std::string error;
+    if (!server.start(options, &error)) GTEST_SKIP() << "no IPv6 loopback here: " << error;
+    EXPECT_EQ(server.url(), "http://[::1]:" + std::to_string(server.port()));
+    server.stop();
 }
 
 }  // namespace

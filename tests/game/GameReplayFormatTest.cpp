@@ -21,6 +21,7 @@ using protocol::ReplayInput;
 GameReplay sampleReplay() {
     GameReplay r;
     r.seed = 4000000001u;
+    r.nonce = "5f0e9c2a7b3d41e6a8c09b1d2e3f4a5b";
     r.gameDataVersion = "00112233445566ff";
     r.loadout.tutorialStep = 4;
     r.loadout.character = "char_02";
@@ -73,6 +74,7 @@ TEST(GameReplayFormat, WhatIsWrittenReadsBackExactly) {
     std::string why;
     ASSERT_TRUE(protocol::readGameReplay(bytes, &back, &why)) << why;
     EXPECT_EQ(back.seed, r.seed);
+    EXPECT_EQ(back.nonce, r.nonce);
     EXPECT_EQ(back.gameDataVersion, r.gameDataVersion);
     EXPECT_EQ(back.loadout.creatures, r.loadout.creatures);
     EXPECT_EQ(back.loadout.items, r.loadout.items);
@@ -100,6 +102,12 @@ TEST(GameReplayFormat, EveryKindOfBadReplayIsRefusedWithAReason) {
     };
     protocol::ReplayLimits small;
     small.maxCompressedBytes = 64;
+    protocol::ReplayLimits fewEvents;
+    fewEvents.maxEvents = 3;
+    // A few hundred bytes that inflate to a list of a quarter million empty lists.
+    std::string flood = "{\"format\":1,\"events\":[";
+    for (int i = 0; i < 250000; ++i) flood += "[],";
+    flood += "[]]}";
     struct Case {
         const char* name;
         std::string bytes;
@@ -156,6 +164,17 @@ TEST(GameReplayFormat, EveryKindOfBadReplayIsRefusedWithAReason) {
          }),
          {},
          "impossible rate"},
+        {"a member this build does not know",
+         edited([](Json::Value& r) { r["credit"] = 1; }),
+         {},
+         "not know"},
+        {"a loadout member this build does not know",
+         edited([](Json::Value& r) { r["loadout"]["gold"] = 100; }),
+         {},
+         "not know"},
+        {"a nonce that is not a short text", edited([](Json::Value& r) { r["nonce"] = 7; }), {}, "nonce"},
+        {"more inputs than any game sends", good, fewEvents, "any game"},
+        {"a flood of values", deflated(flood), {}, "too many values"},
         {"figures below zero", edited([](Json::Value& r) { r["figures"]["gold"] = -1; }), {}, "gold"},
     };
     for (const Case& c : cases) {

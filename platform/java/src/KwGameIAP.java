@@ -1,20 +1,11 @@
 package @BC_PEER_PACKAGE_JAVA@;
 
 import java.nio.charset.StandardCharsets;
-import java.nio.file.Files;
 import java.nio.file.Path;
-import java.security.GeneralSecurityException;
-import java.security.MessageDigest;
-import java.security.SecureRandom;
 import java.util.ArrayList;
-import java.util.Base64;
-import java.util.HexFormat;
 import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
-import java.util.UUID;
-import javax.crypto.Mac;
-import javax.crypto.spec.SecretKeySpec;
 
 /**
  * The sandbox store of this machine. Everything lives in the data folder:
@@ -22,17 +13,17 @@ import javax.crypto.spec.SecretKeySpec;
  * store_products.json, the products and how the store answers a purchase of each (read on every call):
  *   {"products": [{"id": "jewel_10", "title": "10 jewels", "price": "1.99", "currencyCode": "USD",
  *                  "countryCode": "US", "answer": "success" | "cancelled" | "failed" | "pending"}]}
- * The signing key is the "storeKey" (hex) of the settings file shared with the game server
- * (PeerConfig.kitSecretsFile(): {"tokenSecret", "storeKey"}); the file is made, owner-only, when missing.
+ * Receipts are signed by the sandbox store's provider, which the game server trusts (SandboxStoreProvider);
+ * the game holds no store key.
  * store/purchases.json, the purchases: {"purchases": [{"orderId", "productId", "state": "paid" | "pending" |
  *   "consumed" | "declined", "receipt", "signature", "price", "currencyCode", "countryCode"}]}.
  *
  * A purchase answered "success" is paid and stays unconsumed until consumePurchase(orderId): a purchase of
  * the same product meanwhile delivers the same order again (nothing is charged twice), and every restore
  * delivers it again, so a report that found no handler is not lost. The receipt is the compact JSON
- * {"orderId", "productId", "purchaseTime", "installId"}; its signature is the Base64 HMAC-SHA256 of the
- * receipt's UTF-8 bytes under the store key, and installId is the first 16 hex digits of the key's SHA-256.
- * A server holding the key checks the signature and credits each order id once.
+ * {"orderId", "productId", "purchaseTime"} the provider made; its signature is the Base64 HMAC-SHA256 of
+ * the receipt's UTF-8 bytes under the provider's store key, which the game server checks, crediting each
+ * order id once.
  *
  * Result codes: 1 paid, 0 cancelled (also a purchase left pending), 4 failed; restores 2 and 3. Every
  * report goes through MainThreadQueue; a purchase flow is open from purchaseItem to its report.
@@ -250,23 +241,15 @@ public final class KwGameIAP {
     }
 
     private static Map<String, Object> newPurchase(Map<String, Object> product, String productId, String state) {
-        byte[] key = installKey();
-        if (key == null) return null;
-        String orderId = "SANDBOX." + UUID.randomUUID();
-        Map<String, Object> receipt = new LinkedHashMap<>();
-        receipt.put("orderId", orderId);
-        receipt.put("productId", productId);
-        receipt.put("purchaseTime", (double) System.currentTimeMillis());
-        receipt.put("installId", installId(key));
-        String receiptText = PeerJson.write(receipt);
-        String signature = sign(key, receiptText);
-        if (signature == null) return null;
+        // The provider the game server trusts makes the order and signs its receipt.
+        Map<String, Object> signed = SandboxStoreProvider.receipt(productId);
+        if (signed == null) return null;
         Map<String, Object> p = new LinkedHashMap<>();
-        p.put("orderId", orderId);
+        p.put("orderId", signed.get("orderId"));
         p.put("productId", productId);
         p.put("state", state);
-        p.put("receipt", receiptText);
-        p.put("signature", signature);
+        p.put("receipt", signed.get("receipt"));
+        p.put("signature", signed.get("signature"));
         p.put("price", PeerJson.string(product, "price", ""));
         p.put("currencyCode", PeerJson.string(product, "currencyCode", ""));
         p.put("countryCode", PeerJson.string(product, "countryCode", ""));
@@ -280,61 +263,5 @@ public final class KwGameIAP {
             extra.put(k, PeerJson.string(purchase, k, ""));
         }
         return PeerJson.write(extra);
-    }
-
-    /** The store's signing key from the shared settings file, made there when missing; null when neither. */
-    static byte[] installKey() {
-        Path file = PeerConfig.kitSecretsFile();
-        try {
-            if (!Files.isRegularFile(file)) makeKitSecrets(file);
-            Map<String, Object> root = PeerJson.object(PeerJson.readFile(file));
-            byte[] key = HexFormat.of().parseHex(PeerJson.string(root, "storeKey", ""));
-            if (key.length >= 16) return key;
-            PeerLog.warn(TAG, "the kit secrets " + file + " hold no store key");
-            return null;
-        } catch (java.io.IOException | IllegalArgumentException e) {
-            PeerLog.warn(TAG, "cannot read the kit secrets " + file + ": " + e);
-            return null;
-        }
-    }
-
-    private static void makeKitSecrets(Path file) throws java.io.IOException {
-        SecureRandom random = new SecureRandom();
-        byte[] token = new byte[32];
-        byte[] store = new byte[32];
-        random.nextBytes(token);
-        random.nextBytes(store);
-        String text = "{\"tokenSecret\":\"" + HexFormat.of().formatHex(token) + "\",\"storeKey\":\""
-                + HexFormat.of().formatHex(store) + "\"}\n";
-        if (file.getParent() != null) Files.createDirectories(file.getParent());
-        Path fresh = Files.createTempFile(file.getParent(), "kit_secrets", ".tmp",
-                java.nio.file.attribute.PosixFilePermissions.asFileAttribute(
-                        java.nio.file.attribute.PosixFilePermissions.fromString("rw-------")));
-        Files.writeString(fresh, text, StandardCharsets.US_ASCII);
-        try {
-            // Another process that made the file first wins; its keys are the ones in force.
-            Files.move(fresh, file);
-        } catch (java.nio.file.FileAlreadyExistsException e) {
-            Files.deleteIfExists(fresh);
-        }
-    }
-
-    private static String installId(byte[] key) {
-        try {
-            return HexFormat.of().formatHex(MessageDigest.getInstance("SHA-256").digest(key)).substring(0, 16);
-        } catch (GeneralSecurityException e) {
-            return "";
-        }
-    }
-
-    private static String sign(byte[] key, String text) {
-        try {
-            Mac mac = Mac.getInstance("HmacSHA256");
-            mac.init(new SecretKeySpec(key, "HmacSHA256"));
-            return Base64.getEncoder().encodeToString(mac.doFinal(text.getBytes(StandardCharsets.UTF_8)));
-        } catch (GeneralSecurityException e) {
-            PeerLog.warn(TAG, "cannot sign a receipt: " + e);
-            return null;
-        }
     }
 }

@@ -24,16 +24,6 @@ final class PeerConfig {
         return Paths.get(System.getProperty("user.home", "."), ".local", "share", "bubbleclimb");
     }
 
-    /**
-     * The settings file of the keys this installation shares with the game server
-     * (bubbleclimb.kitSecrets, default kit_secrets.json in the data folder).
-     */
-    static Path kitSecretsFile() {
-        String file = System.getProperty("bubbleclimb.kitSecrets", "");
-        if (!file.isEmpty()) return Paths.get(file).toAbsolutePath().normalize();
-        return dataDir().resolve("kit_secrets.json");
-    }
-
     static Path cacheDir() { return folder("bubbleclimb.cacheDir", "cache"); }
 
     static Path patchDir() { return folder("bubbleclimb.patchDir", "patch"); }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/Json.h"
+#include "tests/bridge/ReceiptProvider.h"
 #include "tests/lobby/CurrencyShopStage.h"
 #include "tests/server/ServerTestVm.h"
 
@@ -38,6 +39,7 @@ class StoreSandboxStage : public CurrencyShopStage {
         return v["purchases"];
     }
     server_test::FreshPeerData peers_;
+    bridge_test::ReceiptProvider provider_;  // signs the store's receipts, as the game server does
 };
 
 }  // namespace lobby_test
