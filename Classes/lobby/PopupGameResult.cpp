@@ -1,5 +1,7 @@
 #include "Classes/lobby/PopupGameResult.h"
 
+#include "Classes/lobby/PopupReplayList.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -310,6 +312,7 @@ std::function<void(eng::Ref*)> PopupGameResult::onResolveControlSelector(const s
     if (name == L::onBtnMonsterList) return [this](eng::Ref* sender) { onBtnMonsterList(sender); };
     if (name == L::onBtnMissionDetail) return [this](eng::Ref* sender) { onBtnMissionDetail(sender); };
     if (name == L::onBtnSaveReplay) return [this](eng::Ref* sender) { onBtnSaveReplay(sender); };
+    if (name == L::onBtnReplays) return [this](eng::Ref*) { PopupReplayList::open(this); };
     return DlgMessageBox::onResolveControlSelector(name);
 }
 

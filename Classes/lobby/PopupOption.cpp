@@ -1,5 +1,7 @@
 #include "Classes/lobby/PopupOption.h"
 
+#include "Classes/lobby/PopupReplayList.h"
+
 #include "Classes/data/DataManager.h"
 #include "Classes/data/SettingVal.h"
 #include "Classes/data/StringTable.h"
@@ -131,7 +133,8 @@ std::function<void(eng::Ref*)> PopupOption::onResolveControlSelector(const std::
         {L::onBtnCoupon, &PopupOption::onBtnCoupon},
         {L::onBtnUnregister, &PopupOption::onBtnUnregister},
         {L::onBtnLogout, &PopupOption::onBtnLogout},
-        {L::onBtnColorBlind, &PopupOption::onBtnColorBlind}};
+        {L::onBtnColorBlind, &PopupOption::onBtnColorBlind},
+        {L::onBtnReplays, &PopupOption::onBtnReplays}};
     for (const auto& [selector, handler] : table)
         if (name == selector)
             return [this, handler = handler](eng::Ref* sender) { (this->*handler)(sender); };
@@ -226,6 +229,10 @@ void PopupOption::cancelLang() {
 }
 
 // Pages, account ----------------------------------------------------------------------------------------
+
+void PopupOption::onBtnReplays(eng::Ref*) {
+    PopupReplayList::open(this);
+}
 
 void PopupOption::onBtnQA(eng::Ref*) {
     DlgCommonMsgBox::createDialog(this, kTagQA, StringTable::String("str_popup_option_qa"),

@@ -1,0 +1,125 @@
+// The replay viewer on the stage: a recorded game shown at each speed plays to the recording's figures,
+// a seek lands on the very state playing through reaches at that frame, the player's profile comes back
+// as it was, and a replay that does not read or was made on other game data is refused with its reason.
+#include <gtest/gtest.h>
+
+#include "Classes/game/GameStateHash.h"
+#include "Classes/lobby/ReplayViewer.h"
+#include "tests/game/ReplayTestSupport.h"
+
+namespace {
+
+using replay_testing::GameCase;
+using replay_testing::gameData;
+
+class ReplayViewerStage : public replay_testing::ReplayStage {
+  protected:
+    std::string recordedGame() {
+        const replay_testing::PlayedGame played =
+            replay_testing::playCase(GameCase("timed"), scene(), [this] { stepFrames(1); });
+        EXPECT_TRUE(played.ended);
+        std::string bytes;
+        EXPECT_TRUE(protocol::writeGameReplay(played.replay, &bytes));
+        recorded_ = played;
+        return bytes;
+    }
+    ReplayViewer* show(const std::string& bytes) {
+        std::string why;
+        eng::Scene* viewerScene = ReplayViewer::createScene(bytes, &why);
+        EXPECT_NE(viewerScene, nullptr) << why;
+        if (!viewerScene) return nullptr;
+        director().replaceScene(viewerScene);
+        stepFrames(1);
+        return ReplayViewer::current();
+    }
+    /// Steps drawn frames until the viewer shows `frame` (or gives up).
+    void runTo(ReplayViewer* viewer, int frame) {
+        for (int i = 0; i < 20000 && viewer->frame() < frame && !viewer->over(); ++i) stepFrames(1);
+    }
+    replay_testing::PlayedGame recorded_;
+};
+
+TEST_F(ReplayViewerStage, EachSpeedPlaysTheRecordedGameToItsFiguresAndSeekLandsOnThePlayedThroughState) {
+    const std::string bytes = recordedGame();
+    const int frames = recorded_.replay.frames;
+    ASSERT_GT(frames, 1200);
+    for (int speed : {1, 2, 4}) {
+        SCOPED_TRACE(speed);
+        ReplayViewer* viewer = show(bytes);
+        ASSERT_NE(viewer, nullptr);
+        viewer->setSpeed(speed);
+        runTo(viewer, frames / 2 + 1);
+        const int target = viewer->frame();
+        ASSERT_LT(target, frames / 2 + speed + 1) << "a drawn frame runs `speed` game frames";
+        const uint32_t playedThrough = gameStateHash(*viewer->layer());
+        EXPECT_EQ(playedThrough, recorded_.frameHashes[target - 1]);
+
+        // On to the end, then back by a seek: the game is played again from its start to that frame.
+        runTo(viewer, frames + 10);
+        EXPECT_TRUE(viewer->over());
+        EXPECT_EQ(viewer->layer()->replayRecorder().replay().figures, recorded_.replay.figures);
+        viewer->seek(target);
+        EXPECT_TRUE(viewer->seeking());
+        for (int i = 0; i < 100 && viewer->seeking(); ++i) stepFrames(1);
+        EXPECT_FALSE(viewer->seeking());
+        EXPECT_EQ(viewer->frame(), target);
+        EXPECT_EQ(gameStateHash(*viewer->layer()), playedThrough);
+        viewer->close();
+        stepFrames(60);
+    }
+}
+
+TEST_F(ReplayViewerStage, PauseHoldsTheGameAndClosingPutsTheProfileBack) {
+    const std::string bytes = recordedGame();
+    MyUserInfo* me = MyUserInfo::Inst();
+    me->topScore = 987654;
+    me->fruitLevel = 7;
+    gameData()->clearCheckedItems();
+    gameData()->addCheckedItem("Item_Uid03", eng::Value());
+    ReplayViewer* viewer = show(bytes);
+    ASSERT_NE(viewer, nullptr);
+    runTo(viewer, 300);
+    viewer->setPaused(true);
+    const int held = viewer->frame();
+    stepFrames(30);
+    EXPECT_EQ(viewer->frame(), held);
+    viewer->setPaused(false);
+    stepFrames(30);
+    EXPECT_EQ(viewer->frame(), held + 30);
+
+    viewer->close();
+    stepFrames(60);  // the fade to the lobby
+    EXPECT_EQ(ReplayViewer::current(), nullptr);
+    EXPECT_EQ(int(me->topScore), 987654);
+    EXPECT_EQ(me->getFruitLevel(), 7);
+    EXPECT_TRUE(gameData()->getCheckedItems().isDictionary());
+    EXPECT_EQ(gameData()->getCheckedItems().dictionaryItems().size(), 1u);
+    EXPECT_EQ(GameReplayRecorder::playback(), nullptr);
+    EXPECT_EQ(director().ticksPerFrame(), 1);
+}
+
+TEST_F(ReplayViewerStage, AReplayThatDoesNotReadOrWasMadeOnOtherGameDataIsRefusedWithItsReason) {
+    protocol::GameReplay other;
+    other.gameDataVersion = "0123456789abcdef";
+    other.frames = 600;
+    other.hashes.assign(600 / protocol::kReplayHashEvery, 0);
+    other.ended = true;
+    std::string otherBytes;
+    ASSERT_TRUE(protocol::writeGameReplay(other, &otherBytes));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* whyKey;
+    };
+    for (const Case& c :
+         {Case{"not a replay", "not a replay at all", "str_replay_unreadable"},
+          Case{"cut short", otherBytes.substr(0, otherBytes.size() / 2), "str_replay_unreadable"},
+          Case{"other game data", otherBytes, "str_replay_other_version"}}) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        EXPECT_EQ(ReplayViewer::createScene(c.bytes, &why), nullptr);
+        EXPECT_EQ(why, c.whyKey);
+    }
+}
+
+}  // namespace
