@@ -130,6 +130,8 @@ inline constexpr const char* resultGame = "resultGame";
 inline constexpr const char* readyGame = "readyGame";
 inline constexpr const char* updateGoldByShop = "updateGoldByShop";
 inline constexpr const char* updateDiamondByShop = "updateDiamondByShop";
+// Beyond the catalogue: a friend's verified best replay of the week.
+inline constexpr const char* bestReplay = "bestReplay";
 
 /// Every request name, in catalogue order.
 inline constexpr std::array<const char*, 28> kAll = {settingData,

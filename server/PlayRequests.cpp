@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "protocol/GF.h"
+#include "server/BestReplays.h"
 #include "server/HandlerSupport.h"
 #include "server/OpenGames.h"
 #include "server/ProfileJson.h"
@@ -143,6 +144,7 @@ int resultGame(RequestContext& c) {
         c.me->topFloor = floor;
         c.me->topScore = score;
         if (score > 0) grantReward(c.me, "share");
+        best_replays::keep(c, floor, score);
     }
     c.response = publicRecord(*c.me, c.week());
     c.response[K::gold] = Json::Int64(c.me->gold);
