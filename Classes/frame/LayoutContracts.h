@@ -696,6 +696,8 @@ constexpr const char* mBtnAction = "mBtnAction";
 constexpr const char* mSprSend = "mSprSend";
 constexpr const char* onBtnAction = "onBtnAction";
 constexpr const char* onBtnProfile = "onBtnProfile";
+constexpr const char* mBtnWatch = "mBtnWatch";  // a friend's best replay of the week
+constexpr const char* onBtnWatch = "onBtnWatch";
 constexpr const char* meTimeline = "me";
 constexpr const char* otherTimeline = "other";
 }  // namespace lobby_leaderboard_item

@@ -12,6 +12,7 @@
 #include "Classes/server/MyUserInfo.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
+#include "protocol/Base64.h"
 
 namespace {
 
@@ -97,6 +98,15 @@ bool ReplayViewer::open(const std::string& bytes, std::string* whyKey) {
     if (!scene) return false;
     eng::Director::instance().replaceScene(scene);
     return true;
+}
+
+bool ReplayViewer::openBase64(const Json::Value& text, std::string* whyKey) {
+    std::string bytes;
+    if (!text.isString() || !protocol::base64Decode(text.asString(), &bytes)) {
+        if (whyKey) *whyKey = "str_replay_unreadable";
+        return false;
+    }
+    return open(bytes, whyKey);
 }
 
 ReplayViewer* ReplayViewer::current() {

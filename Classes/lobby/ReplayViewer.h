@@ -11,8 +11,10 @@
 #include <memory>
 #include <string>
 
+#include <json/value.h>
 #include "Classes/data/EncodeInt.h"
 #include "Classes/data/UserInfo.h"
+
 #include "engine/base/Value.h"
 #include "engine/scene/Scene.h"
 #include "protocol/GameReplay.h"
@@ -34,6 +36,8 @@ class ReplayViewer {
     static eng::Scene* createScene(const std::string& bytes, std::string* whyKey);
     /// As createScene, and cuts to it.
     static bool open(const std::string& bytes, std::string* whyKey);
+    /// As open, for a replay that came from the server as base64 text (a friend's best).
+    static bool openBase64(const Json::Value& text, std::string* whyKey);
     /// The viewer on the stage, or null.
     static ReplayViewer* current();
 

@@ -3,8 +3,14 @@
 // as it was, and a replay that does not read or was made on other game data is refused with its reason.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "Classes/frame/DlgCommonMsgBox.h"
 #include "Classes/game/GameStateHash.h"
+#include "Classes/lobby/LobbyLeaderBoardItem.h"
 #include "Classes/lobby/ReplayViewer.h"
+#include "protocol/Base64.h"
+#include "protocol/GF.h"
 #include "tests/game/ReplayTestSupport.h"
 
 namespace {
@@ -119,6 +125,40 @@ TEST_F(ReplayViewerStage, AReplayThatDoesNotReadOrWasMadeOnOtherGameDataIsRefuse
         std::string why;
         EXPECT_EQ(ReplayViewer::createScene(c.bytes, &why), nullptr);
         EXPECT_EQ(why, c.whyKey);
+    }
+}
+
+// The board's watch button on a friend's row: the server's answer opens the viewer on that replay, and a
+// replay that came but cannot be shown (another game data version) leaves the lobby with a message.
+TEST_F(ReplayViewerStage, AFriendsBestFromTheBoardOpensTheViewerOrSaysWhyItCannot) {
+    const std::string played = recordedGame();
+    protocol::GameReplay other = recorded_.replay;
+    other.gameDataVersion = "0123456789abcdef";
+    std::string otherBytes;
+    ASSERT_TRUE(protocol::writeGameReplay(other, &otherBytes));
+    AppUserInfo ari;
+    ari.userId = "100000000000101";
+    for (const auto& [name, bytes, opens] :
+         {std::tuple{"the friend's game", played, true}, std::tuple{"other game data", otherBytes, false}}) {
+        SCOPED_TRACE(name);
+        eng::RefPtr<LobbyLeaderBoardItem> row(LobbyLeaderBoardItem::create());
+        row->setUserInfo(nullptr, &ari);
+        scene()->addChild(row.get());
+        row->onBtnWatch(nullptr);
+        Json::Value answer(Json::objectValue);
+        answer[GF::Key::userId] = ari.userId;
+        answer[GF::Key::replay] = protocol::base64Encode(bytes);
+        row->onServerResponse(GF::PT::bestReplay, true, 1, answer);
+        stepFrames(2);
+        EXPECT_EQ(ReplayViewer::current() != nullptr, opens);
+        if (ReplayViewer* viewer = ReplayViewer::current()) {
+            EXPECT_EQ(viewer->replay().nonce, recorded_.replay.nonce);
+            viewer->close();
+            stepFrames(60);
+        } else {
+            EXPECT_NE(director().getRunningScene(), nullptr);
+        }
+        row->removeFromParent();
     }
 }
 
