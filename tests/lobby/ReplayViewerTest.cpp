@@ -45,8 +45,20 @@ class ReplayViewerStage : public replay_testing::ReplayStage {
     replay_testing::PlayedGame recorded_;
 };
 
+// Every answer (or transport failure) of a request reaches the handlers: what a run sent, by name.
+struct SentRequests : ServerRequestHandler {
+    SentRequests() { ServerRequest::Inst()->addHandler(this); }
+    ~SentRequests() override { ServerRequest::Inst()->deleteHandler(this); }
+    void onServerResponse(std::string pt, bool, int, Json::Value) override { names.push_back(pt); }
+    std::vector<std::string> names;
+};
+
 TEST_F(ReplayViewerStage, EachSpeedPlaysTheRecordedGameToItsFiguresAndSeekLandsOnThePlayedThroughState) {
+    SentRequests sent;
     const std::string bytes = recordedGame();
+    for (int i = 0; i < 200 && sent.names.empty(); ++i) stepFrames(1);  // the played game's result fails
+    ASSERT_EQ(sent.names, std::vector<std::string>{GF::PT::resultGame});
+    sent.names.clear();
     const int frames = recorded_.replay.frames;
     ASSERT_GT(frames, 1200);
     for (int speed : {1, 2, 4}) {
@@ -73,6 +85,8 @@ TEST_F(ReplayViewerStage, EachSpeedPlaysTheRecordedGameToItsFiguresAndSeekLandsO
         viewer->close();
         stepFrames(60);
     }
+    for (const std::string& name : sent.names)
+        EXPECT_NE(name, GF::PT::resultGame) << "a watched game sends nothing";
 }
 
 TEST_F(ReplayViewerStage, PauseHoldsTheGameAndClosingPutsTheProfileBack) {
