@@ -98,6 +98,8 @@ inline constexpr const char* replay = "replay";
 // nonce; "resultGame" names that nonce beside the replay that carries both
 inline constexpr const char* seed = "seed";
 inline constexpr const char* gameNonce = "gameNonce";
+// "readyGame", optional: the friend whose best game of the week this one climbs against (its seed is dealt)
+inline constexpr const char* ghostOf = "ghostOf";
 }  // namespace Key
 
 /// Request names: the "pt" of an envelope and of its response.

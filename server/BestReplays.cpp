@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "protocol/Base64.h"
 #include "protocol/GF.h"
+#include "protocol/GameReplay.h"
 #include "server/HandlerSupport.h"
 #include "server/RequestHandlers.h"
 
@@ -24,7 +26,42 @@ void keep(RequestContext& c, int64_t floor, int64_t score) {
     for (const std::string& key : older) c.me->erase(EntryKind::bestReplay, key);
     Entry& kept = c.me->entry(EntryKind::bestReplay, week);
     kept.ival = score;
-    kept.sval = std::to_string(floor) + ":" + replay;
+    protocol::GameReplay read;
+    std::string bytes, why;
+    if (!protocol::base64Decode(replay, &bytes) || !protocol::readGameReplay(bytes, &read, &why)) return;
+    kept.sval = std::to_string(floor) + ":" + std::to_string(read.seed) + ":" + replay;
+}
+
+namespace {
+
+/// The kept game of this week of `owner`: floor, seed and replay text; false when none is kept.
+bool keptGame(const RequestContext& c, const Account& owner, int64_t* score, int64_t* floor, uint32_t* seed,
+              std::string* replay) {
+    const Entry* kept = owner.find(EntryKind::bestReplay, std::to_string(c.week()));
+    if (!kept) return false;
+    const size_t first = kept->sval.find(':');
+    const size_t second = first == std::string::npos ? first : kept->sval.find(':', first + 1);
+    if (second == std::string::npos) return false;
+    *score = kept->ival;
+    *floor = std::strtoll(kept->sval.c_str(), nullptr, 10);
+    *seed = static_cast<uint32_t>(std::strtoul(kept->sval.c_str() + first + 1, nullptr, 10));
+    if (replay) *replay = kept->sval.substr(second + 1);
+    return true;
+}
+
+/// Loads `friendId` into c.account when the caller is a playing friend of theirs.
+int loadFriend(RequestContext& c, const std::string& friendId) {
+    if (!c.rules.arePlayingFriends(c.me->userId, friendId)) return Result::unavailable;
+    if (!c.tx->findByUserId(friendId, &c.account)) return c.tx->failed() ? Result::busy : Result::noAccount;
+    return Result::ok;
+}
+
+}  // namespace
+
+int friendSeed(RequestContext& c, const std::string& friendId, uint32_t* seed) {
+    if (int r = loadFriend(c, friendId); r != Result::ok) return r;
+    int64_t score = 0, floor = 0;
+    return keptGame(c, c.account, &score, &floor, seed, nullptr) ? Result::ok : Result::unavailable;
 }
 
 }  // namespace best_replays
@@ -42,17 +79,17 @@ int bestReplay(RequestContext& c) {
     }
     if (fetches.ival >= best_replays::kFetchesPerMinute) return Result::unavailable;
     ++fetches.ival;
-    if (!c.rules.arePlayingFriends(c.me->userId, friendId)) return Result::unavailable;
-    Account& friendAccount = c.account;
-    if (!c.tx->findByUserId(friendId, &friendAccount))
-        return c.tx->failed() ? Result::busy : Result::noAccount;
-    const Entry* kept = friendAccount.find(EntryKind::bestReplay, std::to_string(c.week()));
-    const size_t colon = kept ? kept->sval.find(':') : std::string::npos;
-    if (!kept || colon == std::string::npos) return Result::unavailable;  // no verified game this week
+    if (int r = best_replays::loadFriend(c, friendId); r != Result::ok) return r;
+    int64_t score = 0, floor = 0;
+    uint32_t seed = 0;
+    std::string replay;
+    if (!best_replays::keptGame(c, c.account, &score, &floor, &seed, &replay))
+        return Result::unavailable;  // no verified game this week
     c.response[K::userId] = friendId;
-    c.response[K::score] = Json::Int64(kept->ival);
-    c.response[K::floor] = Json::Int64(std::strtoll(kept->sval.c_str(), nullptr, 10));
-    c.response[K::replay] = kept->sval.substr(colon + 1);
+    c.response[K::score] = Json::Int64(score);
+    c.response[K::floor] = Json::Int64(floor);
+    c.response[K::seed] = Json::UInt(seed);
+    c.response[K::replay] = replay;
     return Result::ok;
 }
 

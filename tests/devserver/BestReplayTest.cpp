@@ -42,14 +42,16 @@ class BestReplay : public replay_testing::ReplayStage {
     }
     /// Plays the game the server deals and sends its result with `forge` applied to claim and replay.
     Frame playAndSend(RawClient& client, const std::string& userId, GameReplay* played,
-                      const std::function<void(GameReplay&)>& forge = {}) {
+                      const std::function<void(GameReplay&)>& forge = {}, const std::string& ghostOf = "") {
         server_.advance(8 * 60 + 1);
         Json::Value ready = client.keyed();
         ready[K::gameItems] = "";
         ready[K::gold] = 0;
         ready[K::soul] = 0;
+        if (!ghostOf.empty()) ready[K::ghostOf] = ghostOf;
         const Frame dealt = client.send(GF::PT::readyGame, ready);
         EXPECT_TRUE(dealt.succ);
+        dealtSeed_ = dealt.data[K::seed].asUInt();
         DealtGame::takeFromResponse(dealt.data);
         replay_testing::GameCase timed("timed");
         timed.account = client.myInfo();
@@ -96,6 +98,7 @@ class BestReplay : public replay_testing::ReplayStage {
     }
 
     devserver_test::ServerUnderTest server_;
+    uint32_t dealtSeed_ = 0;
 };
 
 TEST_F(BestReplay, TheWeeksBestVerifiedGameIsKeptForFriendsAndOnlyABetterVerifiedOneReplacesIt) {
@@ -141,6 +144,34 @@ TEST_F(BestReplay, OnlyAFriendFetchesItAndFetchesAreCountedPerMinute) {
     EXPECT_EQ(fetch(*ari, kPlayer).errCode, devserver::Result::unavailable) << "past the minute's fetches";
     server_.advance(61);
     EXPECT_TRUE(fetch(*ari, kPlayer).succ) << "a new minute";
+}
+
+TEST_F(BestReplay, AGhostClimbIsDealtTheFriendsSeedAndIsVerifiedLikeAnyGame) {
+    auto player = logIn(kPlayer);
+    GameReplay best;
+    ASSERT_TRUE(playAndSend(*player, kPlayer, &best).succ);
+
+    // A stranger may not climb against the player: refused before anything is charged.
+    RawClient stranger(server_.server().port(), server_.server().caFile());
+    ASSERT_TRUE(stranger.registerGuest("guest_stranger"));
+    const int cookies = stranger.myInfo()[K::cookie].asInt();
+    Json::Value ready = stranger.keyed();
+    ready[K::gameItems] = "";
+    ready[K::gold] = 0;
+    ready[K::soul] = 0;
+    ready[K::ghostOf] = kPlayer;
+    EXPECT_EQ(stranger.send(GF::PT::readyGame, ready).errCode, devserver::Result::unavailable);
+    EXPECT_EQ(stranger.myInfo()[K::cookie].asInt(), cookies);
+
+    auto ari = logIn(kAri);
+    GameReplay ghostGame;
+    const Frame answer = playAndSend(*ari, kAri, &ghostGame, {}, kPlayer);
+    EXPECT_EQ(dealtSeed_, best.seed) << "the friend's seed is dealt";
+    EXPECT_EQ(ghostGame.seed, best.seed);
+    EXPECT_TRUE(answer.succ) << answer.errCode;
+    // Ari's sandbox record of the week (floor 14) stands above this climb: it is credited, not kept.
+    ASSERT_LT(ghostGame.figures.floor, 14);
+    EXPECT_EQ(fetch(*player, kAri).errCode, devserver::Result::unavailable);
 }
 
 }  // namespace
