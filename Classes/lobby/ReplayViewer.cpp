@@ -109,6 +109,11 @@ bool ReplayViewer::openBase64(const Json::Value& text, std::string* whyKey) {
     return open(bytes, whyKey);
 }
 
+ReplayViewer* ReplayViewer::viewerOf(eng::Scene* scene) {
+    auto* own = dynamic_cast<ReplayViewerScene*>(scene);
+    return own ? own->viewer() : nullptr;
+}
+
 ReplayViewer* ReplayViewer::current() {
     return currentViewer();
 }
@@ -158,6 +163,10 @@ void ReplayViewer::beforeTick() {
 bool ReplayViewer::afterTick() {
     if (!layer_ || over_) return false;
     over_ = player_->afterFrame(layer_);
+    if (observer_) {
+        const auto observe = observer_;  // alive through the call, which may clear or replace it
+        observe(*layer_);
+    }
     if (seekTarget_ >= 0 && (over_ || layer_->replayRecorder().frame() >= seekTarget_)) {
         seekTarget_ = -1;
         applyTicks();
@@ -167,7 +176,7 @@ bool ReplayViewer::afterTick() {
 }
 
 void ReplayViewer::applyTicks() {
-    if (ended_) return;
+    if (ended_ || currentViewer() != this) return;  // the stage is the viewer's only while it is on it
     eng::Director& director = eng::Director::instance();
     if (seekTarget_ >= 0)
         director.setTicksPerFrame(kSeekTicksPerFrame);

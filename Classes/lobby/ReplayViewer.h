@@ -8,6 +8,7 @@
 // Main thread only; one viewer at a time. Refusals are answered as string-table keys.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,8 @@ class ReplayViewer {
     static bool open(const std::string& bytes, std::string* whyKey);
     /// As open, for a replay that came from the server as base64 text (a friend's best).
     static bool openBase64(const Json::Value& text, std::string* whyKey);
+    /// The viewer a scene of createScene owns (null for another scene).
+    static ReplayViewer* viewerOf(eng::Scene* scene);
     /// The viewer on the stage, or null.
     static ReplayViewer* current();
 
@@ -62,6 +65,9 @@ class ReplayViewer {
     gamelayer* layer() const { return layer_; }
     /// The playback reached the recording's end (or the game was left).
     bool over() const { return over_; }
+
+    /// Called after every game frame the viewer runs (also while seeking), with the game on show.
+    void setFrameObserver(std::function<void(const gamelayer&)> observer) { observer_ = std::move(observer); }
 
     /// Ends the viewer: the profile is put back and the lobby comes.
     void close();
@@ -99,4 +105,5 @@ class ReplayViewer {
     int seekTarget_ = -1;
     bool over_ = false;
     bool ended_ = false;
+    std::function<void(const gamelayer&)> observer_;
 };

@@ -7,6 +7,7 @@
 
 #include "Classes/frame/DlgCommonMsgBox.h"
 #include "Classes/game/GameStateHash.h"
+#include "Classes/lobby/GhostTrack.h"
 #include "Classes/lobby/LobbyLeaderBoardItem.h"
 #include "Classes/lobby/ReplayViewer.h"
 #include "protocol/Base64.h"
@@ -140,6 +141,50 @@ TEST_F(ReplayViewerStage, AReplayThatDoesNotReadOrWasMadeOnOtherGameDataIsRefuse
         EXPECT_EQ(ReplayViewer::createScene(c.bytes, &why), nullptr);
         EXPECT_EQ(why, c.whyKey);
     }
+}
+
+// A ghost climb's track, made by playing the friend's replay undrawn before the climb: at every frame the
+// floor and score it holds are the ones the same replay shows at that frame when watched at 1x.
+TEST_F(ReplayViewerStage, TheGhostsFloorAndScoreAtEachFrameAreThoseOfTheFriendsReplayAtThatFrame) {
+    const std::string bytes = recordedGame();
+    std::vector<GhostTrack::Point> track;
+    bool done = false;
+    std::string why;
+    eng::Scene* making = GhostTrack::createScene(
+        bytes,
+        [&](std::vector<GhostTrack::Point> t) {
+            track = std::move(t);
+            done = true;
+        },
+        &why);
+    ASSERT_NE(making, nullptr) << why;
+    director().replaceScene(making);
+    for (int i = 0; i < 200 && !done; ++i) stepFrames(1);
+    ASSERT_TRUE(done) << "the track is made in a few drawn frames";
+    ASSERT_EQ(static_cast<int>(track.size()), recorded_.replay.frames);
+    ReplayViewer::current()->close();
+    stepFrames(60);
+
+    ReplayViewer* viewer = show(bytes);
+    ASSERT_NE(viewer, nullptr);
+    std::vector<GhostTrack::Point> watched;
+    viewer->setFrameObserver([&](const gamelayer& layer) {
+        if (layer.replayRecorder().frame() > static_cast<int>(watched.size()))
+            watched.push_back(GhostTrack::pointOf(layer));
+    });
+    runTo(viewer, recorded_.replay.frames + 10);
+    ASSERT_EQ(watched.size(), track.size());
+    int differing = 0, climbed = 0;  // frames that differ, frames whose score rose
+    for (size_t i = 0; i < track.size(); ++i) {
+        differing += track[i].floor != watched[i].floor || track[i].score != watched[i].score;
+        climbed += i > 0 && track[i].score > track[i - 1].score;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(climbed, 10) << "the game scores as it goes, so the track is not one flat point";
+    EXPECT_EQ(track.back().score, watched.back().score);
+    EXPECT_EQ(GhostTrack::at(track, 1 << 20).floor, track.back().floor) << "past its end the ghost stays";
+    viewer->close();
+    stepFrames(60);
 }
 
 // The board's watch button on a friend's row: the server's answer opens the viewer on that replay, and a
