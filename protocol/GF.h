@@ -100,6 +100,8 @@ inline constexpr const char* language = "language";
 // nonce; "resultGame" names that nonce beside the replay that carries both
 inline constexpr const char* seed = "seed";
 inline constexpr const char* gameNonce = "gameNonce";
+// "readyGame", optional: the friend whose best game of the week this one climbs against (its seed is dealt)
+inline constexpr const char* ghostOf = "ghostOf";
 }  // namespace Key
 
 /// Request names: the "pt" of an envelope and of its response.
@@ -132,6 +134,8 @@ inline constexpr const char* resultGame = "resultGame";
 inline constexpr const char* readyGame = "readyGame";
 inline constexpr const char* updateGoldByShop = "updateGoldByShop";
 inline constexpr const char* updateDiamondByShop = "updateDiamondByShop";
+// Beyond the catalogue: a friend's verified best replay of the week.
+inline constexpr const char* bestReplay = "bestReplay";
 
 /// Every request name, in catalogue order.
 inline constexpr std::array<const char*, 28> kAll = {settingData,

@@ -30,6 +30,10 @@ inline constexpr const char* daily = "daily";
 inline constexpr const char* guestProof = "guestProof";
 // key: the game's nonce, ival: time opened, sval: the record of the game the server opened (OpenGames)
 inline constexpr const char* game = "game";
+// key: the leaderboard week, ival: the game's score, sval: "<floor>:<seed>:<base64 of the verified replay>"
+inline constexpr const char* bestReplay = "bestReplay";
+// key: "minute", ival: best replays fetched in the minute of sval (yyyymmddhhmm)
+inline constexpr const char* replayFetch = "replayFetch";
 }  // namespace EntryKind
 
 struct Entry {

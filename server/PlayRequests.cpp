@@ -2,10 +2,12 @@
 // server accepts it only for a game it started (or a bonus stage it granted), within the bounds of one
 // game, and credits it within the balance limits.
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <vector>
 
 #include "protocol/GF.h"
+#include "server/BestReplays.h"
 #include "server/HandlerSupport.h"
 #include "server/OpenGames.h"
 #include "server/ProfileJson.h"
@@ -56,6 +58,15 @@ int readyGame(RequestContext& c) {
         !requestInt(c, K::gold, &gold) || !requestInt(c, K::soul, &soul) || gold < 0 || soul < 0)
         return Result::invalid;
     if (c.me->cookie < 1) return Result::noCookie;
+    // A ghost climb plays the seed of the friend's kept best game; nothing is charged when it is refused.
+    std::optional<uint32_t> ghostSeed;
+    if (c.data.isObject() && c.data.isMember(K::ghostOf)) {
+        std::string friendId;
+        uint32_t seed = 0;
+        if (!requestText(c, K::ghostOf, &friendId) || friendId.empty()) return Result::invalid;
+        if (int r = best_replays::friendSeed(c, friendId, &seed); r != Result::ok) return r;
+        ghostSeed = seed;
+    }
 
     std::set<std::string> freeItems;
     for (size_t start = 0; start < freeList.size();) {
@@ -79,8 +90,12 @@ int readyGame(RequestContext& c) {
     if (int r = charge(c.me, "soul", soul); r != Result::ok) return r;
     for (const std::string& uid : freeItems) --c.me->entry(EntryKind::item, uid).ival;
     spendCookie(c.rules.params(), c.now, c.me);
-    const OpenGame game = openDealtGame(c.me, c.now, false, {freeItems.begin(), freeItems.end()}, gold, soul);
+    OpenGame game = openDealtGame(c.me, c.now, false, {freeItems.begin(), freeItems.end()}, gold, soul);
     if (game.nonce.empty()) return Result::busy;
+    if (ghostSeed) {
+        game.seed = *ghostSeed;
+        saveOpenGame(c.me, game);
+    }
     putDealtGame(game, &c.response);
 
     c.response[K::gold] = Json::Int64(c.me->gold);
@@ -143,6 +158,7 @@ int resultGame(RequestContext& c) {
         c.me->topFloor = floor;
         c.me->topScore = score;
         if (score > 0) grantReward(c.me, "share");
+        best_replays::keep(c, floor, score);
     }
     c.response = publicRecord(*c.me, c.week());
     c.response[K::gold] = Json::Int64(c.me->gold);

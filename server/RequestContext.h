@@ -79,6 +79,7 @@ struct RequestContext {
     const KitTrust* trust = nullptr;  ///< set by the processor
     uint64_t connection = 0;          ///< the HTTP connection the request came on (0: none)
     LookupBudget* lookups = nullptr;  ///< friend lookups per connection (null: unlimited)
+    bool resultVerified = false;      ///< "resultGame" only: its replay was played to its figures
 
     /// Server day (UTC) as yyyymmdd.
     std::string today() const;

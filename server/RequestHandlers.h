@@ -31,6 +31,7 @@ int updateInGameEvent(RequestContext& c);
 // Games, cookies and daily rewards (PlayRequests.cpp)
 int readyGame(RequestContext& c);
 int resultGame(RequestContext& c);
+int bestReplay(RequestContext& c);
 int levelUpReward(RequestContext& c);
 int updateCookieCntByAuto(RequestContext& c);
 int todayRewardDate(RequestContext& c);

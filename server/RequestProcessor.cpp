@@ -56,6 +56,7 @@ const std::map<std::string, Rule>& ruleTable() {
         {P::sendCookie, {Keys::Private, Access::Write, sendCookie}},
         {P::inviteFriend, {Keys::Private, Access::Write, inviteFriend}},
         {P::resultGame, {Keys::Both, Access::Write, resultGame}},
+        {P::bestReplay, {Keys::Both, Access::Write, bestReplay}},
         {P::readyGame, {Keys::Both, Access::Write, readyGame}},
         {P::updateGoldByShop, {Keys::Private, Access::Write, updateGoldByShop}},
         {P::updateDiamondByShop, {Keys::Private, Access::Write, updateDiamondByShop}},
@@ -126,8 +127,8 @@ int authenticate(StorageTransaction& tx, const Json::Value& data, bool bothKeys,
 // whether a failure may pass when run again.
 // `trust`, `connection` and `lookups` reach the rules as the request context's own.
 int runOnce(const GameRules& rules, Storage& storage, int64_t now, const Rule& rule, const Envelope& envelope,
-            const KitTrust& trust, uint64_t connection, LookupBudget* lookups, Json::Value* response,
-            std::string* logUserId, bool* retry) {
+            const KitTrust& trust, uint64_t connection, LookupBudget* lookups, bool resultVerified,
+            Json::Value* response, std::string* logUserId, bool* retry) {
     std::unique_ptr<StorageTransaction> tx;
     // Whatever way this attempt ends, a transaction that may be run again says so.
     struct RetryMark {
@@ -147,7 +148,8 @@ int runOnce(const GameRules& rules, Storage& storage, int64_t now, const Rule& r
                      .random = threadRandom(),
                      .trust = &trust,
                      .connection = connection,
-                     .lookups = lookups};
+                     .lookups = lookups,
+                     .resultVerified = resultVerified};
 
     Account me;
     if (rule.keys != Keys::None) {
@@ -231,6 +233,7 @@ std::string RequestProcessor::handle(const std::string& body, RequestOutcome* ou
         return std::string();
     }
 
+    bool resultVerified = false;
     if (resultCheck_ && envelope.pt == GF::PT::resultGame) {
         // The replay is played before the write transaction opens, on the account as it stands.
         Account caller;
@@ -244,6 +247,7 @@ std::string RequestProcessor::handle(const std::string& body, RequestOutcome* ou
         const int checked = resultCheck_(envelope.data, caller, &spent);
         if (checked == Result::unverified && spent) closeNamedGame(envelope.data, rule.keys == Keys::Both);
         if (checked != Result::ok) return fail(checked);
+        resultVerified = true;
     }
 
     // A clash with a concurrent request (another process holding the same rows) left nothing behind:
@@ -253,8 +257,8 @@ std::string RequestProcessor::handle(const std::string& body, RequestOutcome* ou
     int result = Result::busy;
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
         bool retry = false;
-        result = runOnce(rules_, storage_, clock_(), rule, envelope, trust_, connection, &lookups_, &response,
-                         &o.userId, &retry);
+        result = runOnce(rules_, storage_, clock_(), rule, envelope, trust_, connection, &lookups_,
+                         resultVerified, &response, &o.userId, &retry);
         if (result == Result::ok || !retry) break;
     }
     if (result != Result::ok) return fail(result);

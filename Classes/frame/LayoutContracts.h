@@ -366,6 +366,7 @@ constexpr const char* onBtnMissionDetail = "onBtnMissionDetail";
 constexpr const char* mBtnSaveReplay = "mBtnSaveReplay";
 constexpr const char* onBtnSaveReplay = "onBtnSaveReplay";
 constexpr int saveReplayTextTag = 102;  // the save button's caption
+constexpr const char* onBtnReplays = "onBtnReplays";
 constexpr const char* floorFrameFormat = "monster_bstage_%df.png";
 constexpr const char* soulEffectFile = "effect/ef_soul.ccbi";
 constexpr const char* soulEffectTimeline = "Default Timeline";
@@ -374,6 +375,36 @@ constexpr const char* monsterListFile = "ui/monsterlist/ui_monsterlist.ccbi";
 constexpr const char* todayMissionFile = "ui/lobby/popup_todaymission.ccbi";
 constexpr const char* inGameEventFile = "ui/lobby/popup_event_02.ccbi";
 }  // namespace result
+
+// The replays on this device, and the viewer's panel over a replay's game.
+namespace replay_list {
+constexpr const char* file = "ui/lobby/popup_replays.ccbi";
+constexpr const char* mLblEmpty = "mLblEmpty";
+constexpr const char* mLblPage = "mLblPage";
+constexpr const char* onBtnPrev = "onBtnPrev";
+constexpr const char* onBtnNext = "onBtnNext";
+inline std::string rowButton(int i) {
+    return "mBtnRow" + std::to_string(i + 1);
+}
+inline std::string rowLabel(int i) {
+    return "mLblRow" + std::to_string(i + 1);
+}
+inline std::string rowSelector(int i) {
+    return "onBtnRow" + std::to_string(i + 1);
+}
+}  // namespace replay_list
+
+namespace replay_viewer {
+constexpr const char* file = "ui/game/ui_replay_viewer.ccbi";
+constexpr const char* mLblTime = "mLblTime";
+constexpr const char* mLblSpeed = "mLblSpeed";
+constexpr const char* mLblPause = "mLblPause";
+constexpr const char* mLblState = "mLblState";
+constexpr const char* mSeekBar = "mSeekBar";
+constexpr const char* mSeekFill = "mSeekFill";
+constexpr const char* onBtnPause = "onBtnPause";
+constexpr const char* onBtnSpeed = "onBtnSpeed";
+}  // namespace replay_viewer
 
 namespace best_score {
 constexpr const char* file = "ui/result/popup_topscore.ccbi";
@@ -674,6 +705,8 @@ constexpr const char* mBtnAction = "mBtnAction";
 constexpr const char* mSprSend = "mSprSend";
 constexpr const char* onBtnAction = "onBtnAction";
 constexpr const char* onBtnProfile = "onBtnProfile";
+constexpr const char* mBtnWatch = "mBtnWatch";  // a friend's best replay of the week
+constexpr const char* onBtnWatch = "onBtnWatch";
 constexpr const char* meTimeline = "me";
 constexpr const char* otherTimeline = "other";
 }  // namespace lobby_leaderboard_item
@@ -780,6 +813,7 @@ constexpr const char* mColorBlindBtn = "mColorBlindBtn";
 constexpr const char* onBtnColorBlind = "onBtnColorBlind";
 constexpr const char* mReduceMotionBtn = "mReduceMotionBtn";
 constexpr const char* onBtnReduceMotion = "onBtnReduceMotion";
+constexpr const char* onBtnReplays = "onBtnReplays";
 }  // namespace option
 
 namespace option_lang {

@@ -445,7 +445,9 @@ void gamelayer::gameEndCallback() {
     }
     missions_.getGold = Utils::addSaturated(missions_.getGold, results_.gold);
     missions_.playCount += 1;
-    game_result_report::report(results_, boosts_, missions_, level_, strike_.firedCreatures());
+    // A game watched again counts for no mission and reports no game of its own.
+    if (!GameReplayRecorder::playback())
+        game_result_report::report(results_, boosts_, missions_, level_, strike_.firedCreatures());
     GlobalVars::lastLev = level_;
     sendResults();
 }

@@ -1,6 +1,7 @@
 #include "Classes/game/GameReplayStore.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +77,35 @@ std::string GameReplayStore::newest() {
     if (eng::FileUtils::instance().writablePath().empty()) return "";
     const std::vector<fs::path> kept = keptReplays(folder());
     return kept.empty() ? "" : kept.back().string();
+}
+
+std::vector<GameReplayStore::Entry> GameReplayStore::list() {
+    std::vector<Entry> entries;
+    if (eng::FileUtils::instance().writablePath().empty()) return entries;
+    const fs::path dir = folder();
+    std::vector<fs::path> saved = keptReplays(dir / "saved");
+    std::vector<std::string> savedNames;
+    for (const fs::path& file : saved) savedNames.push_back(file.filename().string());
+    std::vector<std::pair<fs::path, bool>> files;
+    for (const fs::path& file : saved) files.emplace_back(file, true);
+    for (const fs::path& file : keptReplays(dir))
+        if (std::find(savedNames.begin(), savedNames.end(), file.filename().string()) == savedNames.end())
+            files.emplace_back(file, false);
+    for (const auto& [file, isSaved] : files) {
+        std::error_code ec;
+        const auto written = fs::last_write_time(file, ec);
+        if (ec) continue;
+        // The file clock's epoch is not the system clock's; the distance to now converts it.
+        const auto now = std::chrono::system_clock::now() + (written - fs::file_time_type::clock::now());
+        const int64_t at = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+        entries.push_back({file.string(), isSaved, at});
+    }
+    // Newest first; equal stamps keep the index order (later index, newer game).
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.writtenAt != b.writtenAt) return a.writtenAt > b.writtenAt;
+        return fs::path(a.path).filename() > fs::path(b.path).filename();
+    });
+    return entries;
 }
 
 std::string GameReplayStore::saveNewest() {

@@ -3,7 +3,9 @@
 // Main thread only; failures are logged and answered as an empty path.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class GameReplayStore {
   public:
@@ -15,6 +17,14 @@ class GameReplayStore {
     static std::string keep(const std::string& bytes);
     /// The newest kept replay, or "".
     static std::string newest();
+    /// A replay on disk: where, whether the player saved it, and when it was written (seconds since 1970).
+    struct Entry {
+        std::string path;
+        bool saved = false;
+        int64_t writtenAt = 0;
+    };
+    /// The saved and the kept replays, newest first (a saved copy of a kept one is listed once, as saved).
+    static std::vector<Entry> list();
     /// Copies the newest kept replay to the saved folder; answers the copy's path.
     static std::string saveNewest();
 };

@@ -1,5 +1,8 @@
 #include "Classes/lobby/LobbyLeaderBoardItem.h"
 
+#include "Classes/frame/DlgCommonMsgBox.h"
+#include "Classes/lobby/ReplayViewer.h"
+
 #include <cmath>
 #include <cstdio>
 
@@ -52,6 +55,7 @@ std::function<void(eng::Ref*)> LobbyLeaderBoardItem::onResolveControlSelector(
     const std::string& selectorName) {
     if (selectorName == L::onBtnAction) return [this](eng::Ref* sender) { onBtnAction(sender); };
     if (selectorName == L::onBtnProfile) return [this](eng::Ref* sender) { onBtnProfile(sender); };
+    if (selectorName == L::onBtnWatch) return [this](eng::Ref* sender) { onBtnWatch(sender); };
     return NetworkGameObject::onResolveControlSelector(selectorName);
 }
 
@@ -93,6 +97,7 @@ void LobbyLeaderBoardItem::setUserInfo(LobbyMainLayer* lobby, AppUserInfo* user)
                           getMemberNode(L::mLblFloorUnit)},
                          4);
 
+    if (eng::Node* watch = getMemberNode(L::mBtnWatch)) watch->setVisible(!isMe_);
     updateGameMsg();
     updateBtn(false);
 }
@@ -192,6 +197,12 @@ void LobbyLeaderBoardItem::onBtnProfile(eng::Ref* sender) {
     if (lobby_ && user_) lobby_->showUserProfile(user_->userId);
 }
 
+void LobbyLeaderBoardItem::onBtnWatch(eng::Ref* sender) {
+    pressed(sender);
+    if (!user_ || isMe_ || watchPending_) return;
+    watchPending_ = ServerRequest::Inst()->reqBestReplay(user_->userId);
+}
+
 void LobbyLeaderBoardItem::onFBSendCookieComplete(bool success) {
     if (sendStarted_ && success && user_) {
         if (ServerRequest::Inst()->reqSendCookie(user_->userId)) rewardPending_ = true;
@@ -201,6 +212,17 @@ void LobbyLeaderBoardItem::onFBSendCookieComplete(bool success) {
 
 void LobbyLeaderBoardItem::onServerResponse(std::string pt, bool succ, int errCode, Json::Value data) {
     NetworkGameObject::onServerResponse(pt, succ, errCode, data);
+    if (pt == GF::PT::bestReplay && watchPending_) {
+        watchPending_ = false;
+        // A refusal (no verified game this week, not a friend, too many fetches) has had the common
+        // error box; a replay that came but cannot be shown says why.
+        std::string whyKey;
+        if (succ && data.isObject() && data[GF::Key::userId].isString() &&
+            data[GF::Key::userId].asString() == userId() &&
+            !ReplayViewer::openBase64(data[GF::Key::replay], &whyKey))
+            DlgCommonMsgBox::createDialog(nullptr, 0, StringTable::String(whyKey), DlgCommonMsgBox::kOkOnly);
+        return;
+    }
     if (pt != GF::PT::sendCookie) return;
     if (!succ) {
         // Refused: this row's cookie earns nothing, and a later cookie of another row pays only once.

@@ -2,7 +2,8 @@
 // one-line message of a user, with one action button. On a friend's row the button sends a cookie through
 // the Facebook kit, then through the server, which pays the sender souls; a per-friend cooldown, counted
 // on the estimated server clock, disables it meanwhile. On the player's own row it edits the message.
-// A send that the kit or the server refuses grants nothing and leaves the cooldown as it was.
+// A send that the kit or the server refuses grants nothing and leaves the cooldown as it was. A friend's
+// row also has a watch button for the friend's verified best game of the week.
 #pragma once
 
 #include <string>
@@ -35,6 +36,8 @@ class LobbyLeaderBoardItem : public NetworkGameObject, public KwGameMsgBoxHandle
 
     void onBtnAction(eng::Ref* sender);
     void onBtnProfile(eng::Ref* sender);
+    /// A friend's row: fetches the friend's best replay of the week and shows it in the replay viewer.
+    void onBtnWatch(eng::Ref* sender);
     void onFBSendCookieComplete(bool success) override;
     void onServerResponse(std::string pt, bool succ, int errCode, Json::Value data) override;
     void onKwGameMsgBoxResult(int, int) override {}
@@ -58,6 +61,7 @@ class LobbyLeaderBoardItem : public NetworkGameObject, public KwGameMsgBoxHandle
     bool sendStarted_ = false;
     bool rewardPending_ = false;
     bool cooling_ = false;
+    bool watchPending_ = false;
     double nextSendTime_ = 0;  // server time at which the next cookie may go
     double remaining_ = 0;
 };

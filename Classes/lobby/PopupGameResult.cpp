@@ -21,6 +21,7 @@
 #include "Classes/server/MissionManager.h"
 #include "Classes/server/MyUserInfo.h"
 #include "Classes/server/ServerRequest.h"
+#include "Classes/lobby/PopupReplayList.h"
 #include "bridge/KwGameUtils.h"
 #include "engine/action/CompositeActions.h"
 #include "engine/action/InstantActions.h"
@@ -325,6 +326,7 @@ std::function<void(eng::Ref*)> PopupGameResult::onResolveControlSelector(const s
     if (name == L::onBtnMonsterList) return [this](eng::Ref* sender) { onBtnMonsterList(sender); };
     if (name == L::onBtnMissionDetail) return [this](eng::Ref* sender) { onBtnMissionDetail(sender); };
     if (name == L::onBtnSaveReplay) return [this](eng::Ref* sender) { onBtnSaveReplay(sender); };
+    if (name == L::onBtnReplays) return [this](eng::Ref*) { PopupReplayList::open(this); };
     return DlgMessageBox::onResolveControlSelector(name);
 }
 

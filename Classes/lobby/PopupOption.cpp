@@ -1,5 +1,7 @@
 #include "Classes/lobby/PopupOption.h"
 
+#include "Classes/lobby/PopupReplayList.h"
+
 #include "Classes/data/DataManager.h"
 #include "Classes/data/SettingVal.h"
 #include "Classes/data/StringTable.h"
@@ -136,7 +138,8 @@ std::function<void(eng::Ref*)> PopupOption::onResolveControlSelector(const std::
         {L::onBtnUnregister, &PopupOption::onBtnUnregister},
         {L::onBtnLogout, &PopupOption::onBtnLogout},
         {L::onBtnColorBlind, &PopupOption::onBtnColorBlind},
-        {L::onBtnReduceMotion, &PopupOption::onBtnReduceMotion}};
+        {L::onBtnReduceMotion, &PopupOption::onBtnReduceMotion},
+        {L::onBtnReplays, &PopupOption::onBtnReplays}};
     for (const auto& [selector, handler] : table)
         if (name == selector)
             return [this, handler = handler](eng::Ref* sender) {
@@ -255,6 +258,10 @@ void PopupOption::cancelLang() {
 }
 
 // Pages, account ----------------------------------------------------------------------------------------
+
+void PopupOption::onBtnReplays(eng::Ref*) {
+    PopupReplayList::open(this);
+}
 
 void PopupOption::onBtnQA(eng::Ref*) {
     DlgCommonMsgBox::createDialog(this, kTagQA, StringTable::String("str_popup_option_qa"),

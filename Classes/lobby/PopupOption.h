@@ -38,6 +38,8 @@ class PopupOption : public DlgMessageBox, public KwGameMsgBoxHandler {
     /// Shape marks on the bubbles for players who cannot tell the colours apart.
     void onBtnColorBlind(eng::Ref* sender);
     void onBtnReduceMotion(eng::Ref* sender);
+    /// The replays on this device.
+    void onBtnReplays(eng::Ref* sender);
     void onBtnLang(eng::Ref* sender);
     void onBtnQA(eng::Ref* sender);
     void onBtnCommunity(eng::Ref* sender);

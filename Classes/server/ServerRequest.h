@@ -94,6 +94,8 @@ class ServerRequest : public eng::Ref {
     bool reqRecvAllGameMsgs(int count, const std::vector<std::string>& senderIds);
     bool reqRecvGameMsg(const std::string& senderId);
     bool reqSendCookie(const std::string& userId);
+    /// A friend's verified best replay of the week ("bestReplay").
+    bool reqBestReplay(const std::string& userId);
     bool reqInviteFriend(const std::string& userId);
     /// `replay`: the game's compressed replay, sent as one extra member when not empty.
     /// `gameNonce`: the name of the game the server dealt, which its replay carries too.

@@ -198,6 +198,12 @@ bool ServerRequest::reqSendCookie(const std::string& userId) {
     return sendRequest(GF::PT::sendCookie, data);
 }
 
+bool ServerRequest::reqBestReplay(const std::string& userId) {
+    Json::Value data = keyedData(kPrivate);
+    data[K::userId] = userId;
+    return sendRequest(GF::PT::bestReplay, data);
+}
+
 bool ServerRequest::reqInviteFriend(const std::string& userId) {
     Json::Value data = keyedData(kPrivate);
     data[K::userId] = userId;

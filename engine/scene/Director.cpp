@@ -208,9 +208,13 @@ void Director::stepFrame(float dt) {
     for (auto& event : events) event();
 
     if (animating_) {
-        if (!paused_) {
-            scheduler_.update(dt);
-            actions_.update(dt);
+        for (int tick = 0; tick < ticksPerFrame_; ++tick) {
+            if (beforeTick_) beforeTick_();
+            if (!paused_) {
+                scheduler_.update(dt);
+                actions_.update(dt);
+            }
+            if (afterTick_ && !afterTick_()) break;
         }
         MainThreadQueue::instance().drain();
         applyPendingSwitch();
@@ -222,6 +226,10 @@ void Director::stepFrame(float dt) {
             stats_->frameDone(now - started, now, running_.get());
         }
     } else {
+        for (int tick = 0; tick < ticksPerFrame_; ++tick) {
+            if (beforeTick_) beforeTick_();
+            if (afterTick_ && !afterTick_()) break;
+        }
         MainThreadQueue::instance().drain();
     }
     AutoreleasePool::instance().drain();

@@ -102,6 +102,16 @@ public:
     void queueInput(std::function<void()> event);
     /// One frame of `dt` seconds, in the order above; the host passes the clamped frame time, tests any dt.
     void stepFrame(float dt);
+    /// Ticks (scheduler and actions) per stepFrame, 1 by default; 0 holds the stage still while input,
+    /// main-thread tasks and drawing go on. A replay shown faster runs several game frames per drawn one.
+    void setTicksPerFrame(int ticks) { ticksPerFrame_ = ticks < 0 ? 0 : ticks; }
+    int ticksPerFrame() const { return ticksPerFrame_; }
+    /// Called around every tick, also while paused or not animating (a replay's inputs can resume a
+    /// stopped stage); `after` answering false ends this frame's ticks. Empty functions clear them.
+    void setTickHooks(std::function<void()> before, std::function<bool()> after) {
+        beforeTick_ = std::move(before);
+        afterTick_ = std::move(after);
+    }
     /// Draws the running scene once (also used for screenshots).
     void drawScene();
     /// Off: stepFrame runs everything but the draw (a headless run that nobody looks at this frame).
@@ -154,6 +164,9 @@ private:
     bool paused_ = false;
     bool animating_ = true;
     bool drawsFrames_ = true;
+    int ticksPerFrame_ = 1;
+    std::function<void()> beforeTick_;
+    std::function<bool()> afterTick_;
     Color4B clearColor_{0, 0, 0, 255};
     uint64_t frames_ = 0;
     double totalTime_ = 0;

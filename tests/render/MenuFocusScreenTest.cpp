@@ -77,6 +77,7 @@ TEST_P(MenuFocusScreen, ArrowsWalkTheOptionsInReadingOrderAndTheRingFollows) {
         {Key::Left, "onBtnQA"},  // nothing further left
         {Key::Down, "onBtnLogout"},
         {Key::Right, "onBtnUnregister"},
+        {Key::Up, "onBtnReplays"},
         {Key::Up, "onBtnQA"},  // QA and Community lie equally far: the first in reading order
         {Key::Right, "onBtnCommunity"},
         {Key::Right, "onBtnCommunity"},  // the language button is above, not beside

@@ -1,5 +1,6 @@
 // The atlas's table: every screen and popup of the game, each built on a fresh stage from the atlas
 // profile the way the game reaches it, and run until it shows what a player sees there.
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -16,6 +17,7 @@
 #include "Classes/frame/NodeContent.h"
 #include "Classes/frame/Scenes.h"
 #include "Classes/game/GameCreatureStrike.h"
+#include "Classes/game/GameReplayStore.h"
 #include "Classes/game/gamelayer.h"
 #include "Classes/lobby/CreatureBuyItem.h"
 #include "Classes/lobby/CreatureShopItemPanel.h"
@@ -32,13 +34,17 @@
 #include "Classes/lobby/PopupJewelShop.h"
 #include "Classes/lobby/PopupOption.h"
 #include "Classes/lobby/PopupProfile.h"
+#include "Classes/lobby/PopupReplayList.h"
 #include "Classes/lobby/PopupUpgradeShop.h"
+#include "Classes/lobby/ReplayViewer.h"
 #include "Classes/server/MyUserInfo.h"
 #include "Classes/server/ServerRequest.h"
 #include "Classes/server/TitleMainLayer.h"
 #include "bridge/KwGameIAP.h"
+#include "engine/io/FileUtils.h"
 #include "engine/net/HttpClient.h"
 #include "protocol/GF.h"
+#include "protocol/GameReplay.h"
 #include "tests/lobby/CreatureProfile.h"
 #include "tests/lobby/LobbyBoardFriends.h"
 #include "tests/lobby/SocialFixtures.h"
@@ -417,6 +423,51 @@ bool showTodayMission(Stage& s) {
 bool showBestScore(Stage& s) {
     return s.openPopup<DlgMessageBox>(L::best_score::file) != nullptr;
 }
+// Replays written into a data folder of their own: two games, one of them saved, and one of other game data.
+bool showReplayList(Stage& s) {
+    eng::FileUtils& files = eng::FileUtils::instance();
+    const std::string before = files.writablePath();
+    const std::string dir = testing::TempDir() + "atlas_replays_" + s.language();
+    std::filesystem::remove_all(dir);
+    files.setWritablePath(dir);
+    for (int i = 0; i < 3; ++i) {
+        protocol::GameReplay replay;
+        replay.gameDataVersion =
+            i == 0 ? "0123456789abcdef" : Singleton<DataManager>::instance()->gameDataVersion();
+        replay.frames = 6000 + 600 * i;
+        replay.hashes.assign(replay.frames / protocol::kReplayHashEvery, 0);
+        replay.ended = true;
+        replay.figures.floor = 7 + 5 * i;
+        replay.figures.score = 184200 + 95130 * i;
+        std::string bytes;
+        protocol::writeGameReplay(replay, &bytes);
+        GameReplayStore::keep(bytes);
+        if (i == 1) GameReplayStore::saveNewest();
+    }
+    const bool shown = s.openPopup<PopupReplayList>(L::replay_list::file) != nullptr;
+    files.setWritablePath(before);
+    return shown;
+}
+
+// A game of a few shots shown again in the viewer, held still on a frame of the middle.
+bool showReplayViewer(Stage& s) {
+    gamelayer* layer = s.enterGame();
+    if (!layer) return false;
+    s.run(100);
+    playShots(s, layer);
+    std::string bytes;
+    if (!protocol::writeGameReplay(layer->replayRecorder().replay(), &bytes)) return false;
+    if (eng::Node* played = layer->getParent()) played->removeFromParent();
+    std::string why;
+    eng::Scene* viewer = ReplayViewer::createScene(bytes, &why);
+    if (!viewer) return false;
+    s.scene()->addChild(viewer);
+    s.run(200);
+    if (ReplayViewer* v = ReplayViewer::current()) v->setPaused(true);
+    s.run(2);
+    return ReplayViewer::current() != nullptr;
+}
+
 bool showMissionClear(Stage& s) {
     return s.openPopup<DlgMessageBox>(L::mission_clear::file) != nullptr;
 }
@@ -531,6 +582,8 @@ const std::vector<AtlasScreen>& atlasScreens() {
         {"result", showResult},
         {"best_score", showBestScore},
         {"mission_clear", showMissionClear},
+        {"replay_list", showReplayList},
+        {"replay_viewer", showReplayViewer},
         {"roulette", showRoulette},
         {"roulette_spun", showRouletteSpun},
         {"upgrade_shop", showUpgradeShop},
