@@ -571,6 +571,13 @@ constexpr int tutorialDescTag = 103;
 constexpr float tutorialPointX = 150;
 }  // namespace creature_shop
 
+namespace creature_odds {
+constexpr const char* file = "ui/creature_shop/popup_creature_odds.ccbi";
+constexpr const char* mLblTitle = "mLblTitle";
+constexpr const char* mLblInfo = "mLblInfo";
+constexpr const char* mOddsRoot = "mOddsRoot";
+}  // namespace creature_odds
+
 namespace creature_install {
 constexpr const char* file = "ui/creature_shop/ui_creature_install.ccbi";
 constexpr const char* slotFile = "ui/creature_shop/ui_creature_install_slot.ccbi";

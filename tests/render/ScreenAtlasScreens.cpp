@@ -24,6 +24,7 @@
 #include "Classes/lobby/PopupBonusStage.h"
 #include "Classes/lobby/PopupCharacterInfo.h"
 #include "Classes/lobby/PopupCreatureInstall.h"
+#include "Classes/lobby/PopupCreatureOdds.h"
 #include "Classes/lobby/PopupCreatureShop.h"
 #include "Classes/lobby/PopupGameReady.h"
 #include "Classes/lobby/PopupGameResult.h"
@@ -322,6 +323,19 @@ bool showCreatureShop(Stage& s) {
     return true;
 }
 
+/// The chances of the second box (its first draw weighs otherwise: two columns).
+bool showCreatureOdds(Stage& s) {
+    auto* popup = s.openPopup<PopupCreatureShop>(L::creature_shop::file, 20);
+    if (!popup) return false;
+    const auto& boxes = InfoManager::Inst()->getCreatureBuyItemInfo();
+    if (boxes.size() < 2) return false;
+    auto* odds = dynamic_cast<PopupCreatureOdds*>(DlgMessageBox::openOver(popup, L::creature_odds::file));
+    if (!odds) return false;
+    odds->setBox(*boxes[1]);
+    s.run(40);
+    return true;
+}
+
 /// Draws from the box at `index` and answers the draw with `creature`.
 bool drawCreature(Stage& s, PopupCreatureShop* popup, int index, const std::string& creature) {
     const std::string uid = InfoManager::Inst()->getCreatureBuyItemInfo()[index]->uid;
@@ -516,6 +530,7 @@ const std::vector<AtlasScreen>& atlasScreens() {
         {"character_info", showCharacterInfo},
         {"creature_shop", showCreatureShop},
         {"creature_strip", showCreatureStrip},
+        {"creature_odds", showCreatureOdds},
         {"creature_card_c", showGradeCard(0, "creature_02")},
         {"creature_card_b", showGradeCard(0, "creature_07")},
         {"creature_card_a", showGradeCard(2, "creature_11")},
