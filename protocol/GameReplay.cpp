@@ -154,6 +154,9 @@ bool readLoadout(Reader& r, const Json::Value& v, ReplayLoadout* out) {
         !r.integer(v["topFloor"], "the best floor", 0, INT32_MAX, &out->topFloor) ||
         !r.flag(v["bonusStage"], "the bonus stage", &out->bonusStage))
         return false;
+    // Written only for practice, so the replays of games with the server read as before.
+    if (v.isMember("practice") && !r.integer(v["practice"], "the practice kind", 0, 2, &out->practice))
+        return false;
     const Json::Value& creatures = v["creatures"];
     if (!creatures.isArray() || creatures.size() > kMaxCreatures)
         return r.fail("the creatures are not a short list");
@@ -198,6 +201,7 @@ Json::Value gameReplayToJson(const GameReplay& replay) {
     loadout["topScore"] = Json::Int64(l.topScore);
     loadout["topFloor"] = Json::Int64(l.topFloor);
     loadout["bonusStage"] = l.bonusStage;
+    if (l.practice != 0) loadout["practice"] = l.practice;
     loadout["creatures"] = Json::Value(Json::arrayValue);
     for (const ReplayCreature& c : l.creatures) loadout["creatures"].append(creatureJson(c));
     loadout["items"] = Json::Value(Json::arrayValue);

@@ -69,6 +69,8 @@ struct ReplayLoadout {
     std::vector<ReplayCreature> creatures;  // equipped, in slot order
     std::vector<std::string> items;         // checked item keys
     bool bonusStage = false;
+    /// 0 a game with the server; 1 a timed practice, 2 a practice without a time limit (never sent).
+    int practice = 0;
 };
 
 /// The figures of an ended game, as the game hands them to the server.

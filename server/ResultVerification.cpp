@@ -43,6 +43,8 @@ int ResultVerification::refuse(const Account& me, int frame, const std::string& 
 
 std::string ResultVerification::loadoutFault(const protocol::GameReplay& replay, const Account& me) const {
     const protocol::ReplayLoadout& l = replay.loadout;
+    // A practice earns nothing: its replay (untimed, perhaps) never stands for a result.
+    if (l.practice != 0) return "the game was practice";
     if (l.fruitLevel != me.fruitLevel) return "the fruit level is not the account's";
     if (l.exp != me.exp) return "the experience is not the account's";
     if (l.tutorialStep != me.tutorialStep) return "the tutorial step is not the account's";

@@ -571,6 +571,16 @@ constexpr int tutorialDescTag = 103;
 constexpr float tutorialPointX = 150;
 }  // namespace creature_shop
 
+namespace practice {
+constexpr const char* file = "ui/lobby/popup_practice.ccbi";
+constexpr const char* mLblTitle = "mLblTitle";
+constexpr const char* mLblInfo = "mLblInfo";
+constexpr const char* mBtnTimed = "mBtnTimed";
+constexpr const char* mBtnUntimed = "mBtnUntimed";
+constexpr const char* onBtnTimed = "onBtnTimed";
+constexpr const char* onBtnUntimed = "onBtnUntimed";
+}  // namespace practice
+
 namespace creature_odds {
 constexpr const char* file = "ui/creature_shop/popup_creature_odds.ccbi";
 constexpr const char* mLblTitle = "mLblTitle";

@@ -54,6 +54,7 @@
 #include "Classes/lobby/PopupOptionLangFlat.h"
 #include "Classes/lobby/PopupOptionLangFlatItem.h"
 #include "Classes/lobby/PopupPlantUpgradeInfo.h"
+#include "Classes/lobby/PopupPractice.h"
 #include "Classes/lobby/PopupProfile.h"
 #include "Classes/lobby/PopupTodayMission.h"
 #include "Classes/lobby/PopupTutorial.h"
@@ -121,6 +122,7 @@ void RegisterNodeLoader::registerAll(eng::NodeLoaderLibrary& library) {
     registerClass<PopupCharacterInfo>(library, "PopupCharacterInfo");
     registerClass<PopupPlantUpgradeInfo>(library, "PopupPlantUpgradeInfo");
     registerClass<PopupCreatureOdds>(library, "PopupCreatureOdds");
+    registerClass<PopupPractice>(library, "PopupPractice");
     registerClass<LobbyLeaderBoardItem>(library, "LobbyLeaderBoardItem");
     registerClass<PopupInGameEvent>(library, "PopupInGameEvent");
     // Inbox, invitations, greeting, options and profile.

@@ -1,4 +1,5 @@
 #include "Classes/game/gamelayer.h"
+#include "Classes/frame/GamePractice.h"
 
 #include <algorithm>
 
@@ -45,6 +46,8 @@ void gamelayer::onEnter() {
     BaseLayer::onEnter();
     startRecording();  // first: the seed must be in place before anything draws a random number
     tutorialGame_ = MyUserInfo::Inst()->getGameTutorialStep() == 0;
+    practice_ = game_practice::active() && !tutorialGame_;
+    untimedPractice_ = practice_ && game_practice::untimed();
     tutorial_.start(tutorialGame_);
     // Read once per game: every bubble, dot and preview of the game takes its frame from it.
     ColorBlindMarks::setShown(SettingVal::isColorBlindOn());

@@ -173,6 +173,8 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     /// The red layer that pulses in the last seconds ("hurryup").
     eng::Node* hurryLayer() const { return hurryup_.get(); }
     bool isTutorialGame() const { return tutorialGame_; }
+    bool isPractice() const { return practice_; }
+    bool isUntimedPractice() const { return untimedPractice_; }
     bool isBonusStage() const { return bonusStage_; }
     /// Where the game stands: Fever and Strike refine Play; time-over and after are told by the clock
     /// alone, whatever the fever or a strike still does.
@@ -311,6 +313,8 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     void hideEffect(const char* name);
     void updateClock(float dt);
     void checkGameEnd();
+    /// The field has come down to the launcher's line (what ends a game without a clock).
+    bool fieldReachedLauncher() const;
     void sendResults();
     void openResultPopup();
     DlgMessageBox* openDialog(const char* file, std::function<void(int)> handler);
@@ -384,6 +388,8 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     bool keyAimUsed_ = false;      // a key turned or fired in this game, so the key aim shows its dots
     bool keyPointerDown_ = false;  // the key aim holds an imaginary finger on the field
     bool tutorialGame_ = false;
+    bool practice_ = false;         // played without the server: nothing sent, nothing earned
+    bool untimedPractice_ = false;  // the clock stands still; the field or the player ends the game
     bool bonusStage_ = false;
     bool magicTimeAvailable_ = true;
     bool resultSent_ = false;
