@@ -116,8 +116,11 @@ void PopupGameResult::showPracticeNote() {
     // The practice note takes the mission bar's place: a practice counts for no mission.
     eng::Node* bar = getMemberNode(L::mUIMissionBar);
     eng::Node* parent = bar && bar->getParent() ? bar->getParent() : this;
+    // At the bar's centre, whatever its anchor.
+    const eng::Size size = bar ? bar->getContentSize() : eng::Size();
     const eng::Vec2 at =
-        bar ? bar->getPosition() : eng::Vec2(getContentSize().width / 2, getContentSize().height - 130);
+        bar ? parent->convertToNodeSpace(bar->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2)))
+            : eng::Vec2(getContentSize().width / 2, getContentSize().height - 130);
     if (bar) bar->setVisible(false);
     if (!practiceNote_) {
         practiceNote_ = eng::Label::create("", "font/NanumGothicBold.ttf", 22, eng::Size(430, 40),

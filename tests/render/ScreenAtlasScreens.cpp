@@ -10,6 +10,7 @@
 #include "Classes/frame/BaseLayer.h"
 #include "Classes/frame/DlgCommonMsgBox.h"
 #include "Classes/frame/DlgMessageBox.h"
+#include "Classes/frame/GamePractice.h"
 #include "Classes/frame/GlobalVars.h"
 #include "Classes/frame/LayoutContracts.h"
 #include "Classes/frame/NodeContent.h"
@@ -30,6 +31,7 @@
 #include "Classes/lobby/PopupGameResult.h"
 #include "Classes/lobby/PopupInGameEvent.h"
 #include "Classes/lobby/PopupOption.h"
+#include "Classes/lobby/PopupPractice.h"
 #include "Classes/lobby/PopupProfile.h"
 #include "Classes/lobby/PopupUpgradeShop.h"
 #include "Classes/server/MyUserInfo.h"
@@ -265,6 +267,29 @@ bool showLoading(Stage& s) {
 
 bool showTutorialPages(Stage& s) {
     return s.openLayout(L::tutorial::file, 120) != nullptr;
+}
+
+/// A practice's result: no rewards, and a note in the mission bar's place.
+bool showPracticeResult(Stage& s) {
+    game_practice::begin({false, false});
+    Singleton<DataManager>::instance()->setResultValues(31870, 1593, 0, 0, 3, 0);
+    const bool shown = [&] {
+        gamelayer* layer = s.enterGame(true);
+        if (!layer) return false;
+        layer->unschedule(gamelayer::kRealStartKey);
+        InfoManager::Inst()->clearClearedMonsterInfoList();
+        auto* popup =
+            dynamic_cast<PopupGameResult*>(DlgMessageBox::createDialog(layer, L::result::file, false));
+        if (!popup) return false;
+        for (int i = 0; i < 200 && !popup->areButtonsLive(); ++i) s.run(1);
+        return popup->areButtonsLive();
+    }();
+    game_practice::end();
+    return shown;
+}
+
+bool showPractice(Stage& s) {
+    return s.openPopup<PopupPractice>(L::practice::file) != nullptr;
 }
 
 // The lobby ---------------------------------------------------------------------------------------------
@@ -522,6 +547,8 @@ const std::vector<AtlasScreen>& atlasScreens() {
         {"magic_time", showMagicTime},
         {"level_up", showLevelUp},
         {"result", showResult},
+        {"result_practice", showPracticeResult},
+        {"practice", showPractice},
         {"best_score", showBestScore},
         {"mission_clear", showMissionClear},
         {"roulette", showRoulette},
