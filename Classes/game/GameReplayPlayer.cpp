@@ -122,6 +122,9 @@ void GameReplayPlayer::apply(gamelayer& layer, const protocol::ReplayEvent& e) {
         case ReplayInput::KeyAimEnded:
             layer.keyPointer(e.kind, eng::Vec2(e.x, e.y));
             break;
+        case ReplayInput::OneButtonFire:
+            layer.oneButtonFireAt(eng::Vec2(e.x, e.y));
+            break;
         case ReplayInput::CreatureBall:
             layer.onBtnCreatureBallFire(nullptr);
             break;

@@ -123,6 +123,18 @@ TEST_F(Options, EffectsFallSilentAndEverySwitchIsStoredAtOnce) {
     EXPECT_TRUE(SettingVal::isSoundOn());
 }
 
+TEST_F(Options, AOneButtonSpeedOutOfRangeIsResetToItsDefault) {
+    const struct { int stored, read; } cases[] = {{1, 1}, {5, 5}, {0, 3}, {6, 3}, {-2, 3}, {1000, 3}};
+    for (const auto& c : cases) {
+        KwGameProperty::sharedInstance()->setInt(SettingVal::kKeyOneButtonSpeed, c.stored);
+        EXPECT_EQ(SettingVal::getOneButtonSpeed(), c.read) << c.stored;
+        EXPECT_EQ(KwGameProperty::sharedInstance()->getInt(SettingVal::kKeyOneButtonSpeed, -1), c.read)
+            << "a value out of range does not stay stored";
+    }
+    SettingVal::setOneButtonSpeed(9);
+    EXPECT_EQ(SettingVal::getOneButtonSpeed(), SettingVal::kOneButtonDefaultSpeed);
+}
+
 TEST_F(Options, TheNotificationSwitchReachesThePushPeer) {
     KwGameLocalPushItem reminder{"cookie_full", "Cookies", "Your cookies are full", 600};
     KwGameLocalPush::sharedInstance()->addLocalPush(reminder);
