@@ -581,6 +581,17 @@ constexpr const char* onBtnTimed = "onBtnTimed";
 constexpr const char* onBtnUntimed = "onBtnUntimed";
 }  // namespace practice
 
+namespace one_button_aim {
+constexpr const char* file = "ui/lobby/popup_one_button_aim.ccbi";
+constexpr const char* mLblTitle = "mLblTitle";
+constexpr const char* mLblToggle = "mLblToggle";
+constexpr const char* mLblSpeed = "mLblSpeed";
+constexpr const char* mBtnToggle = "mBtnToggle";
+constexpr const char* onBtnToggle = "onBtnToggle";
+constexpr const char* onBtnSlower = "onBtnSlower";
+constexpr const char* onBtnFaster = "onBtnFaster";
+}  // namespace one_button_aim
+
 namespace creature_odds {
 constexpr const char* file = "ui/creature_shop/popup_creature_odds.ccbi";
 constexpr const char* mLblTitle = "mLblTitle";

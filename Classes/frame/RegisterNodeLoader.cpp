@@ -48,6 +48,7 @@
 #include "Classes/lobby/PopupJewelShopItem.h"
 #include "Classes/lobby/PopupMessageBox.h"
 #include "Classes/lobby/PopupMonsterList.h"
+#include "Classes/lobby/PopupOneButtonAim.h"
 #include "Classes/lobby/PopupOption.h"
 #include "Classes/lobby/PopupOptionBtn.h"
 #include "Classes/lobby/PopupOptionLang.h"
@@ -123,6 +124,7 @@ void RegisterNodeLoader::registerAll(eng::NodeLoaderLibrary& library) {
     registerClass<PopupPlantUpgradeInfo>(library, "PopupPlantUpgradeInfo");
     registerClass<PopupCreatureOdds>(library, "PopupCreatureOdds");
     registerClass<PopupPractice>(library, "PopupPractice");
+    registerClass<PopupOneButtonAim>(library, "PopupOneButtonAim");
     registerClass<LobbyLeaderBoardItem>(library, "LobbyLeaderBoardItem");
     registerClass<PopupInGameEvent>(library, "PopupInGameEvent");
     // Inbox, invitations, greeting, options and profile.

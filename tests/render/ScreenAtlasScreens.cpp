@@ -30,6 +30,7 @@
 #include "Classes/lobby/PopupGameReady.h"
 #include "Classes/lobby/PopupGameResult.h"
 #include "Classes/lobby/PopupInGameEvent.h"
+#include "Classes/lobby/PopupOneButtonAim.h"
 #include "Classes/lobby/PopupOption.h"
 #include "Classes/lobby/PopupPractice.h"
 #include "Classes/lobby/PopupProfile.h"
@@ -286,6 +287,10 @@ bool showPracticeResult(Stage& s) {
     }();
     game_practice::end();
     return shown;
+}
+
+bool showOneButtonAim(Stage& s) {
+    return s.openPopup<PopupOneButtonAim>(L::one_button_aim::file) != nullptr;
 }
 
 bool showPractice(Stage& s) {
@@ -549,6 +554,7 @@ const std::vector<AtlasScreen>& atlasScreens() {
         {"result", showResult},
         {"result_practice", showPracticeResult},
         {"practice", showPractice},
+        {"one_button_aim", showOneButtonAim},
         {"best_score", showBestScore},
         {"mission_clear", showMissionClear},
         {"roulette", showRoulette},

@@ -11,6 +11,7 @@
 
 #include "Classes/data/SettingVal.h"
 #include "Classes/lobby/PopupInvite.h"
+#include "Classes/lobby/PopupOneButtonAim.h"
 #include "Classes/lobby/PopupOption.h"
 #include "Classes/lobby/PopupOptionBtn.h"
 #include "Classes/lobby/PopupOptionLangFlat.h"
@@ -133,6 +134,31 @@ TEST_F(Options, AOneButtonSpeedOutOfRangeIsResetToItsDefault) {
     }
     SettingVal::setOneButtonSpeed(9);
     EXPECT_EQ(SettingVal::getOneButtonSpeed(), SettingVal::kOneButtonDefaultSpeed);
+}
+
+TEST_F(Options, TheOneButtonAimEntryStoresItsSwitchAndASpeedWithinOneToFive) {
+    PopupOption* o = openOptions();
+    ASSERT_NE(o, nullptr);
+    SettingVal::setOneButtonAimOn(false);
+    SettingVal::setOneButtonSpeed(4);
+    auto* entry = dynamic_cast<eng::ControlButton*>(o->getChildByName(PopupOption::kOneButtonAimButtonName));
+    ASSERT_NE(entry, nullptr);
+    entry->sendActionsForControlEvents(eng::ControlButton::TouchUpInside);
+    stepFrames(2);
+    auto* aim = findFirst<PopupOneButtonAim>();
+    ASSERT_NE(aim, nullptr);
+    aim->onBtnToggle(nullptr);
+    EXPECT_TRUE(SettingVal::isOneButtonAimOn());
+    for (int i = 0; i < 3; ++i) aim->onBtnFaster(nullptr);
+    EXPECT_EQ(SettingVal::getOneButtonSpeed(), 5) << "no faster than 5";
+    for (int i = 0; i < 7; ++i) aim->onBtnSlower(nullptr);
+    EXPECT_EQ(SettingVal::getOneButtonSpeed(), 1) << "no slower than 1";
+    auto* speed = dynamic_cast<eng::Label*>(aim->getMemberNode(layout_contract::one_button_aim::mLblSpeed));
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed->getString(), "1");
+    aim->onBtnToggle(nullptr);
+    EXPECT_FALSE(SettingVal::isOneButtonAimOn());
+    SettingVal::setOneButtonSpeed(SettingVal::kOneButtonDefaultSpeed);
 }
 
 TEST_F(Options, TheNotificationSwitchReachesThePushPeer) {
