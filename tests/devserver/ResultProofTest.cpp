@@ -99,7 +99,10 @@ TEST_F(ResultProof, ForgedResultsAreRefusedWithTheProfileUnchangedAndTheTrueOneI
                      break;
                  }
          }},
-        {"another game data version", [](GameReplay& r, protocol::ReplayFigures&) { r.gameDataVersion = "0"; }},
+        {"another game data version",
+         [](GameReplay& r, protocol::ReplayFigures&) { r.gameDataVersion = "0"; }},
+        {"marked as a practice without a clock",
+         [](GameReplay& r, protocol::ReplayFigures&) { r.loadout.practice = 2; }},
         {"no replay", [](GameReplay&, protocol::ReplayFigures&) {}, false},
     };
     for (const Forgery& f : forgeries) {
@@ -118,6 +121,10 @@ TEST_F(ResultProof, ForgedResultsAreRefusedWithTheProfileUnchangedAndTheTrueOneI
         namedTheFrame |= line.find("resultGame refused for 20270103090000_424242") != std::string::npos &&
                          line.find("first diverging frame") != std::string::npos;
     EXPECT_TRUE(namedTheFrame) << "a replay the verifier parts from is logged with the frame";
+    bool namedThePractice = false;
+    for (const std::string& line : server_.logLines())
+        namedThePractice |= line.find("the game was practice") != std::string::npos;
+    EXPECT_TRUE(namedThePractice) << "a practice is refused before it is played again";
 
     const Frame honest = sendResult(client, &truth, truth.figures);
     if (!honest.succ)
