@@ -77,7 +77,8 @@ TEST_P(MenuFocusScreen, ArrowsWalkTheOptionsInReadingOrderAndTheRingFollows) {
         {Key::Left, "onBtnQA"},  // nothing further left
         {Key::Down, "onBtnLogout"},
         {Key::Right, "onBtnUnregister"},
-        {Key::Up, "onBtnQA"},  // QA and Community lie equally far: the first in reading order
+        {Key::Up, "onBtnOneButtonAim"},  // the one-button aim's entry sits above, between the rows
+        {Key::Up, "onBtnQA"},            // QA and Community lie equally far: the first in reading order
         {Key::Right, "onBtnCommunity"},
         {Key::Right, "onBtnCommunity"},  // the language button is above, not beside
         {Key::Up, "onBtnLang"},
