@@ -37,6 +37,7 @@ Json::Value eventJson(const ReplayEvent& e, int previousFrame) {
         case ReplayInput::KeyAimBegan:
         case ReplayInput::KeyAimMoved:
         case ReplayInput::KeyAimEnded:
+        case ReplayInput::OneButtonFire:
             v.append(static_cast<double>(e.x));
             v.append(static_cast<double>(e.y));
             break;
@@ -101,7 +102,8 @@ struct Reader {
 bool isTouch(ReplayInput kind) {
     return kind == ReplayInput::TouchBegan || kind == ReplayInput::TouchMoved ||
            kind == ReplayInput::TouchEnded || kind == ReplayInput::TouchCancelled ||
-           kind == ReplayInput::KeyAimBegan || kind == ReplayInput::KeyAimMoved || kind == ReplayInput::KeyAimEnded;
+           kind == ReplayInput::KeyAimBegan || kind == ReplayInput::KeyAimMoved ||
+           kind == ReplayInput::KeyAimEnded || kind == ReplayInput::OneButtonFire;
 }
 
 bool readEvents(Reader& r, const Json::Value& list, const ReplayLimits& limits, int frames,
@@ -119,7 +121,7 @@ bool readEvents(Reader& r, const Json::Value& list, const ReplayLimits& limits, 
         if (!v.isArray() || v.size() < 2) return r.fail("an input is not [frames, kind, ...]");
         int delta = 0, kind = 0;
         if (!r.integer(v[0], "an input's frame", 0, frames, &delta) ||
-            !r.integer(v[1], "an input's kind", 1, static_cast<int>(ReplayInput::KeyAimEnded), &kind))
+            !r.integer(v[1], "an input's kind", 1, static_cast<int>(ReplayInput::OneButtonFire), &kind))
             return false;
         ReplayEvent e;
         e.kind = static_cast<ReplayInput>(kind);
@@ -197,6 +199,12 @@ bool readLoadout(Reader& r, const Json::Value& v, ReplayLoadout* out) {
         !r.integer(v["topFloor"], "the best floor", 0, INT32_MAX, &out->topFloor) ||
         !r.flag(v["bonusStage"], "the bonus stage", &out->bonusStage))
         return false;
+    // Written only for practice and the one-button aim, so other replays read as before.
+    if (v.isMember("oneButton") &&
+        !r.integer(v["oneButton"], "the one-button speed", 0, 5, &out->oneButtonSpeed))
+        return false;
+    if (v.isMember("practice") && !r.integer(v["practice"], "the practice kind", 0, 2, &out->practice))
+        return false;
     const Json::Value& creatures = v["creatures"];
     if (!creatures.isArray() || creatures.size() > kMaxCreatures)
         return r.fail("the creatures are not a short list");
@@ -244,6 +252,8 @@ Json::Value gameReplayToJson(const GameReplay& replay) {
     loadout["topScore"] = Json::Int64(l.topScore);
     loadout["topFloor"] = Json::Int64(l.topFloor);
     loadout["bonusStage"] = l.bonusStage;
+    if (l.practice != 0) loadout["practice"] = l.practice;
+    if (l.oneButtonSpeed != 0) loadout["oneButton"] = l.oneButtonSpeed;
     loadout["creatures"] = Json::Value(Json::arrayValue);
     for (const ReplayCreature& c : l.creatures) loadout["creatures"].append(creatureJson(c));
     loadout["items"] = Json::Value(Json::arrayValue);

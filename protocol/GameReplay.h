@@ -33,12 +33,14 @@ enum class ReplayInput : int {
     Resume = 7,        // arg: the pause popup's answer (1 leaves the game)
     Background = 8,
     Foreground = 9,
-    MagicTime = 10,      // arg: 1 the ten extra seconds start, 0 declined
+    MagicTime = 10,       // arg: 1 the ten extra seconds start, 0 declined
     FriendCreature = 11,  // the friendship popup's choice; creature empty for none
     // The keyboard's or a controller's aim: x, y the imaginary finger it holds, in bubble-layer points.
     KeyAimBegan = 12,
     KeyAimMoved = 13,
-    KeyAimEnded = 14
+    KeyAimEnded = 14,
+    // The one-button aim's fire: x, y the point the sweep named, in bubble-layer points.
+    OneButtonFire = 15
 };
 
 struct ReplayCreature {
@@ -69,6 +71,10 @@ struct ReplayLoadout {
     std::vector<ReplayCreature> creatures;  // equipped, in slot order
     std::vector<std::string> items;         // checked item keys
     bool bonusStage = false;
+    /// 0 a game with the server; 1 a timed practice, 2 a practice without a time limit (never sent).
+    int practice = 0;
+    /// The one-button aim's sweep speed, 1 to 5; 0 when the player aims by touch or keys.
+    int oneButtonSpeed = 0;
 };
 
 /// The figures of an ended game, as the game hands them to the server.

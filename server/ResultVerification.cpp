@@ -55,6 +55,8 @@ void ResultVerification::leave(int64_t account) {
 
 std::string ResultVerification::loadoutFault(const protocol::GameReplay& replay, const OpenGame& game) const {
     const protocol::ReplayLoadout& l = replay.loadout;
+    // A practice earns nothing: its replay (untimed, perhaps) never stands for a result.
+    if (l.practice != 0) return "the game was practice";
     if (l.bonusStage != game.bonusStage)
         return game.bonusStage ? "the game opened is a bonus stage" : "the game opened is no bonus stage";
     if (l.fruitLevel != game.fruitLevel) return "the fruit level is not the one the game opened with";

@@ -55,7 +55,8 @@ ShopCreatureItem ShopCreatureItem::fromRow(const eng::Value& row) {
     c.max_level = num(row, "max_level");
     c.powerup = num(row, "powerup");
     c.prob = num(row, "prob");
-    c.prob_first = num(row, "prob_first");
+    // A row without its own first-draw weight draws the first time like any other (as the server does).
+    c.prob_first = row["prob_first"].isNumber() ? num(row, "prob_first") : static_cast<int>(c.prob);
     c.prob_interpolation = num(row, "prob_interpolation");
     c.effect_type = num(row, "effect_type");
     return c;

@@ -38,6 +38,25 @@ class SettingVal {
     /// No screen shake and no hit-stop on big combos; off until chosen.
     static bool isReduceMotionOn() { return store()->getBool(kKeyReduceMotion, false); }
     static void setReduceMotionOn(bool on) { store()->setBool(kKeyReduceMotion, on); }
+    /// One-button aim: the aim sweeps by itself at the chosen speed and any key or tap fires; off until
+    /// chosen.
+    static constexpr const char* kKeyOneButtonAim = "SettingOptionOneButtonAim";
+    static constexpr const char* kKeyOneButtonSpeed = "SettingOptionOneButtonSpeed";
+    static constexpr int kOneButtonSlowest = 1, kOneButtonFastest = 5, kOneButtonDefaultSpeed = 3;
+    static bool isOneButtonAimOn() { return store()->getBool(kKeyOneButtonAim, false); }
+    static void setOneButtonAimOn(bool on) { store()->setBool(kKeyOneButtonAim, on); }
+    /// The sweep speed; a stored value out of range is put back to the default.
+    static int getOneButtonSpeed() {
+        const int speed = store()->getInt(kKeyOneButtonSpeed, kOneButtonDefaultSpeed);
+        if (speed >= kOneButtonSlowest && speed <= kOneButtonFastest) return speed;
+        store()->setInt(kKeyOneButtonSpeed, kOneButtonDefaultSpeed);
+        return kOneButtonDefaultSpeed;
+    }
+    static void setOneButtonSpeed(int speed) {
+        store()->setInt(kKeyOneButtonSpeed, speed >= kOneButtonSlowest && speed <= kOneButtonFastest
+                                                ? speed
+                                                : kOneButtonDefaultSpeed);
+    }
 
     /// Gates the sound manager by the music and sound options (asked at each of its calls); the application
     /// does it once at start.

@@ -611,6 +611,34 @@ constexpr int tutorialDescTag = 103;
 constexpr float tutorialPointX = 150;
 }  // namespace creature_shop
 
+namespace practice {
+constexpr const char* file = "ui/lobby/popup_practice.ccbi";
+constexpr const char* mLblTitle = "mLblTitle";
+constexpr const char* mLblInfo = "mLblInfo";
+constexpr const char* mBtnTimed = "mBtnTimed";
+constexpr const char* mBtnUntimed = "mBtnUntimed";
+constexpr const char* onBtnTimed = "onBtnTimed";
+constexpr const char* onBtnUntimed = "onBtnUntimed";
+}  // namespace practice
+
+namespace one_button_aim {
+constexpr const char* file = "ui/lobby/popup_one_button_aim.ccbi";
+constexpr const char* mLblTitle = "mLblTitle";
+constexpr const char* mLblToggle = "mLblToggle";
+constexpr const char* mLblSpeed = "mLblSpeed";
+constexpr const char* mBtnToggle = "mBtnToggle";
+constexpr const char* onBtnToggle = "onBtnToggle";
+constexpr const char* onBtnSlower = "onBtnSlower";
+constexpr const char* onBtnFaster = "onBtnFaster";
+}  // namespace one_button_aim
+
+namespace creature_odds {
+constexpr const char* file = "ui/creature_shop/popup_creature_odds.ccbi";
+constexpr const char* mLblTitle = "mLblTitle";
+constexpr const char* mLblInfo = "mLblInfo";
+constexpr const char* mOddsRoot = "mOddsRoot";
+}  // namespace creature_odds
+
 namespace creature_install {
 constexpr const char* file = "ui/creature_shop/ui_creature_install.ccbi";
 constexpr const char* slotFile = "ui/creature_shop/ui_creature_install_slot.ccbi";

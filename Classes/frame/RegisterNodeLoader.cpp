@@ -34,6 +34,7 @@
 #include "Classes/lobby/PopupCookieShop.h"
 #include "Classes/lobby/PopupCreatureInstall.h"
 #include "Classes/lobby/PopupCreatureInstallEquip.h"
+#include "Classes/lobby/PopupCreatureOdds.h"
 #include "Classes/lobby/PopupCreatureShop.h"
 #include "Classes/lobby/PopupFriendShip.h"
 #include "Classes/lobby/PopupGameMessage.h"
@@ -47,12 +48,14 @@
 #include "Classes/lobby/PopupJewelShopItem.h"
 #include "Classes/lobby/PopupMessageBox.h"
 #include "Classes/lobby/PopupMonsterList.h"
+#include "Classes/lobby/PopupOneButtonAim.h"
 #include "Classes/lobby/PopupOption.h"
 #include "Classes/lobby/PopupOptionBtn.h"
 #include "Classes/lobby/PopupOptionLang.h"
 #include "Classes/lobby/PopupOptionLangFlat.h"
 #include "Classes/lobby/PopupOptionLangFlatItem.h"
 #include "Classes/lobby/PopupPlantUpgradeInfo.h"
+#include "Classes/lobby/PopupPractice.h"
 #include "Classes/lobby/PopupProfile.h"
 #include "Classes/lobby/PopupReplayList.h"
 #include "Classes/lobby/PopupReplayViewer.h"
@@ -123,6 +126,9 @@ void RegisterNodeLoader::registerAll(eng::NodeLoaderLibrary& library) {
     registerClass<UpgradeShopCharacterItem>(library, "UpgradeShopCharacterItem");
     registerClass<PopupCharacterInfo>(library, "PopupCharacterInfo");
     registerClass<PopupPlantUpgradeInfo>(library, "PopupPlantUpgradeInfo");
+    registerClass<PopupCreatureOdds>(library, "PopupCreatureOdds");
+    registerClass<PopupPractice>(library, "PopupPractice");
+    registerClass<PopupOneButtonAim>(library, "PopupOneButtonAim");
     registerClass<LobbyLeaderBoardItem>(library, "LobbyLeaderBoardItem");
     registerClass<PopupInGameEvent>(library, "PopupInGameEvent");
     // Inbox, invitations, greeting, options and profile.

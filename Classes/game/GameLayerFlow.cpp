@@ -10,6 +10,7 @@
 #include "Classes/frame/Constants.h"
 #include "Classes/frame/DlgCommonMsgBox.h"
 #include "Classes/frame/DlgMessageBox.h"
+#include "Classes/frame/GamePractice.h"
 #include "Classes/frame/GlobalVars.h"
 #include "Classes/frame/LayoutContracts.h"
 #include "Classes/frame/NodeContent.h"
@@ -71,7 +72,7 @@ std::string intText(int v) {
 
 void gamelayer::readSettings() {
     DataManager* d = data();
-    clock_.start(d->getSettingFloat(SettingKey::kGamePlayTimeSec), tutorialGame_);
+    clock_.start(d->getSettingFloat(SettingKey::kGamePlayTimeSec), tutorialGame_ || untimedPractice_);
     creatureReadyCount_ = d->getSettingInt(SettingKey::kCreatureBallReadyCount);
     feverFireCount_ = d->getSettingInt(SettingKey::kFeverfireCount);
     feverDuration_ = d->getSettingFloat(SettingKey::kFeverDurationTime);
@@ -188,7 +189,7 @@ void gamelayer::initValues() {
     magicTimeAvailable_ = true;
     offeredScore_ = 0;
     results_ = GameResults();
-    bonusStage_ = data()->isBonusStage();
+    bonusStage_ = !practice_ && data()->isBonusStage();  // a won bonus stage waits for a game with the server
     readSettings();
     creatures_ = me->getEquipedCreature();
     applyItemsAndCharacter();
@@ -322,13 +323,21 @@ bool gamelayer::isEverythingSettled() const {
            combat_.flyingFruits().empty();
 }
 
+bool gamelayer::fieldReachedLauncher() const {
+    return field_ && field_->lowestY() < field_->geometry().shotTouchLine;
+}
+
 void gamelayer::checkGameEnd() {
+    // Without a clock, the game ends once the field has come down to the launcher's line.
+    if (untimedPractice_ && flow_ < GamePhase::Results && flow_ != GamePhase::Countdown &&
+        fieldReachedLauncher() && isEverythingSettled())
+        flow_ = GamePhase::LastShotFired;
     if (flow_ != GamePhase::LastShotFired || !isEverythingSettled()) return;
     SoundManager::Inst()->playBGM(kBgmClear, SoundManager::kPlay, false);
     SoundManager::Inst()->setBGMVolume(kBgmVolume);
     if (mainTop_) mainTop_->gameOver();
     combat_.removeAllCoins();
-    if (!bonusStage_) {
+    if (!bonusStage_ && !practice_) {  // magic time is bought with jewels, from the server
         const int finalScore = finalScoreOf(mainTop_ ? mainTop_->getScore() : 0, boosts_.scoreBonusRatio);
         if (offersMagicTime(finalScore, GlobalVars::lastTopScore, magicRatio_, magicTimeAvailable_)) {
             magicTimeAvailable_ = false;
@@ -432,6 +441,11 @@ void gamelayer::gameEndCallback() {
     level_ = LevelTable::Inst()->expToLevel(MyUserInfo::Inst()->exp);
     results_ =
         GameResults::compute(raw, boosts_, LevelTable::Inst()->getBonus(level_), goldDropTimes_, expTimes_);
+    if (practice_) {
+        // Practice earns nothing: the score and floor stand, every reward is zero.
+        results_.gold = results_.exp = results_.soul = 0;
+        results_.goldRatio = results_.expRatio = 1.0f;
+    }
     GlobalVars::goldRatio = results_.goldRatio;
     GlobalVars::expRatio = results_.expRatio;
     data()->setResultValues(results_.score, results_.bonusScore, results_.gold, results_.exp, results_.floor,
@@ -441,6 +455,11 @@ void gamelayer::gameEndCallback() {
     keepReplay();
     if (bonusStage_) {
         openDialog(kBonusResultPopupFile, [](int) {});
+        return;
+    }
+    if (practice_) {
+        resultSent_ = true;
+        openResultPopup();
         return;
     }
     missions_.getGold = Utils::addSaturated(missions_.getGold, results_.gold);
@@ -469,6 +488,8 @@ void gamelayer::startRecording() {
     loadout.exp = me->exp;
     loadout.topScore = me->topScore;
     loadout.topFloor = me->topFloor;
+    if (game_practice::active() && me->getGameTutorialStep() != 0)
+        loadout.practice = game_practice::untimed() ? 2 : 1;
     for (const CreatureInfo& c : me->getEquipedCreature())
         loadout.creatures.push_back({c.id, c.level, c.damage});
     const eng::Value& items = data()->getCheckedItems();
@@ -553,7 +574,16 @@ void gamelayer::onDlgPauseMsg(int result) {
     eng::Director::instance().startAnimation();
     SoundManager::Inst()->playBGM("", SoundManager::kResume, false);
     eng::AudioEngine::instance().resumeAllEffects();
-    if (result == DlgMessageBox::kResultOk) moveToLobby();
+    if (result != DlgMessageBox::kResultOk) return;
+    if (untimedPractice_ && flow_ < GamePhase::Results) {
+        // Leaving a game without a clock is how it ends: the player sees what the game came to.
+        unschedule(kUpdateKey);
+        flow_ = GamePhase::Results;
+        if (mainTop_) mainTop_->gameOver();
+        gameEndCallback();
+        return;
+    }
+    moveToLobby();
 }
 
 void gamelayer::onBackBtnClicked() {
@@ -563,6 +593,12 @@ void gamelayer::onBackBtnClicked() {
 void gamelayer::moveToLobby() {
     unschedule(kUpdateKey);
     inputEnabled_ = false;
+    if (practice_ && game_practice::fromTitle()) {
+        game_practice::end();
+        ScreenFlow::toTitle();
+        return;
+    }
+    game_practice::end();
     ScreenFlow::toLobby();
 }
 

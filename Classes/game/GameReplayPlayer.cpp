@@ -5,6 +5,7 @@
 #include "Classes/data/DataManager.h"
 #include "Classes/data/UserInfo.h"
 #include "Classes/frame/DlgMessageBox.h"
+#include "Classes/frame/GamePractice.h"
 #include "Classes/frame/GlobalVars.h"
 #include "Classes/game/GameReplayRecorder.h"
 #include "Classes/game/gamelayer.h"
@@ -55,6 +56,7 @@ GameReplayPlayer::GameReplayPlayer(const protocol::GameReplay& replay) : replay_
 
 GameReplayPlayer::~GameReplayPlayer() {
     if (GameReplayRecorder::playback() == &replay_) GameReplayRecorder::setPlayback(nullptr);
+    if (replay_.loadout.practice != 0) game_practice::end();
 }
 
 bool GameReplayPlayer::prepare(std::string* why) {
@@ -82,6 +84,11 @@ bool GameReplayPlayer::prepare(std::string* why) {
     data()->clearCheckedItems();
     for (const std::string& item : l.items) data()->addCheckedItem(item, eng::Value());
     if (l.bonusStage) data()->setBonusStage();
+    // A practice plays back as practice: no magic time, and without a clock when it had none.
+    if (l.practice != 0)
+        game_practice::begin({l.practice == 2, false});
+    else
+        game_practice::end();
     GlobalVars::isGamePause = false;
     GameReplayRecorder::setPlayback(&replay_);
     return true;
@@ -114,6 +121,9 @@ void GameReplayPlayer::apply(gamelayer& layer, const protocol::ReplayEvent& e) {
         case ReplayInput::KeyAimMoved:
         case ReplayInput::KeyAimEnded:
             layer.keyPointer(e.kind, eng::Vec2(e.x, e.y));
+            break;
+        case ReplayInput::OneButtonFire:
+            layer.oneButtonFireAt(eng::Vec2(e.x, e.y));
             break;
         case ReplayInput::CreatureBall:
             layer.onBtnCreatureBallFire(nullptr);

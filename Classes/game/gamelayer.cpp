@@ -1,4 +1,5 @@
 #include "Classes/game/gamelayer.h"
+#include "Classes/frame/GamePractice.h"
 
 #include <algorithm>
 
@@ -45,6 +46,17 @@ void gamelayer::onEnter() {
     BaseLayer::onEnter();
     startRecording();  // first: the seed must be in place before anything draws a random number
     tutorialGame_ = MyUserInfo::Inst()->getGameTutorialStep() == 0;
+    practice_ = game_practice::active() && !tutorialGame_;
+    untimedPractice_ = practice_ && game_practice::untimed();
+    // The one-button aim of the player's options, or of the replay played back; never in the guided game.
+    const protocol::GameReplay* playback = GameReplayRecorder::playback();
+    oneButtonSpeed_ = tutorialGame_ ? 0
+                      : playback    ? playback->loadout.oneButtonSpeed
+                                    : (SettingVal::isOneButtonAimOn() ? SettingVal::getOneButtonSpeed() : 0);
+    replay_.loadout().oneButtonSpeed = oneButtonSpeed_;
+    sweepAngle_ = GameKeyAim::kStartAngle;
+    sweepDirection_ = -1;
+    sweepPointerDown_ = false;
     tutorial_.start(tutorialGame_);
     // Read once per game: every bubble, dot and preview of the game takes its frame from it.
     ColorBlindMarks::setShown(SettingVal::isColorBlindOn());
@@ -374,6 +386,10 @@ eng::Vec2 gamelayer::touchPoint(const eng::TouchSet& touches) const {
 
 void gamelayer::onTouchesBegan(const eng::TouchSet& touches) {
     if (touches.empty()) return;
+    if (oneButtonSpeed_ > 0) {  // a tap anywhere fires along the sweep
+        fireOneButton();
+        return;
+    }
     recordTouch(protocol::ReplayInput::TouchBegan, touches);
     // A finger takes the aim over from the keys.
     keyAimUsed_ = false;
@@ -382,13 +398,13 @@ void gamelayer::onTouchesBegan(const eng::TouchSet& touches) {
 }
 
 void gamelayer::onTouchesMoved(const eng::TouchSet& touches) {
-    if (touches.empty()) return;
+    if (touches.empty() || oneButtonSpeed_ > 0) return;
     recordTouch(protocol::ReplayInput::TouchMoved, touches);
     pointerMoved(touchPoint(touches), kAimMinMove);
 }
 
 void gamelayer::onTouchesEnded(const eng::TouchSet& touches) {
-    if (touches.empty()) return;
+    if (touches.empty() || oneButtonSpeed_ > 0) return;
     recordTouch(protocol::ReplayInput::TouchEnded, touches);
     pointerEnded(touchPoint(touches));
 }

@@ -175,6 +175,8 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     /// Sets the hurry-up pulse: the sky behind the bubbles at `opacity`, the top bar at half of it.
     void setHurryTint(int opacity);
     bool isTutorialGame() const { return tutorialGame_; }
+    bool isPractice() const { return practice_; }
+    bool isUntimedPractice() const { return untimedPractice_; }
     bool isBonusStage() const { return bonusStage_; }
     /// Where the game stands: Fever and Strike refine Play; time-over and after are told by the clock
     /// alone, whatever the fever or a strike still does.
@@ -237,6 +239,19 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     void setColorBlindMarks(bool on);
     /// The point in the bubble layer the key aim names.
     eng::Vec2 keyAimTarget() const { return keyAim_.target(shooterPoint()); }
+    /// One-button aim: the sweep's speed (1 to 5; 0 off), its angle and the point it names.
+    int oneButtonSpeed() const { return oneButtonSpeed_; }
+    float sweepAngle() const { return sweepAngle_; }
+    eng::Vec2 sweepTarget() const;
+    /// Turns the one-button aim on at `speed` (0 off) for the rest of this game, as the options do at its
+    /// start; tools and tests that stand without the options store use it.
+    void setOneButtonAim(int speed);
+    /// Fires along the sweep (any key, button or tap does, with the one-button aim on); recorded.
+    void fireOneButton();
+    /// A recorded one-button shot at `at`, as the sweep named it.
+    void oneButtonFireAt(const eng::Vec2& at);
+    /// Degrees per second of the sweep at `speed`.
+    static float sweepRate(int speed) { return 20.0f + 20.0f * static_cast<float>(speed); }
     /// Input enabled, nothing flying, the field settled, a ready bubble at the shooter, and time left or
     /// the last shot granted.
     bool isShotPossible() const;
@@ -313,6 +328,8 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     void hideEffect(const char* name);
     void updateClock(float dt);
     void checkGameEnd();
+    /// The field has come down to the launcher's line (what ends a game without a clock).
+    bool fieldReachedLauncher() const;
     void sendResults();
     void openResultPopup();
     DlgMessageBox* openDialog(const char* file, std::function<void(int)> handler);
@@ -385,7 +402,14 @@ class gamelayer : public BaseLayer, public GameShotHandler, public KwGameMsgBoxH
     GameKeyAim keyAim_;
     bool keyAimUsed_ = false;      // a key turned or fired in this game, so the key aim shows its dots
     bool keyPointerDown_ = false;  // the key aim holds an imaginary finger on the field
+    int oneButtonSpeed_ = 0;       // the one-button aim's speed for this game; 0 off
+    float sweepAngle_ = 90;        // degrees as the key aim counts them
+    int sweepDirection_ = -1;      // -1 towards the right wall first
+    bool sweepPointerDown_ = false;
+    void updateSweep(float dt);
     bool tutorialGame_ = false;
+    bool practice_ = false;         // played without the server: nothing sent, nothing earned
+    bool untimedPractice_ = false;  // the clock stands still; the field or the player ends the game
     bool bonusStage_ = false;
     bool magicTimeAvailable_ = true;
     bool resultSent_ = false;

@@ -10,6 +10,7 @@
 #include "Classes/frame/Constants.h"
 #include "Classes/frame/DlgCommonMsgBox.h"
 #include "Classes/frame/GFTableView.h"
+#include "Classes/frame/GamePractice.h"
 #include "Classes/frame/GlobalVars.h"
 #include "Classes/frame/LayoutContracts.h"
 #include "Classes/frame/NodeContent.h"
@@ -37,9 +38,13 @@
 #include "bridge/KwGameWebLog.h"
 #include "bridge/SoundManager.h"
 #include "engine/scene/ControlButton.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scale9Sprite.h"
 #include "protocol/GF.h"
 
 namespace {
+// Over the right end of the ranking panel's title.
+constexpr float kPracticeButtonX = 530, kPracticeButtonY = 652;
 
 namespace L = layout_contract::lobby;
 namespace S = layout_contract::lobby_screens;
@@ -92,6 +97,7 @@ void LobbyMainLayer::onEnter() {
     BaseLayer::onEnter();
     setLayerName(Constants::LayerName::Lobby);
     leaving_ = false;
+    addPracticeButton();  // before the touch set-up, which gives every button the lobby's priority
     emulateDlgTouchEnabled(true);
     inflateItemUsingTblView();
     SoundManager* sound = SoundManager::Inst();
@@ -298,6 +304,28 @@ void LobbyMainLayer::onBtnReady(eng::Ref* sender) {
     DlgMessageBox* box =
         openPopup(layout_contract::result::readyFile, [this](int code) { onDlgReady(code); });
     if (box && top) top->setVisible(false);
+}
+
+void LobbyMainLayer::addPracticeButton() {
+    if (getChildByName(kPracticeButtonName)) return;
+    eng::Label* title =
+        eng::Label::create(StringTable::String("str_lobby_practice"), "font/NanumGothicBold.ttf", 22,
+                           eng::Size(110, 40), eng::TextAlign::Center, eng::TextVAlign::Center);
+    auto* button =
+        eng::ControlButton::create(title, eng::Scale9Sprite::createWithSpriteFrameName("button_green.png"));
+    button->setPreferredSize(eng::Size(120, 48));
+    button->setSelectorName(kPracticeSelector);
+    button->setPosition(kPracticeButtonX, kPracticeButtonY);
+    button->addTargetWithActionForControlEvents([this](eng::Ref* sender, unsigned) { onBtnPractice(sender); },
+                                                eng::ControlButton::TouchUpInside);
+    addChild(button, 10, kPracticeButtonName);
+}
+
+void LobbyMainLayer::onBtnPractice(eng::Ref* sender) {
+    pressed(sender);
+    if (leaving_) return;
+    game_practice::setOfferedFromTitle(false);
+    openPopup(layout_contract::practice::file);
 }
 
 void LobbyMainLayer::onBtnShop(eng::Ref* sender) {

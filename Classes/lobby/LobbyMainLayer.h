@@ -49,6 +49,10 @@ class LobbyMainLayer : public BaseLayer, public KwGameMsgBoxHandler, public eng:
 
     // Buttons.
     void onBtnReady(eng::Ref* sender);
+    /// Opens the practice popup: a game without the server.
+    void onBtnPractice(eng::Ref* sender);
+    static constexpr const char* kPracticeButtonName = "mBtnPractice";
+    static constexpr const char* kPracticeSelector = "onBtnPractice";
     void onBtnShop(eng::Ref* sender);
     void onBtnInviteFriend(eng::Ref* sender);
     void onBtnMissionDetail(eng::Ref* sender);
@@ -105,6 +109,8 @@ class LobbyMainLayer : public BaseLayer, public KwGameMsgBoxHandler, public eng:
     LobbyLeaderBoardItemDataSource* getDataSource() const { return dataSource_.get(); }
 
   private:
+    /// The practice button over the ranking's title, made once.
+    void addPracticeButton();
     /// Opens `file` over the lobby with its texts in the chosen language and `handler` for its result.
     DlgMessageBox* openPopup(const std::string& file, std::function<void(int)> handler = nullptr);
     /// The shop popups of the shop chain open without their pop-in.

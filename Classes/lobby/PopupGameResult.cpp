@@ -7,6 +7,7 @@
 #include "Classes/data/DataManager.h"
 #include "Classes/data/InfoManager.h"
 #include "Classes/data/StringTable.h"
+#include "Classes/frame/GamePractice.h"
 #include "Classes/frame/GlobalVars.h"
 #include "Classes/frame/LayoutContracts.h"
 #include "Classes/frame/NodeContent.h"
@@ -109,6 +110,27 @@ void PopupGameResult::onEnter() {
     showRatio(L::mExpRatioNode, GlobalVars::expRatio);
     showRatio(L::mGoldRatioNode, GlobalVars::goldRatio);
     schedule([this](float dt) { updateCounters(dt); }, 0, kCountersKey);
+    if (game_practice::active()) showPracticeNote();
+}
+
+void PopupGameResult::showPracticeNote() {
+    // The practice note takes the mission bar's place: a practice counts for no mission.
+    eng::Node* bar = getMemberNode(L::mUIMissionBar);
+    eng::Node* parent = bar && bar->getParent() ? bar->getParent() : this;
+    // At the bar's centre, whatever its anchor.
+    const eng::Size size = bar ? bar->getContentSize() : eng::Size();
+    const eng::Vec2 at =
+        bar ? parent->convertToNodeSpace(bar->convertToWorldSpace(eng::Vec2(size.width / 2, size.height / 2)))
+            : eng::Vec2(getContentSize().width / 2, getContentSize().height - 130);
+    if (bar) bar->setVisible(false);
+    if (!practiceNote_) {
+        practiceNote_ = eng::Label::create("", "font/NanumGothicBold.ttf", 22, eng::Size(430, 40),
+                                           eng::TextAlign::Center, eng::TextVAlign::Center);
+        practiceNote_->setColor(eng::Color3B(200, 80, 30));
+        parent->addChild(practiceNote_, 5, kPracticeNoteName);
+    }
+    practiceNote_->setPosition(at);
+    practiceNote_->setString(StringTable::String("str_result_practice"));
 }
 
 void PopupGameResult::onExit() {
@@ -203,6 +225,11 @@ void PopupGameResult::appearSoul() {
 }
 
 void PopupGameResult::createNewTopScorePopup() {
+    if (game_practice::active()) {  // no best score, mission or event reward: nothing of it counts
+        missionStepDone_ = true;
+        buttonsLive_ = true;
+        return;
+    }
     MyUserInfo* me = MyUserInfo::Inst();
     if (me->getGameTutorialStep() == kTutorialResultStep) {
         tutorialRequested_ = true;
@@ -337,6 +364,12 @@ void PopupGameResult::openScreen(const char* file) {
 void PopupGameResult::onBtnReady(eng::Ref* sender) {
     if (!buttonsLive_ || MyUserInfo::Inst()->getGameTutorialStep() < kReadyFromTutorialStep) return;
     Utils::pulseButton(sender);
+    if (game_practice::active()) {  // another practice of the same kind, again without the server
+        if (leaving_) return;
+        leaving_ = true;
+        ScreenFlow::toLoading();
+        return;
+    }
     openScreen(L::readyFile);
 }
 
@@ -344,7 +377,12 @@ void PopupGameResult::onBtnMoveLobby(eng::Ref* sender) {
     if (!buttonsLive_ || leaving_) return;
     Utils::pulseButton(sender);
     leaving_ = true;
-    ScreenFlow::toLobby();
+    const bool toTitle = game_practice::fromTitle();
+    game_practice::end();
+    if (toTitle)
+        ScreenFlow::toTitle();
+    else
+        ScreenFlow::toLobby();
 }
 
 void PopupGameResult::onBtnMonsterList(eng::Ref* sender) {

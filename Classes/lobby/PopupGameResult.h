@@ -74,11 +74,14 @@ class PopupGameResult : public DlgMessageBox {
 
     bool areButtonsLive() const { return buttonsLive_; }
     bool isMissionStepDone() const { return missionStepDone_; }
+    /// The name of the note a practice's result shows in the mission bar's place.
+    static constexpr const char* kPracticeNoteName = "mLblPractice";
     int getFloorCounter() const { return floorCounter_; }
     int getFloorsToShow() const { return floorsToShow_; }
     const std::set<std::string>& processedEvents() const { return processedEvents_; }
 
   private:
+    void showPracticeNote();
     void updateCounters(float dt);
     void showRatio(const char* member, float ratio);
     /// Centres the floor figure and its unit together on the badge, whatever their widths.
@@ -93,6 +96,7 @@ class PopupGameResult : public DlgMessageBox {
     int floorsToShow_ = 0;
     bool buttonsLive_ = false;
     bool missionStepDone_ = false;
+    eng::Label* practiceNote_ = nullptr;  // not owning: a child of the popup, made for a practice
     bool tutorialRequested_ = false;
     bool missionClearRequested_ = false;
     bool leaving_ = false;

@@ -28,11 +28,18 @@
 #include "bridge/KwGameUtils.h"
 #include "bridge/KwGameWebLog.h"
 #include "bridge/SoundManager.h"
+#include "engine/scene/ControlButton.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scale9Sprite.h"
 #include "protocol/GF.h"
 
 namespace L = layout_contract::option;
 
 namespace {
+// The controls' entry shares a row with the Replays button, right of it, between the version lines and the
+// account buttons.
+constexpr float kOneButtonAimBelowCentre = 276;
+constexpr float kOneButtonAimRightOfCentre = 130;
 
 const std::vector<localized_labels::Entry>& texts() {
     static const std::vector<localized_labels::Entry> entries = {{"mLblTitle", "str_option_title"},
@@ -86,7 +93,28 @@ void PopupOption::applyTexts() {
     if (auto* lang = dynamic_cast<PopupOptionLang*>(getMemberNode(L::mLangBtn))) lang->checkLang();
 }
 
+void PopupOption::addOneButtonAimEntry() {
+    if (getChildByName(kOneButtonAimButtonName)) return;
+    eng::Label* title =
+        eng::Label::create(StringTable::String("str_option_controls"), "font/NanumGothicBold.ttf", 22,
+                           eng::Size(216, 40), eng::TextAlign::Center, eng::TextVAlign::Center);
+    auto* button =
+        eng::ControlButton::create(title, eng::Scale9Sprite::createWithSpriteFrameName("button_green.png"));
+    button->setPreferredSize(eng::Size(240, 58));
+    button->setSelectorName("onBtnOneButtonAim");
+    button->setPosition(getContentSize().width / 2 + kOneButtonAimRightOfCentre,
+                        getContentSize().height / 2 - kOneButtonAimBelowCentre);
+    button->addTargetWithActionForControlEvents(
+        [this](eng::Ref* sender, unsigned) {
+            Utils::pulseButton(sender);
+            DlgMessageBox::openOver(this, layout_contract::one_button_aim::file);
+        },
+        eng::ControlButton::TouchUpInside);
+    addChild(button, 5, kOneButtonAimButtonName);
+}
+
 void PopupOption::onEnter() {
+    addOneButtonAimEntry();  // before the popup raises its buttons, so this one is raised with them
     DlgMessageBox::onEnter();
     eng::Node* unregister = getMemberNode(L::mSprUnregister);
     eng::Node* logout = getMemberNode(L::mSprLogout);

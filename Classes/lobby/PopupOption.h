@@ -58,7 +58,11 @@ class PopupOption : public DlgMessageBox, public KwGameMsgBoxHandler {
     void onServerResponse(std::string pt, bool succ, int errCode, Json::Value data) override;
     void onFBLogoutComplete(bool ok) override;
 
+    static constexpr const char* kOneButtonAimButtonName = "mBtnOneButtonAim";
+
   private:
+    /// The entry to the one-button aim's options, made once.
+    void addOneButtonAimEntry();
     PopupOptionBtn* toggle(const char* name) const;
     void applyTexts();
 

@@ -8,6 +8,7 @@
 #include "Classes/data/StringTable.h"
 #include "Classes/frame/Constants.h"
 #include "Classes/frame/DlgCommonMsgBox.h"
+#include "Classes/frame/GamePractice.h"
 #include "Classes/frame/GlobalVars.h"
 #include "Classes/frame/LayoutContracts.h"
 #include "Classes/frame/NodeContent.h"
@@ -21,9 +22,12 @@
 #include "bridge/KwGameProperty.h"
 #include "bridge/KwGameUtils.h"
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 #include "engine/io/Language.h"
+#include "engine/scene/ControlButton.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LabelBMFont.h"
+#include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/social/SocialKit.h"
 #include "engine/store/UserDefaults.h"
@@ -37,6 +41,11 @@ constexpr const char* kLeaveKey = "title_leave";
 
 using node_content::setText;
 constexpr float kRewardCountGap = 10;
+// The practice button, below the login buttons.
+constexpr float kPracticeButtonX = 320, kPracticeButtonY = 46;
+constexpr const char* kShippedGameData = "gamedata/gamedata.json";
+// Past the guided game and the shop tutorials: a practice is a plain timed (or untimed) game.
+constexpr int kPracticeTutorialStep = 4;
 
 }  // namespace
 
@@ -253,6 +262,44 @@ void TitleMainLayer::failChain() {
     showLoginBtn(true);
 }
 
+void TitleMainLayer::offerPractice() {
+    if (eng::Node* shown = getChildByName(kPracticeButtonName)) {
+        shown->setVisible(true);
+        return;
+    }
+    eng::Label* title =
+        eng::Label::create(StringTable::String("str_title_practice"), "font/NanumGothicBold.ttf", 24,
+                           eng::Size(250, 44), eng::TextAlign::Center, eng::TextVAlign::Center);
+    auto* button =
+        eng::ControlButton::create(title, eng::Scale9Sprite::createWithSpriteFrameName("button_grey.png"));
+    button->setPreferredSize(eng::Size(270, 54));
+    button->setSelectorName("onBtnPractice");
+    button->setPosition(kPracticeButtonX, kPracticeButtonY);
+    button->addTargetWithActionForControlEvents([this](eng::Ref* sender, unsigned) { onBtnPractice(sender); },
+                                                eng::ControlButton::TouchUpInside);
+    addChild(button, 10, kPracticeButtonName);
+}
+
+void TitleMainLayer::onBtnPractice(eng::Ref* sender) {
+    Utils::pulseButton(sender);
+    if (step_ != Step::AwaitChoice) return;
+    // The game data the game was shipped with stands in for the server's.
+    if (!gameDataLoaded_) {
+        bool read = false;
+        const std::string document =
+            eng::FileUtils::readFile(eng::FileUtils::instance().fullPathForFilename(kShippedGameData), &read);
+        gameDataLoaded_ = read && LoginSteps::loadGameData(Json::Value(document));
+        if (!gameDataLoaded_) {
+            ENG_LOGE(kTag, "the shipped game data %s could not be read: no practice", kShippedGameData);
+            return;
+        }
+    }
+    // A player past the guided first game, with what a new account starts with.
+    MyUserInfo::Inst()->gameTutorialStep = kPracticeTutorialStep;
+    game_practice::setOfferedFromTitle(true);
+    DlgMessageBox::openOver(this, layout_contract::practice::file);
+}
+
 void TitleMainLayer::onFBLoginComplete(bool success) {
     if (step_ != Step::Login) return;
     if (!success) return failChain();
@@ -280,6 +327,7 @@ void TitleMainLayer::onFBRecvRequestComplete(bool success) {
 
 void TitleMainLayer::onServerResponse(std::string pt, bool succ, int, Json::Value data) {
     if (!LoginSteps::awaits(step_, pt)) return;
+    if (!succ && step_ == Step::Settings) offerPractice();
     if (!succ) return failChain();
 
     ServerRequest* server = ServerRequest::Inst();

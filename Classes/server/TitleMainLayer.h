@@ -77,6 +77,9 @@ class TitleMainLayer : public BaseLayer, public KwGamePatcherHandler, public KwG
     Step getStep() const { return step_; }
     float getLoadingProgress() const { return progress_; }
     bool isGameDataLoaded() const { return gameDataLoaded_; }
+    static constexpr const char* kPracticeButtonName = "mBtnPractice";
+    /// Opens the practice popup on the shipped game data (after a start-up without the server's).
+    void onBtnPractice(eng::Ref* sender);
     const std::set<std::string>& getPreloadFiles() const { return preloadFiles_; }
 
   private:
@@ -91,6 +94,8 @@ class TitleMainLayer : public BaseLayer, public KwGamePatcherHandler, public KwG
     void chooseLogin(Choice choice);
     /// A step failed: no profile, no friend lists, the buttons again.
     void failChain();
+    /// The game server gave no game data: a practice button shows, for a game without it.
+    void offerPractice();
 
     Step step_ = Step::Patching;
     Choice pendingChoice_ = Choice::None;  // a button tapped before the game data was there

@@ -127,6 +127,8 @@ TEST_F(ResultProof, ForgedResultsAreRefusedWithTheProfileUnchangedAndTheTrueOneI
                      break;
                  }
          }},
+        {"marked as a practice without a clock",
+         [](GameReplay& r, protocol::ReplayFigures&) { r.loadout.practice = 2; }},
     };
     GameReplay truth;
     for (const Forgery& f : forgeries) {
@@ -154,6 +156,10 @@ TEST_F(ResultProof, ForgedResultsAreRefusedWithTheProfileUnchangedAndTheTrueOneI
         namedTheFrame |= line.find("resultGame refused for 20270103090000_424242") != std::string::npos &&
                          line.find("first diverging frame") != std::string::npos;
     EXPECT_TRUE(namedTheFrame) << "a replay the verifier parts from is logged with the frame";
+    bool namedThePractice = false;
+    for (const std::string& line : server_.logLines())
+        namedThePractice |= line.find("the game was practice") != std::string::npos;
+    EXPECT_TRUE(namedThePractice) << "a practice is refused before it is played again";
 
     truth = dealAndPlay(client);
     const Json::Value ready = client.myInfo();

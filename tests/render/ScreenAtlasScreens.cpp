@@ -12,6 +12,7 @@
 #include "Classes/frame/BaseLayer.h"
 #include "Classes/frame/DlgCommonMsgBox.h"
 #include "Classes/frame/DlgMessageBox.h"
+#include "Classes/frame/GamePractice.h"
 #include "Classes/frame/GlobalVars.h"
 #include "Classes/frame/LayoutContracts.h"
 #include "Classes/frame/NodeContent.h"
@@ -27,12 +28,15 @@
 #include "Classes/lobby/PopupBonusStage.h"
 #include "Classes/lobby/PopupCharacterInfo.h"
 #include "Classes/lobby/PopupCreatureInstall.h"
+#include "Classes/lobby/PopupCreatureOdds.h"
 #include "Classes/lobby/PopupCreatureShop.h"
 #include "Classes/lobby/PopupGameReady.h"
 #include "Classes/lobby/PopupGameResult.h"
 #include "Classes/lobby/PopupInGameEvent.h"
 #include "Classes/lobby/PopupJewelShop.h"
+#include "Classes/lobby/PopupOneButtonAim.h"
 #include "Classes/lobby/PopupOption.h"
+#include "Classes/lobby/PopupPractice.h"
 #include "Classes/lobby/PopupProfile.h"
 #include "Classes/lobby/PopupReplayList.h"
 #include "Classes/lobby/PopupUpgradeShop.h"
@@ -275,6 +279,33 @@ bool showTutorialPages(Stage& s) {
     return s.openLayout(L::tutorial::file, 120) != nullptr;
 }
 
+/// A practice's result: no rewards, and a note in the mission bar's place.
+bool showPracticeResult(Stage& s) {
+    game_practice::begin({false, false});
+    Singleton<DataManager>::instance()->setResultValues(31870, 1593, 0, 0, 3, 0);
+    const bool shown = [&] {
+        gamelayer* layer = s.enterGame(true);
+        if (!layer) return false;
+        layer->unschedule(gamelayer::kRealStartKey);
+        InfoManager::Inst()->clearClearedMonsterInfoList();
+        auto* popup =
+            dynamic_cast<PopupGameResult*>(DlgMessageBox::createDialog(layer, L::result::file, false));
+        if (!popup) return false;
+        for (int i = 0; i < 200 && !popup->areButtonsLive(); ++i) s.run(1);
+        return popup->areButtonsLive();
+    }();
+    game_practice::end();
+    return shown;
+}
+
+bool showOneButtonAim(Stage& s) {
+    return s.openPopup<PopupOneButtonAim>(L::one_button_aim::file) != nullptr;
+}
+
+bool showPractice(Stage& s) {
+    return s.openPopup<PopupPractice>(L::practice::file) != nullptr;
+}
+
 // The lobby ---------------------------------------------------------------------------------------------
 
 LobbyMainLayer* openLobby(Stage& s) {
@@ -328,6 +359,19 @@ bool showCharacterInfo(Stage& s) {
 bool showCreatureShop(Stage& s) {
     if (!s.openPopup<PopupCreatureShop>(L::creature_shop::file, 20)) return false;
     s.run(60);
+    return true;
+}
+
+/// The chances of the second box (its first draw weighs otherwise: two columns).
+bool showCreatureOdds(Stage& s) {
+    auto* popup = s.openPopup<PopupCreatureShop>(L::creature_shop::file, 20);
+    if (!popup) return false;
+    const auto& boxes = InfoManager::Inst()->getCreatureBuyItemInfo();
+    if (boxes.size() < 2) return false;
+    auto* odds = dynamic_cast<PopupCreatureOdds*>(DlgMessageBox::openOver(popup, L::creature_odds::file));
+    if (!odds) return false;
+    odds->setBox(*boxes[1]);
+    s.run(40);
     return true;
 }
 
@@ -580,6 +624,9 @@ const std::vector<AtlasScreen>& atlasScreens() {
         {"magic_time", showMagicTime},
         {"level_up", showLevelUp},
         {"result", showResult},
+        {"result_practice", showPracticeResult},
+        {"practice", showPractice},
+        {"one_button_aim", showOneButtonAim},
         {"best_score", showBestScore},
         {"mission_clear", showMissionClear},
         {"replay_list", showReplayList},
@@ -590,6 +637,7 @@ const std::vector<AtlasScreen>& atlasScreens() {
         {"character_info", showCharacterInfo},
         {"creature_shop", showCreatureShop},
         {"creature_strip", showCreatureStrip},
+        {"creature_odds", showCreatureOdds},
         {"creature_card_c", showGradeCard(0, "creature_02")},
         {"creature_card_b", showGradeCard(0, "creature_07")},
         {"creature_card_a", showGradeCard(2, "creature_11")},

@@ -8,7 +8,9 @@
 
 #include "Classes/data/DataManager.h"
 #include "Classes/data/InfoManager.h"
+#include "Classes/frame/GamePractice.h"
 #include "Classes/frame/GlobalVars.h"
+#include "Classes/frame/LayoutContracts.h"
 #include "Classes/lobby/PopupArticle.h"
 #include "Classes/server/FBManager.h"
 #include "Classes/server/LobbyLoginManager.h"
@@ -188,6 +190,29 @@ TEST_F(LoginChainTest, FailedGameDataShowsTheButtonsAndTheNextTapFetchesItFirst)
     ASSERT_TRUE(reaches("TutorialMainLayer"));
     EXPECT_EQ(receivedNames(), (std::vector<std::string>{"settingData", "settingData", "registerUser",
                                                          "gameInfo", "myInfo", "friendPublicInfo"}));
+}
+
+TEST_F(LoginChainTest, WithoutTheServersGameDataTheTitleOffersAPracticeThatSendsNothing) {
+    server_.setAnswer("settingData", {500, "", 0});
+    TitleMainLayer* title = titleWithButtons();
+    ASSERT_NE(title, nullptr);
+    eng::Node* practice = title->getChildByName(TitleMainLayer::kPracticeButtonName);
+    ASSERT_NE(practice, nullptr) << "offered once the server gave no game data";
+    EXPECT_TRUE(practice->isVisible());
+
+    title->onBtnPractice(nullptr);
+    EXPECT_TRUE(title->isGameDataLoaded()) << "the shipped game data stands in";
+    auto* popup = dynamic_cast<DlgMessageBox*>(server_test::findOnStage("PopupPractice"));
+    ASSERT_NE(popup, nullptr);
+    auto choose = popup->onResolveControlSelector(layout_contract::practice::onBtnUntimed);
+    ASSERT_TRUE(choose);
+    choose(nullptr);
+    EXPECT_TRUE(game_practice::untimed());
+    EXPECT_TRUE(game_practice::fromTitle());
+    ASSERT_TRUE(reaches("gamelayer"));
+    pump([] { return false; }, 1500);
+    EXPECT_EQ(receivedNames(), std::vector<std::string>{"settingData"}) << "the practice sent nothing";
+    game_practice::end();
 }
 
 TEST_F(LoginChainTest, TapsDuringALoginStartNoSecondChain) {

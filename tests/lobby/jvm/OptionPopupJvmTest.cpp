@@ -11,6 +11,7 @@
 
 #include "Classes/data/SettingVal.h"
 #include "Classes/lobby/PopupInvite.h"
+#include "Classes/lobby/PopupOneButtonAim.h"
 #include "Classes/lobby/PopupOption.h"
 #include "Classes/lobby/PopupOptionBtn.h"
 #include "Classes/lobby/PopupOptionLangFlat.h"
@@ -121,6 +122,43 @@ TEST_F(Options, EffectsFallSilentAndEverySwitchIsStoredAtOnce) {
     EXPECT_EQ(toggle(again, O::mBgmBtn)->lastAnimation(), "on");
     again->onBtnSound(nullptr);
     EXPECT_TRUE(SettingVal::isSoundOn());
+}
+
+TEST_F(Options, AOneButtonSpeedOutOfRangeIsResetToItsDefault) {
+    const struct { int stored, read; } cases[] = {{1, 1}, {5, 5}, {0, 3}, {6, 3}, {-2, 3}, {1000, 3}};
+    for (const auto& c : cases) {
+        KwGameProperty::sharedInstance()->setInt(SettingVal::kKeyOneButtonSpeed, c.stored);
+        EXPECT_EQ(SettingVal::getOneButtonSpeed(), c.read) << c.stored;
+        EXPECT_EQ(KwGameProperty::sharedInstance()->getInt(SettingVal::kKeyOneButtonSpeed, -1), c.read)
+            << "a value out of range does not stay stored";
+    }
+    SettingVal::setOneButtonSpeed(9);
+    EXPECT_EQ(SettingVal::getOneButtonSpeed(), SettingVal::kOneButtonDefaultSpeed);
+}
+
+TEST_F(Options, TheOneButtonAimEntryStoresItsSwitchAndASpeedWithinOneToFive) {
+    PopupOption* o = openOptions();
+    ASSERT_NE(o, nullptr);
+    SettingVal::setOneButtonAimOn(false);
+    SettingVal::setOneButtonSpeed(4);
+    auto* entry = dynamic_cast<eng::ControlButton*>(o->getChildByName(PopupOption::kOneButtonAimButtonName));
+    ASSERT_NE(entry, nullptr);
+    entry->sendActionsForControlEvents(eng::ControlButton::TouchUpInside);
+    stepFrames(2);
+    auto* aim = findFirst<PopupOneButtonAim>();
+    ASSERT_NE(aim, nullptr);
+    aim->onBtnToggle(nullptr);
+    EXPECT_TRUE(SettingVal::isOneButtonAimOn());
+    for (int i = 0; i < 3; ++i) aim->onBtnFaster(nullptr);
+    EXPECT_EQ(SettingVal::getOneButtonSpeed(), 5) << "no faster than 5";
+    for (int i = 0; i < 7; ++i) aim->onBtnSlower(nullptr);
+    EXPECT_EQ(SettingVal::getOneButtonSpeed(), 1) << "no slower than 1";
+    auto* speed = dynamic_cast<eng::Label*>(aim->getMemberNode(layout_contract::one_button_aim::mLblSpeed));
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed->getString(), "1");
+    aim->onBtnToggle(nullptr);
+    EXPECT_FALSE(SettingVal::isOneButtonAimOn());
+    SettingVal::setOneButtonSpeed(SettingVal::kOneButtonDefaultSpeed);
 }
 
 TEST_F(Options, TheNotificationSwitchReachesThePushPeer) {
