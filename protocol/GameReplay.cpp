@@ -188,7 +188,7 @@ bool readLoadout(Reader& r, const Json::Value& v, ReplayLoadout* out) {
     if (!v.isObject()) return r.fail("the loadout is not an object");
     if (!onlyKnownMembers(r, v,
                           {"tutorial", "character", "fruitLevel", "exp", "topScore", "topFloor", "bonusStage",
-                           "creatures", "items"},
+                           "creatures", "items", "oneButton", "practice"},
                           "the loadout"))
         return false;
     if (!r.integer(v["tutorial"], "the tutorial step", 0, 100, &out->tutorialStep) ||

@@ -75,10 +75,13 @@ TEST_P(MenuFocusScreen, ArrowsWalkTheOptionsInReadingOrderAndTheRingFollows) {
         {Key::Down, "onBtnCommunity"},
         {Key::Left, "onBtnQA"},
         {Key::Left, "onBtnQA"},  // nothing further left
-        {Key::Down, "onBtnLogout"},
-        {Key::Right, "onBtnUnregister"},
+        {Key::Down, "onBtnReplays"},
+        {Key::Right, "onBtnOneButtonAim"},  // the controls' entry shares the Replays button's row
+        {Key::Down, "onBtnCoupon"},
+        {Key::Left, "onBtnUnregister"},
+        {Key::Left, "onBtnLogout"},
         {Key::Up, "onBtnReplays"},
-        {Key::Up, "onBtnQA"},  // QA and Community lie equally far: the first in reading order
+        {Key::Up, "onBtnQA"},
         {Key::Right, "onBtnCommunity"},
         {Key::Right, "onBtnCommunity"},  // the language button is above, not beside
         {Key::Up, "onBtnLang"},
