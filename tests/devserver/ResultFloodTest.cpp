@@ -27,6 +27,15 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
+
 namespace K = GF::Key;
 using devserver_test::Frame;
 using devserver_test::RawClient;
@@ -241,7 +250,11 @@ TEST_F(ResultFlood, FloodedResultsAreRefusedWhileHonestRequestsKeepTheirLatency)
         // cost them seconds.
         EXPECT_LE(median(during), std::max(2 * median(alone), median(alone) + 5.0));
         EXPECT_GT(peak, 0);
-        EXPECT_LT(peak, 200);
+        // The address sanitizer's shadow memory and quarantine make any process several times larger, so
+        // the bound on the server's memory holds for the plain build only.
+        if (!kSanitized) {
+            EXPECT_LT(peak, 200);
+        }
     }
     for (size_t i = 0; i < flooders.size(); ++i) {
         auto c = client();
