@@ -1,12 +1,7 @@
 // Where a request runs: on the event thread that read it, or, when the handler says the request may wait
 // long, on a worker, while the event thread goes on serving its other connections (plain HTTP on loopback
 // with one event thread, so every connection shares it); and which requests of the game say so.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -18,54 +13,15 @@
 #include "server/HttpFront.h"
 #include "server/RequestProcessor.h"
 #include "tests/devserver/DevServerTestSupport.h"
+#include "tests/devserver/RawSocket.h"
 
 namespace {
 
 using devserver::HttpAnswer;
 using devserver::HttpFront;
 using devserver::HttpRequest;
-
-// A blocking client socket; receive() reads until `count` answers have arrived or 10 s pass.
-class Client {
-  public:
-    explicit Client(int port) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(static_cast<uint16_t>(port));
-        ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
-        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
-    }
-    ~Client() { ::close(fd_); }
-    bool connected() const { return connected_; }
-    void send(const std::string& bytes) {
-        ASSERT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
-    }
-    std::string receive(int count) {
-        std::string got;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (answers(got) < count && std::chrono::steady_clock::now() < until) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 100) <= 0) continue;
-            char buffer[4096];
-            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-            if (n <= 0) break;
-            got.append(buffer, static_cast<size_t>(n));
-        }
-        return got;
-    }
-
-  private:
-    static int answers(const std::string& text) {
-        int n = 0;
-        for (size_t at = text.find("HTTP/1.1 200"); at != std::string::npos;
-             at = text.find("HTTP/1.1 200", at + 1))
-            ++n;
-        return n;
-    }
-    int fd_ = -1;
-    bool connected_ = false;
-};
+using devserver_test::Socket;
+constexpr std::chrono::seconds kAnswerWait{10};
 
 std::string post(const std::string& path) {
     return "POST " + path + " HTTP/1.1\r\nHost: t\r\nContent-Length: 0\r\n\r\n";
@@ -115,18 +71,18 @@ TEST(HttpFrontDispatch, ARequestThatMayWaitRunsOnAWorkerWhileTheEventThreadAnswe
         return answer;
     });
     ASSERT_GT(front.port(), 0);
-    Client slow(front.port()), fast(front.port());
+    Socket slow(front.port()), fast(front.port());
     ASSERT_TRUE(slow.connected() && fast.connected());
-    slow.send(post("/slow"));
+    ASSERT_TRUE(slow.send(post("/slow")));
     for (int waited = 0; slowOnWorker == 0 && waited < 10000; ++waited)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(slowOnWorker, 1) << "the request that may wait never reached a worker";
-    fast.send(post("/fast"));
-    const std::string fastAnswer = fast.receive(1);
+    ASSERT_TRUE(fast.send(post("/fast")));
+    const std::string fastAnswer = fast.receiveUntil("fast", kAnswerWait);
     release.set_value();
     EXPECT_NE(fastAnswer.find("\r\n\r\nfast"), std::string::npos) << fastAnswer;
     EXPECT_EQ(fastOnEventThread, 1);
-    const std::string slowAnswer = slow.receive(1);
+    const std::string slowAnswer = slow.receiveUntil("slow", kAnswerWait);
     EXPECT_NE(slowAnswer.find("\r\n\r\nslow"), std::string::npos) << slowAnswer;
     EXPECT_EQ(slowOnWorker, 1);
 }
@@ -137,10 +93,11 @@ TEST(HttpFrontDispatch, PipelinedRequestsAnsweredOnTheEventThreadComeBackInTheir
         answer.body = request.path + ";";
         return answer;
     });
-    Client client(front.port());
+    Socket client(front.port());
     ASSERT_TRUE(client.connected());
-    client.send(post("/a") + post("/b") + post("/c"));
-    const std::string got = client.receive(3);
+    ASSERT_TRUE(client.send(post("/a") + post("/b") + post("/c")));
+    // The last answer in order; an earlier one missing or out of order fails below.
+    const std::string got = client.receiveUntil("/c;", kAnswerWait);
     const size_t a = got.find("/a;"), b = got.find("/b;"), c = got.find("/c;");
     ASSERT_TRUE(a != std::string::npos && b != std::string::npos && c != std::string::npos) << got;
     EXPECT_LT(a, b);
