@@ -105,7 +105,9 @@ TEST_F(OneButtonAim, EveryKindOfPressFiresAlongTheSweepAndTheGamePlaysAgainFromI
     const std::vector<uint32_t> again = replay_testing::replayGame(
         read, scene(), [this] { stepFrames(1); }, &check);
     EXPECT_EQ(again, run.hashes);
-    if (recorded.ended) EXPECT_TRUE(check.matches) << check.why;
+    if (recorded.ended) {
+        EXPECT_TRUE(check.matches) << check.why;
+    }
 }
 
 }  // namespace

@@ -665,7 +665,9 @@ TEST_F(UpgradeShop, TutorialStepsLeadFromTheirPopupToTheirRequest) {
         const uint32_t before = requestState();
         tap(tutorial->getButton("mBtnOk"));
         EXPECT_EQ(requestsSince(before), c.request ? 1 : 0);
-        if (c.request) EXPECT_EQ(ServerRequest::Inst()->getLastRequestPt(), c.request);
+        if (c.request) {
+            EXPECT_EQ(ServerRequest::Inst()->getLastRequestPt(), c.request);
+        }
         EXPECT_EQ(results, c.result < 0 ? std::vector<int>{} : std::vector<int>{c.result});
         dropRequests();
         if (c.result < 0) {

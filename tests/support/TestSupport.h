@@ -55,4 +55,8 @@ std::string readFile(const std::string& path);
 /// server the test is about to start there, or for connections that are to be refused.
 int unusedLoopbackPort();
 
+/// A socket listening on a free loopback port, whose number goes to `port`; -1 (and `port` 0) when none
+/// could be opened. The caller closes it.
+int listenOnLoopback(int* port);
+
 }  // namespace testing_support
