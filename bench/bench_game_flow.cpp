@@ -111,13 +111,8 @@ void BM_GameLayerFrameFullField(benchmark::State& state) {
 }
 BENCHMARK(BM_GameLayerFrameFullField)->Iterations(1200);
 
-void BM_GameScreenDrawHeadless(benchmark::State& state) {
-    GameStage stage;
-    if (!stage.open()) {
-        state.SkipWithError("the game scene could not be built");
-        return;
-    }
-    eng::Director::instance().drawScene();  // labels are rasterised once here
+// Times whole frame draws of the stage as it stands and reports their mean share of a frame.
+void timeDraws(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -126,6 +121,16 @@ void BM_GameScreenDrawHeadless(benchmark::State& state) {
     }
     const double n = state.iterations() ? static_cast<double>(state.iterations()) : 1;
     state.counters["frame_share"] = seconds / n / kFrame;
+}
+
+void BM_GameScreenDrawHeadless(benchmark::State& state) {
+    GameStage stage;
+    if (!stage.open()) {
+        state.SkipWithError("the game scene could not be built");
+        return;
+    }
+    eng::Director::instance().drawScene();  // labels are rasterised once here
+    timeDraws(state);
 }
 BENCHMARK(BM_GameScreenDrawHeadless);
 
@@ -145,15 +150,13 @@ void BM_GameScreenDrawWithEveryEffect(benchmark::State& state) {
     feel.update(0);  // the hold starts: the field is drawn zoomed
     // The stand-ins last while nothing steps the feel again (these bubbles do not really fall).
     feel.dropStarted(drop);
-    eng::Director::instance().drawScene();
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        eng::Director::instance().drawScene();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    // A feel that showed nothing would time a quiet frame under this row's name.
+    if (feel.aliveParticles() == 0 || feel.fallingStandIns() == 0) {
+        state.SkipWithError("the effects did not start");
+        return;
     }
-    const double n = state.iterations() ? static_cast<double>(state.iterations()) : 1;
-    state.counters["frame_share"] = seconds / n / kFrame;
+    eng::Director::instance().drawScene();
+    timeDraws(state);
     state.counters["particles"] = static_cast<double>(feel.aliveParticles());
     state.counters["stand_ins"] = static_cast<double>(feel.fallingStandIns());
 }
